@@ -1,0 +1,27 @@
+#pragma once
+// Choosing the backend that provides the platform services, and the life
+// cycle of the program's terminal.
+//
+// The program calls UseTerminal() once at start-up; tests call
+// headless::UseHeadless() (platform/headless/headless.h) instead.
+namespace platform {
+
+// Takes the terminal on standard input/output: raw mode, mouse reporting,
+// bracketed paste, keyboard protocol, signal handlers.  When standard input or
+// output is not a terminal it prints a one-line error on standard error and
+// exits with status 1 before anything is drawn.
+void UseTerminal();
+
+// Ends the program: restores the terminal modes, leaves the screen as it
+// stands and exits with the status (0 normal end, 1 error end).  The test
+// backend throws headless::ProgramEnded instead of exiting.
+[[noreturn]] void EndProgram(int status);
+
+// Around a child process: the terminal goes back to the modes the user had
+// (cooked, cursor shown, no mouse reporting) and is taken back afterwards
+// (raw again, pending input dropped).  What the child printed stays on the
+// screen until the program writes over it.
+void HandOverTerminal();
+void TakeBackTerminal();
+
+}  // namespace platform
