@@ -1,0 +1,46 @@
+#pragma once
+// Screen access and box drawing: the display check, boxes and shadows written
+// straight into video memory, rectangle and full-screen saves, text printed
+// with a highlighted hot letter, and fixed-length text fields.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace testbox {
+
+struct ScreenState {
+  int DisplayCode = 0;  // display combination code read at start-up (8 VGA)
+};
+extern ScreenState screen;
+
+using CellBuffer = std::vector<std::uint16_t>;  // character | attribute * 256
+
+int GetVideoSegment();
+void CheckVideoAdapter();
+void DrawPatternBox(int col0, int row0, int innerWidth, int innerRows, int attribute,
+                    const std::string& pattern);
+void DrawBox(int col0, int row0, int innerWidth, int innerRows, int attribute, int style,
+             const std::string& fill);
+void DrawShadow(int col0, int row0, int innerWidth, int innerRows);
+void SaveRect(int col0, int row0, int width, int height, CellBuffer& buffer);
+void RestoreRect(int col0, int row0, int width, int height, const CellBuffer& buffer);
+void SaveScreen(int save);
+void PrintAt(int col, int row, int fg, int bg, const std::string& text);
+std::string TrimField(const std::string& text);
+
+// The attribute for a foreground and background number; a foreground of 16 to
+// 31 sets bit 7 (the old COLOR rule), which with blinking off shows a bright
+// background.
+std::uint8_t Attribute(int fg, int bg);
+// The current colour used by Print (the COLOR statement).
+void SetColor(int fg, int bg);
+// Prints at the text cursor in the current colour and moves the cursor on.
+void Print(const std::string& text);
+// Moves the text cursor to the 1-based row and column.
+void Locate(int row, int col);
+// A text blank-padded or cut to exactly width characters.
+std::string PadField(const std::string& text, std::size_t width);
+// Rounds to the nearest whole number, halves to the even neighbour.
+int RoundHalfEven(double value);
+
+}  // namespace testbox

@@ -1,0 +1,26 @@
+#pragma once
+// The settings in memory: tool paths, archiver switches, screen lines and the
+// four colours.  The configuration file (testit/config) reads and writes them;
+// every module reads them, so they live here at the bottom of the program.
+#include <string>
+
+namespace testbox {
+
+struct Settings {
+  std::string UnzipPath, ZipPath, ArcPath, ScanPath;  // a full path or "Not Present"
+  std::string ProgramPath;                            // the program's own path
+  std::string ZipViewSwitch, ZipExtractSwitch;
+  std::string ArcViewSwitch, ArcExtractSwitch;
+  int ArchiverVersion = 0;
+  int ScreenLines = 0;   // 25, 43 or 50
+  int PaneArraySize = 0; // ScreenLines + 1
+  int WindowHeight = 0;  // ScreenLines - 4
+  int ListHeight = 0;    // ScreenLines - 6
+  int TextColor = 0, BackgroundColor = 0, WindowColor = 0, CursorColor = 0;
+};
+extern Settings settings;
+
+// Sets ScreenLines and the three sizes derived from it.
+void SetScreenLines(int lines);
+
+}  // namespace testbox
