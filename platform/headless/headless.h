@@ -1,0 +1,100 @@
+#pragma once
+// The test backend: scripted input, a virtual clock, an inspectable screen, and
+// the program's end observed as an exception instead of an exit.
+//
+// Input is fed at a human pace: the next scripted event reaches the program
+// only when it has taken the one before.  When the program waits for input and
+// the script has run out, ScriptExhausted is thrown with the name of the wait,
+// so a test fails at once instead of hanging.
+#include <deque>
+#include <stdexcept>
+#include <string>
+
+#include "platform/backend.h"
+
+namespace headless {
+
+// Thrown by platform::EndProgram.
+struct ProgramEnded {
+  int status;
+};
+
+struct ScriptExhausted : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+
+// A sequence of user actions.  Columns and rows are 1-based text cells.
+class Script {
+ public:
+  struct Step {
+    bool isTime = false;
+    int milliseconds = 0;           // isTime: how far the clock moves
+    platform::InputEvent event;     // otherwise: the input
+  };
+
+  Script& Char(char ch);                  // one character key
+  Script& Text(const std::string& text);  // one character key per byte
+  Script& Enter() { return Char(13); }
+  Script& Esc() { return Char(27); }
+  Script& Tab() { return Char(9); }
+  Script& Scan(int scanCode);            // an extended key: 0 and the scan code
+  Script& AltKey(int scanCode);          // Alt down, the key, Alt up
+  Script& AltTap();                      // Alt pressed and released alone
+  Script& Shift(int flags);              // the shift flags change
+  Script& MouseMove(int column, int row, int buttons = 0);
+  Script& Press(int column, int row, int buttons = 1);
+  Script& Release(int column, int row);
+  Script& Click(int column, int row, int buttons = 1);  // press and release
+  Script& Wait(int milliseconds);        // the clock moves on
+
+  std::deque<Step> steps;
+};
+
+struct Options {
+  bool colour = true;
+  bool mouse = true;
+  platform::DateTime start{2026, 12, 13, 10, 0, 0};
+};
+
+class HeadlessBackend : public platform::Backend {
+ public:
+  explicit HeadlessBackend(const Options& options);
+
+  void Pump(int timeoutMs, const char* waitName) override;
+  void Present() override {}
+  bool HasColour() const override { return options_.colour; }
+  bool HasMouse() const override { return options_.mouse; }
+  void Beep() override { ++beeps; }
+  platform::DateTime Now() override;
+  std::int64_t Milliseconds() override { return elapsedMs_; }
+  void HandOverTerminal() override { ++handOvers; }
+  void TakeBackTerminal() override { ++takeBacks; }
+  [[noreturn]] void End(int status) override;
+
+  void Feed(const Script& script);
+  bool ScriptDone() const { return script_.empty(); }
+  void AdvanceClock(int milliseconds) { elapsedMs_ += milliseconds; }
+
+  int beeps = 0;
+  int handOvers = 0;
+  int takeBacks = 0;
+
+ private:
+  Options options_;
+  std::int64_t elapsedMs_ = 0;
+  std::deque<Script::Step> script_;
+};
+
+// Installs a fresh headless backend: video, input and mouse driver reset,
+// 25 rows, clock at options.start.  Returns the backend for inspection.
+HeadlessBackend& UseHeadless(const Options& options = {});
+HeadlessBackend& Backend();
+void Feed(const Script& script);
+
+// Screen inspection, 1-based rows and columns of page 0.
+std::string RowText(int row);                    // the 80 characters of a row
+std::string TextAt(int row, int column, int length);
+platform::Cell CellAt(int row, int column);
+int AttrAt(int row, int column);
+
+}  // namespace headless

@@ -1,0 +1,28 @@
+// The current backend and the services that simply forward to it.
+#include "platform/host.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "platform/backend.h"
+
+namespace platform {
+namespace {
+Backend* current = nullptr;
+}
+
+void SetBackend(Backend* backend) { current = backend; }
+
+Backend& CurrentBackend() {
+  if (current == nullptr) {
+    std::fputs("tarnvex: no platform backend chosen\n", stderr);
+    std::abort();
+  }
+  return *current;
+}
+
+void EndProgram(int status) { CurrentBackend().End(status); }
+void HandOverTerminal() { CurrentBackend().HandOverTerminal(); }
+void TakeBackTerminal() { CurrentBackend().TakeBackTerminal(); }
+
+}  // namespace platform
