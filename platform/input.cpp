@@ -109,13 +109,13 @@ bool InputPending() {
 
 void WaitForInput(const char* waitName) {
   InputState& s = State();
-  if (!s.keyboardStream.empty() && (s.shiftUnseen || !s.keyBuffer.empty())) {
-    // Time passes: the held shift change counts as seen and the next event comes.
+  if (!s.keyboardStream.empty()) {
+    // Time passes: a held shift change counts as seen and the next event comes.
     s.shiftUnseen = false;
     ApplyKeyboardEvent();
     return;
   }
-  if (!InputQueuesEmpty()) return;
+  if (!s.mouseStream.empty()) return;
   Backend& backend = CurrentBackend();
   backend.Present();
   const std::int64_t ms = backend.Milliseconds();

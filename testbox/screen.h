@@ -44,3 +44,11 @@ std::string PadField(const std::string& text, std::size_t width);
 int RoundHalfEven(double value);
 
 }  // namespace testbox
+
+namespace testbox {
+// Clears the screen's rows in the current colour and puts the cursor home (CLS).
+void ClearScreen();
+// The bright version of a colour: 0-7 become 8-15; a colour that already is
+// bright stays as it is.
+int Bright(int colour);
+}  // namespace testbox

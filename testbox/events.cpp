@@ -1,0 +1,7 @@
+#include "testbox/events.h"
+
+namespace testbox {
+
+EventsState events;
+
+}  // namespace testbox

@@ -1,0 +1,52 @@
+#pragma once
+// Mouse and keyboard input: the shared input variables that the program
+// polls, the event record, and the mouse driver calls.
+#include <cstdint>
+#include <string>
+
+namespace testbox {
+
+struct InputState {
+  std::string KeyChar;   // the key of the last PollInput: empty or one character
+  int ScanCode = 0;      // scan code of the last extended key, 0 when none
+  int MouseColumn = 0;   // 1 to 80
+  int MouseRow = 0;      // 1 to ScreenLines
+  int MouseButtons = 0;  // 1 left, 2 right
+  int NoMouse = 0;       // 1 when no mouse driver was found
+};
+extern InputState input;
+
+#pragma pack(push, 1)
+struct EventRecord {
+  std::int16_t Source;   // 1 window click, 2 Alt combination, 3 menu or key bar command
+  std::int16_t Window;   // the window clicked
+  std::int16_t Code;     // 1 close box, 256 inside the frame, 0 other frame cells
+  char Key;              // KeyChar when WaitForEvent returned (blank when none)
+  std::int16_t Scan;     // ScanCode when WaitForEvent returned
+  char HotKey;           // " " nothing, a MapAltKey character, "?" unknown command
+  char Command[20];      // command name, blank-padded
+};
+#pragma pack(pop)
+static_assert(sizeof(EventRecord) == 30, "the event record is 30 bytes");
+extern EventRecord event;
+
+void ClearEvent();
+// The command field as text (TrimField of the 20 characters) and setting it.
+std::string EventCommand();
+void SetEventCommand(const std::string& name);
+
+void InitMouse();
+void ShowMouse(int visible);
+void ReadMouse();
+int WaitForMouseChange();
+void WaitForMouseRelease();
+void SetMouseSpeed(int speed);
+void SetMouseRows(int first, int last);
+
+void PollInput();
+int TestShiftKeys(int mask);
+void MapAltKey();
+// Waits (without spinning) until the Alt key is up.
+void WaitForAltRelease();
+
+}  // namespace testbox

@@ -1,0 +1,30 @@
+#include "tests/support/fixture.h"
+
+#include "platform/video.h"
+#include "testbox/events.h"
+#include "testbox/input.h"
+#include "testbox/screen.h"
+#include "testbox/settings.h"
+
+namespace testsupport {
+
+void ResetToolkit(int screenLines) {
+  headless::UseHeadless();
+  testbox::settings = testbox::Settings{};
+  testbox::settings.TextColor = 7;
+  testbox::settings.BackgroundColor = 1;
+  testbox::settings.WindowColor = 1;
+  testbox::settings.CursorColor = 4;
+  testbox::SetScreenLines(screenLines);
+  platform::SetTextRows(screenLines);
+  platform::SetBlinking(false);
+  testbox::input = testbox::InputState{};
+  testbox::events = testbox::EventsState{};
+  testbox::screen = testbox::ScreenState{};
+  testbox::ClearEvent();
+  testbox::SetColor(7, 0);
+}
+
+void ScreenTest::SetUp() { ResetToolkit(); }
+
+}  // namespace testsupport
