@@ -21,7 +21,10 @@ Backend& CurrentBackend() {
   return *current;
 }
 
-void EndProgram(int status) { CurrentBackend().End(status); }
+void EndProgram(int status) {
+  CurrentBackend().End(status);
+  std::abort();  // a backend's End exits or throws; it never comes back here
+}
 void HandOverTerminal() { CurrentBackend().HandOverTerminal(); }
 void TakeBackTerminal() { CurrentBackend().TakeBackTerminal(); }
 

@@ -16,7 +16,9 @@ struct InputState {
 };
 extern InputState input;
 
-#pragma pack(push, 1)
+// The record's fields in their order.  Nothing stores it in a file, so it keeps
+// the compiler's natural alignment (one padding byte after Key, one at the
+// end) rather than the 30 packed bytes, which could not be bound to references.
 struct EventRecord {
   std::int16_t Source;   // 1 window click, 2 Alt combination, 3 menu or key bar command
   std::int16_t Window;   // the window clicked
@@ -26,8 +28,6 @@ struct EventRecord {
   char HotKey;           // " " nothing, a MapAltKey character, "?" unknown command
   char Command[20];      // command name, blank-padded
 };
-#pragma pack(pop)
-static_assert(sizeof(EventRecord) == 30, "the event record is 30 bytes");
 extern EventRecord event;
 
 void ClearEvent();
