@@ -1,5 +1,6 @@
 #include "testbox/dispatch.h"
 
+#include "platform/host.h"
 #include "testbox/input.h"
 
 namespace testbox {
@@ -7,6 +8,7 @@ namespace {
 
 std::function<void(const std::string&)> commandHandler;
 std::function<void()> redrawHandler;
+ErrorTrapHandler errorTrap;
 
 }  // namespace
 
@@ -22,6 +24,14 @@ void RunCommand(const std::string& name) {
 void RedrawScreen() {
   if (redrawHandler) redrawHandler();
 }
+
+bool RunStep(const Step& step, StepKind kind) {
+  if (errorTrap) return errorTrap(step, kind);
+  if (!step()) return true;
+  platform::EndProgram(1);
+}
+
+void InstallErrorTrap(ErrorTrapHandler trap) { errorTrap = std::move(trap); }
 
 void InstallDispatcher(std::function<void(const std::string&)> runCommand,
                        std::function<void()> redrawScreen) {

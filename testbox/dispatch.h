@@ -6,6 +6,8 @@
 #include <functional>
 #include <string>
 
+#include "platform/error.h"
+
 namespace testbox {
 
 // Runs the command with that name (compared in lower case; "?" and a letter
@@ -13,6 +15,20 @@ namespace testbox {
 void RunCommand(const std::string& name);
 // Rebuilds the whole main screen with its windows and panes.
 void RedrawScreen();
+
+// A failing platform step runs through the error trap: the trap shows its
+// message and then runs the same step again, goes on after it or ends the
+// program.  The make-directory step of the make-directory command is the one
+// step whose name clash (75) the trap repairs by asking for a new name.
+enum class StepKind { Plain, MakeDirectory };
+using Step = std::function<platform::DosError()>;
+// True when the step succeeded, false when the user chose to go on after it.
+bool RunStep(const Step& step, StepKind kind = StepKind::Plain);
+
+using ErrorTrapHandler = std::function<bool(const Step&, StepKind)>;
+// Installed by the error trap at start-up; until then a failing step ends the
+// program with an error status.
+void InstallErrorTrap(ErrorTrapHandler trap);
 
 void InstallDispatcher(std::function<void(const std::string&)> runCommand,
                        std::function<void()> redrawScreen);

@@ -1,0 +1,7 @@
+#include "testkit/newdirectory.h"
+
+namespace testkit {
+
+NewDirectoryState newDirectory;
+
+}  // namespace testkit
