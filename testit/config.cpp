@@ -1,0 +1,106 @@
+// The configuration record, its file and the settings taken from it.
+#include "testit/config.h"
+
+#include <cstdint>
+
+#include "testbox/screen.h"
+#include "testbox/settings.h"
+
+namespace testit {
+
+ConfigState config;
+
+namespace {
+
+// Byte offsets of the record's fields.
+constexpr std::size_t kSavedDateOffset = 5 * kPathFieldWidth;               // 325
+constexpr std::size_t kIntegersOffset = kSavedDateOffset + kSavedDateWidth;  // 335
+
+void PutWord(std::string& bytes, int value) {
+  const auto word = static_cast<std::uint16_t>(static_cast<std::int16_t>(value));
+  bytes += static_cast<char>(word & 0xFF);
+  bytes += static_cast<char>(word >> 8);
+}
+
+int GetWord(const std::string& bytes, std::size_t offset) {
+  const auto low = static_cast<unsigned char>(bytes[offset]);
+  const auto high = static_cast<unsigned char>(bytes[offset + 1]);
+  return static_cast<std::int16_t>(static_cast<std::uint16_t>(low | high << 8));
+}
+
+}  // namespace
+
+std::string EncodeConfigRecord(const ConfigRecord& r) {
+  std::string bytes;
+  bytes.reserve(kConfigRecordSize);
+  for (const std::string* path : {&r.UnzipPath, &r.ZipPath, &r.ArcPath, &r.ScanPath, &r.ProgramPath}) {
+    bytes += testbox::PadField(*path, kPathFieldWidth);
+  }
+  bytes += testbox::PadField(r.SavedDate, kSavedDateWidth);
+  for (int value : {r.ArchiverVersion, r.VideoLines, r.TextColor, r.BackgroundColor,
+                    r.WindowColor, r.CursorColor}) {
+    PutWord(bytes, value);
+  }
+  return bytes;
+}
+
+ConfigRecord DecodeConfigRecord(const std::string& fileBytes) {
+  std::string bytes = fileBytes.substr(0, kConfigRecordSize);
+  bytes.resize(kConfigRecordSize, '\0');
+  ConfigRecord r;
+  std::size_t offset = 0;
+  for (std::string* path : {&r.UnzipPath, &r.ZipPath, &r.ArcPath, &r.ScanPath, &r.ProgramPath}) {
+    *path = bytes.substr(offset, kPathFieldWidth);
+    offset += kPathFieldWidth;
+  }
+  r.SavedDate = bytes.substr(kSavedDateOffset, kSavedDateWidth);
+  offset = kIntegersOffset;
+  for (int* value : {&r.ArchiverVersion, &r.VideoLines, &r.TextColor, &r.BackgroundColor,
+                     &r.WindowColor, &r.CursorColor}) {
+    *value = GetWord(bytes, offset);
+    offset += 2;
+  }
+  return r;
+}
+
+std::string ConfigFilePath(const std::string& directory) {
+  return directory + "\\TARNVEX.CFG";
+}
+
+void ApplyConfigRecord() {
+  const ConfigRecord& r = config.Record;
+  testbox::Settings& s = testbox::settings;
+  s.UnzipPath = testbox::TrimField(r.UnzipPath);
+  s.ZipPath = testbox::TrimField(r.ZipPath);
+  s.ArcPath = testbox::TrimField(r.ArcPath);
+  s.ScanPath = testbox::TrimField(r.ScanPath);
+  s.ProgramPath = testbox::TrimField(r.ProgramPath);
+  s.ArchiverVersion = r.ArchiverVersion;
+  s.ScreenLines = r.VideoLines;
+  s.TextColor = r.TextColor;
+  s.BackgroundColor = r.BackgroundColor;
+  s.WindowColor = r.WindowColor;
+  s.CursorColor = r.CursorColor;
+  s.ZipViewSwitch.clear();
+  s.ZipExtractSwitch.clear();
+  SetZipSwitches(r.ArchiverVersion);
+  SetArcSwitches();
+}
+
+void SetZipSwitches(int version) {
+  testbox::Settings& s = testbox::settings;
+  if (version == 0 || version == 1) {
+    s.ZipViewSwitch = " -v ";
+    s.ZipExtractSwitch = " -x ";
+  } else if (version == 2) {
+    s.ZipViewSwitch = " -vm ";
+    s.ZipExtractSwitch = " -e ";
+  }
+}
+
+void SetArcSwitches() {
+  testbox::settings.ArcViewSwitch = " v ";
+  testbox::settings.ArcExtractSwitch = " x ";
+}
+
+}  // namespace testit

@@ -1,0 +1,187 @@
+// The error trap: messages on the bottom rows, the Abort/Retry/Ignore answer,
+// the insert-disk prompt and the new-name repair for a directory name clash.
+#include "testit/errortrap.h"
+
+#include <cctype>
+
+#include "platform/host.h"
+#include "platform/keyboard.h"
+#include "platform/video.h"
+#include "testbox/input.h"
+#include "testbox/messages.h"
+#include "testbox/screen.h"
+#include "testbox/settings.h"
+
+namespace testit {
+
+ErrorTrapState errorTrap;
+
+namespace {
+
+const char* const kCriticalErrorTexts[16] = {
+    "Write-protect error", "Unkown Unit",     "Drive not ready",
+    "Unknown command",     "Date error (CRC)", "Bad request structure length",
+    "Seek error",          "Unknown media type", "Sector not found",
+    "Printer out of paper", "Write fault",     "Read fault",
+    "General failure",     "Reserved",        "Reserved",
+    "Invalid disk change"};
+
+bool IsFatal(int number) {
+  return number == 6 || number == 7 || number == 11 || number == 21 || number == 51;
+}
+
+// Blanks a row in the current colours and leaves the hidden cursor at its start.
+void ClearRow(int row) {
+  testbox::Locate(row, 1);
+  platform::SetCursorVisible(false);
+  testbox::Print(std::string(80, ' '));
+  testbox::Locate(row, 1);
+}
+
+void ClearLastRow() { ClearRow(testbox::settings.ScreenLines); }
+
+// The screen settings made usable even before the configuration is loaded.
+void ReplaceUnsetSettings() {
+  testbox::Settings& s = testbox::settings;
+  if (s.ScreenLines != 25 && s.ScreenLines != 43 && s.ScreenLines != 50) s.ScreenLines = 25;
+  if (s.TextColor == 0) s.TextColor = 7;
+  if (s.BackgroundColor == 0) s.BackgroundColor = 1;
+  if (s.WindowColor == 0) s.WindowColor = 1;
+  if (s.CursorColor == 0) s.CursorColor = 4;
+}
+
+// Waits for the next key, a character or an extended key; the mouse plays no part.
+void WaitForKey() {
+  for (;;) {
+    testbox::PollInput();
+    if (!testbox::input.KeyChar.empty() || testbox::input.ScanCode != 0) return;
+    platform::WaitForInput("error prompt");
+  }
+}
+
+// Reads keys without echo until A, R or I (either case), prints it in upper
+// case and gives the ErrorAction.
+int ReadAbortRetryIgnore() {
+  for (;;) {
+    WaitForKey();
+    if (testbox::input.KeyChar.empty()) continue;
+    const char answer = static_cast<char>(std::toupper(
+        static_cast<unsigned char>(testbox::input.KeyChar[0])));
+    const int action = answer == 'A' ? kEndProgram
+                       : answer == 'R' ? kRetryStep
+                       : answer == 'I' ? kNextStep
+                                       : 0;
+    if (action != 0) {
+      testbox::Print(std::string(1, answer));
+      return action;
+    }
+  }
+}
+
+int AskAbortRetryIgnore(const std::string& question) {
+  ClearLastRow();
+  testbox::Print(question);
+  return ReadAbortRetryIgnore();
+}
+
+int AskForDisk() {
+  testbox::Print("Please insert a disk and press a key, or press esc to abort: ");
+  WaitForKey();
+  if (testbox::input.KeyChar == "\x1B") {
+    testbox::Print("<ESC>");
+    return kEndProgram;
+  }
+  return kRetryStep;
+}
+
+// The make-directory step found its name taken: ask for another one.
+int AskForNewDirectoryName() {
+  errorTrap.NewDirectoryName.clear();
+  testbox::ShowMessage("Duplicate directory or filename| Please enter new name", 2);
+  testbox::SaveScreen(0);
+  while (errorTrap.NewDirectoryName.empty()) {
+    testbox::PromptForText("Enter the directory name", 8, 0, errorTrap.NewDirectoryName);
+  }
+  errorTrap.NewDirectoryPath = errorTrap.NewDirectoryParent + errorTrap.NewDirectoryName;
+  return kRetryStep;
+}
+
+// A fatal message on the row above the last one (the cursor already stands there).
+int EndWith(const std::string& message) {
+  testbox::Print(message);
+  return kEndProgram;
+}
+
+int ReportUnknownError(int number) {
+  const testbox::Settings& s = testbox::settings;
+  testbox::SetColor(s.WindowColor, s.CursorColor);
+  ClearRow(s.ScreenLines - 1);
+  std::string field = std::to_string(number);
+  if (field.size() < 2) field.insert(0, 2 - field.size(), ' ');
+  testbox::Print("Error Number " + field + " has occurred. Program Ends.");
+  testbox::Locate(s.ScreenLines, 1);
+  testbox::SetColor(s.TextColor, s.WindowColor);
+  ClearLastRow();
+  return kEndProgram;
+}
+
+int ActByNumber(const platform::DosError& error, StepKind kind) {
+  switch (error.number) {
+    case 6: return EndWith("Overflow. Program ends");
+    case 7: return EndWith("Out of memory. Remove TSR's, drivers, or change DOS buffer's");
+    case 11: return EndWith("Division by zero. Program ends");
+    case 21: return EndWith("Unknown error. Program ends");
+    case 51: return EndWith("Internal error. Program ends");
+    case 24: return AskAbortRetryIgnore("Device timeout. Abort, Retry, or Ignore? ");
+    case 25:
+    case 57: return ReportDeviceError(error);
+    case 71: return AskForDisk();
+    case 72:
+      return AskAbortRetryIgnore(
+          "Disk media error. Disk has bad sector(s). Abort, Retry, or Ignore? ");
+    case 75:
+      if (kind == StepKind::MakeDirectory) return AskForNewDirectoryName();
+      return ReportUnknownError(error.number);
+    default: return ReportUnknownError(error.number);
+  }
+}
+
+}  // namespace
+
+int HandleError(const platform::DosError& error, StepKind kind) {
+  ReplaceUnsetSettings();
+  const testbox::Settings& s = testbox::settings;
+  ClearLastRow();
+  const bool fatal = IsFatal(error.number);
+  if (fatal) {
+    testbox::SetColor(s.WindowColor, s.CursorColor);
+    ClearRow(s.ScreenLines - 1);
+  }
+  const int action = ActByNumber(error, kind);
+  if (fatal) {
+    testbox::SetColor(s.TextColor, s.WindowColor);
+    ClearLastRow();
+  }
+  return action;
+}
+
+int ReportDeviceError(const platform::DosError& error) {
+  // Codes outside the table cannot come from DOS; they get the catch-all text.
+  const int code = error.deviceWord & 0xFF;
+  const char* text = code < 16 ? kCriticalErrorTexts[code] : "General failure";
+  ClearLastRow();
+  testbox::Print(error.deviceName + " " + text + ". " + "Abort, Retry, or Ignore? ");
+  return ReadAbortRetryIgnore();
+}
+
+bool ErrorTrap(const std::function<platform::DosError()>& step, StepKind kind) {
+  for (;;) {
+    const platform::DosError error = step();
+    if (!error) return true;
+    const int action = HandleError(error, kind);
+    if (action == kEndProgram) platform::EndProgram(1);
+    if (action == kNextStep) return false;
+  }
+}
+
+}  // namespace testit
