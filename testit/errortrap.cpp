@@ -11,10 +11,9 @@
 #include "testbox/messages.h"
 #include "testbox/screen.h"
 #include "testbox/settings.h"
+#include "testkit/newdirectory.h"
 
 namespace testit {
-
-ErrorTrapState errorTrap;
 
 namespace {
 
@@ -96,13 +95,14 @@ int AskForDisk() {
 
 // The make-directory step found its name taken: ask for another one.
 int AskForNewDirectoryName() {
-  errorTrap.NewDirectoryName.clear();
+  testkit::NewDirectoryState& names = testkit::newDirectory;
+  names.NewDirectoryName.clear();
   testbox::ShowMessage("Duplicate directory or filename| Please enter new name", 2);
   testbox::SaveScreen(0);
-  while (errorTrap.NewDirectoryName.empty()) {
-    testbox::PromptForText("Enter the directory name", 8, 0, errorTrap.NewDirectoryName);
+  while (names.NewDirectoryName.empty()) {
+    testbox::PromptForText("Enter the directory name", 8, 0, names.NewDirectoryName);
   }
-  errorTrap.NewDirectoryPath = errorTrap.NewDirectoryParent + errorTrap.NewDirectoryName;
+  names.NewDirectoryPath = names.NewDirectoryParent + names.NewDirectoryName;
   return kRetryStep;
 }
 
@@ -125,7 +125,7 @@ int ReportUnknownError(int number) {
   return kEndProgram;
 }
 
-int ActByNumber(const platform::DosError& error, StepKind kind) {
+int ActByNumber(const platform::DosError& error, testbox::StepKind kind) {
   switch (error.number) {
     case 6: return EndWith("Overflow. Program ends");
     case 7: return EndWith("Out of memory. Remove TSR's, drivers, or change DOS buffer's");
@@ -140,7 +140,7 @@ int ActByNumber(const platform::DosError& error, StepKind kind) {
       return AskAbortRetryIgnore(
           "Disk media error. Disk has bad sector(s). Abort, Retry, or Ignore? ");
     case 75:
-      if (kind == StepKind::MakeDirectory) return AskForNewDirectoryName();
+      if (kind == testbox::StepKind::MakeDirectory) return AskForNewDirectoryName();
       return ReportUnknownError(error.number);
     default: return ReportUnknownError(error.number);
   }
@@ -148,7 +148,7 @@ int ActByNumber(const platform::DosError& error, StepKind kind) {
 
 }  // namespace
 
-int HandleError(const platform::DosError& error, StepKind kind) {
+int HandleError(const platform::DosError& error, testbox::StepKind kind) {
   ReplaceUnsetSettings();
   const testbox::Settings& s = testbox::settings;
   ClearLastRow();
@@ -174,7 +174,7 @@ int ReportDeviceError(const platform::DosError& error) {
   return ReadAbortRetryIgnore();
 }
 
-bool ErrorTrap(const std::function<platform::DosError()>& step, StepKind kind) {
+bool ErrorTrap(const testbox::Step& step, testbox::StepKind kind) {
   for (;;) {
     const platform::DosError error = step();
     if (!error) return true;
@@ -183,5 +183,7 @@ bool ErrorTrap(const std::function<platform::DosError()>& step, StepKind kind) {
     if (action == kNextStep) return false;
   }
 }
+
+void InstallErrorTrap() { testbox::InstallErrorTrap(ErrorTrap); }
 
 }  // namespace testit
