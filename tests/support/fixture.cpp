@@ -3,6 +3,7 @@
 #include "platform/video.h"
 #include "testbox/events.h"
 #include "testbox/input.h"
+#include "testbox/messages.h"
 #include "testbox/screen.h"
 #include "testbox/settings.h"
 
@@ -23,6 +24,7 @@ void ResetToolkit(int screenLines) {
   testbox::screen = testbox::ScreenState{};
   testbox::ClearEvent();
   testbox::SetColor(7, 0);
+  testbox::SetQuitRestore(nullptr);
 }
 
 void ScreenTest::SetUp() { ResetToolkit(); }
