@@ -1,0 +1,706 @@
+#include "platform/terminal/decoder.h"
+
+#include <algorithm>
+#include <array>
+#include <utility>
+
+#include "platform/terminal/cp437.h"
+
+namespace platform::terminal {
+namespace {
+
+constexpr char kEsc = 0x1B;
+
+// Modifier bits of the xterm parameter (value - 1) and of CSI u.
+constexpr int kModShift = 1;
+constexpr int kModAlt = 2;
+constexpr int kModCtrl = 4;
+
+// An extended key: its PC scan code alone and with Shift, Ctrl or Alt.
+struct ExtendedKey {
+  std::uint8_t plain, shift, ctrl, alt;
+};
+
+constexpr ExtendedKey kF1{59, 84, 94, 104}, kF2{60, 85, 95, 105}, kF3{61, 86, 96, 106},
+    kF4{62, 87, 97, 107}, kF5{63, 88, 98, 108}, kF6{64, 89, 99, 109}, kF7{65, 90, 100, 110},
+    kF8{66, 91, 101, 111}, kF9{67, 92, 102, 112}, kF10{68, 93, 103, 113},
+    kF11{133, 135, 137, 139}, kF12{134, 136, 138, 140};
+constexpr ExtendedKey kHome{71, 71, 119, 151}, kUp{72, 72, 141, 152}, kPgUp{73, 73, 132, 153},
+    kLeft{75, 75, 115, 155}, kRight{77, 77, 116, 157}, kEnd{79, 79, 117, 159},
+    kDown{80, 80, 145, 160}, kPgDn{81, 81, 118, 161}, kIns{82, 82, 146, 162},
+    kDel{83, 83, 147, 163}, kShiftTab{15, 15, 15, 15};
+
+// The one table of terminal sequences (as sent without modifiers) for the
+// extended keys: xterm, VT220, rxvt, tmux/screen and the Linux console.
+// Modified forms (CSI 1;5D, CSI 15;2~) are looked up by this form.
+struct Sequence {
+  std::string_view bytes;
+  ExtendedKey key;
+  int modifiers;  // implied by the sequence itself (rxvt's shifted and ctrl keys)
+};
+
+constexpr Sequence kSequences[] = {
+    {"\x1b[A", kUp, 0},      {"\x1bOA", kUp, 0},      {"\x1b[B", kDown, 0},
+    {"\x1bOB", kDown, 0},    {"\x1b[C", kRight, 0},   {"\x1bOC", kRight, 0},
+    {"\x1b[D", kLeft, 0},    {"\x1bOD", kLeft, 0},    {"\x1b[H", kHome, 0},
+    {"\x1bOH", kHome, 0},    {"\x1b[1~", kHome, 0},   {"\x1b[7~", kHome, 0},
+    {"\x1b[F", kEnd, 0},     {"\x1bOF", kEnd, 0},     {"\x1b[4~", kEnd, 0},
+    {"\x1b[8~", kEnd, 0},    {"\x1b[2~", kIns, 0},    {"\x1b[3~", kDel, 0},
+    {"\x1b[5~", kPgUp, 0},   {"\x1b[6~", kPgDn, 0},   {"\x1bOP", kF1, 0},
+    {"\x1b[P", kF1, 0},      {"\x1b[11~", kF1, 0},    {"\x1b[[A", kF1, 0},
+    {"\x1bOQ", kF2, 0},      {"\x1b[Q", kF2, 0},      {"\x1b[12~", kF2, 0},
+    {"\x1b[[B", kF2, 0},     {"\x1bOR", kF3, 0},      {"\x1b[R", kF3, 0},
+    {"\x1b[13~", kF3, 0},    {"\x1b[[C", kF3, 0},     {"\x1bOS", kF4, 0},
+    {"\x1b[S", kF4, 0},      {"\x1b[14~", kF4, 0},    {"\x1b[[D", kF4, 0},
+    {"\x1b[15~", kF5, 0},    {"\x1b[[E", kF5, 0},     {"\x1b[17~", kF6, 0},
+    {"\x1b[18~", kF7, 0},    {"\x1b[19~", kF8, 0},    {"\x1b[20~", kF9, 0},
+    {"\x1b[21~", kF10, 0},   {"\x1b[23~", kF11, 0},   {"\x1b[24~", kF12, 0},
+    // The Linux console sends Shift+F3..F10 as F13..F20.
+    {"\x1b[25~", kF3, kModShift}, {"\x1b[26~", kF4, kModShift}, {"\x1b[28~", kF5, kModShift},
+    {"\x1b[29~", kF6, kModShift}, {"\x1b[31~", kF7, kModShift}, {"\x1b[32~", kF8, kModShift},
+    {"\x1b[33~", kF9, kModShift}, {"\x1b[34~", kF10, kModShift},
+    {"\x1b[Z", kShiftTab, 0},
+    // rxvt: Shift+arrows and Ctrl+arrows.
+    {"\x1b[a", kUp, kModShift},  {"\x1b[b", kDown, kModShift}, {"\x1b[c", kRight, kModShift},
+    {"\x1b[d", kLeft, kModShift}, {"\x1bOa", kUp, kModCtrl},   {"\x1bOb", kDown, kModCtrl},
+    {"\x1bOc", kRight, kModCtrl}, {"\x1bOd", kLeft, kModCtrl},
+};
+
+// The scan code of an extended key with the modifier bits.
+std::uint8_t ScanFor(const ExtendedKey& key, int bits) {
+  return (bits & kModAlt)    ? key.alt
+         : (bits & kModCtrl)  ? key.ctrl
+         : (bits & kModShift) ? key.shift
+                              : key.plain;
+}
+
+const Sequence* FindSequence(std::string_view bytes) {
+  for (const Sequence& s : kSequences) {
+    if (s.bytes == bytes) return &s;
+  }
+  return nullptr;
+}
+
+// The keyboard protocol's keypad keys that are extended keys.
+struct KeypadKey {
+  char32_t code;
+  ExtendedKey key;
+};
+constexpr KeypadKey kKeypadKeys[] = {
+    {57417, kLeft}, {57418, kRight}, {57419, kUp},  {57420, kDown},
+    {57421, kPgUp}, {57422, kPgDn},  {57423, kHome}, {57424, kEnd},
+    {57425, kIns},  {57426, kDel},
+};
+constexpr char32_t kKeypadEnter = 57414;
+constexpr char32_t kFirstPrivateKey = 57344, kLastPrivateKey = 63743;
+constexpr char32_t kLeftShiftKey = 57441, kLeftCtrlKey = 57442, kLeftAltKey = 57443,
+                   kRightShiftKey = 57447, kRightCtrlKey = 57448, kRightAltKey = 57449;
+
+// Held modifier keys as the keyboard protocol reports them, one bit each.
+constexpr int kHeldLeftShift = 1, kHeldRightShift = 2, kHeldLeftCtrl = 4, kHeldRightCtrl = 8,
+              kHeldLeftAlt = 16, kHeldRightAlt = 32;
+
+// The PC scan code of the key that types cp on a US keyboard, which is what
+// an Alt combination reports; the letters that MapAltKey gives for the German
+// keys (Ü, Ö, Ä, #) lead to those keys.  0 when there is none.
+std::uint8_t AltScanFor(char32_t cp) {
+  constexpr std::string_view kRows[] = {"qwertyuiop", "asdfghjkl", "zxcvbnm"};
+  constexpr int kFirstScan[] = {16, 30, 44};
+  const char32_t lower = (cp >= 'A' && cp <= 'Z') ? cp + 32 : cp;
+  if (lower >= 'a' && lower <= 'z') {
+    for (int row = 0; row < 3; ++row) {
+      const auto at = kRows[row].find(static_cast<char>(lower));
+      if (at != std::string_view::npos) return static_cast<std::uint8_t>(kFirstScan[row] + at);
+    }
+  }
+  if (cp >= '1' && cp <= '9') return static_cast<std::uint8_t>(120 + (cp - '1'));
+  switch (cp) {
+    case '0': case ')': return 129;
+    case '!': return 120;
+    case '@': return 121;
+    case '$': return 123;
+    case '%': return 124;
+    case '^': return 125;
+    case '&': return 126;
+    case '*': return 127;
+    case '(': return 128;
+    case '-': case '_': case U'ß': return 130;
+    case '=': case '+': return 131;
+    case '[': case '{': case U'ü': case U'Ü': return 26;
+    case ']': case '}': return 27;
+    case ';': case ':': case U'ö': case U'Ö': return 39;
+    case '\'': case '"': case U'ä': case U'Ä': return 40;
+    case '`': case '~': return 41;
+    case '\\': case '|': case '#': return 43;
+    case ',': case '<': return 51;
+    case '.': case '>': return 52;
+    case '/': case '?': return 53;
+    case ' ': return 57;
+    default: return 0;
+  }
+}
+
+// The control character Ctrl+cp types, or -1.
+int ControlCharFor(char32_t cp) {
+  if (cp >= 'a' && cp <= 'z') return static_cast<int>(cp - 'a' + 1);
+  if (cp >= 'A' && cp <= 'Z') return static_cast<int>(cp - 'A' + 1);
+  switch (cp) {
+    case '[': return 27;
+    case '\\': return 28;
+    case ']': return 29;
+    case '^': case '6': return 30;
+    case '_': case '-': return 31;
+    default: return -1;
+  }
+}
+
+}  // namespace
+
+// Parameters of a control sequence: up to kMax parameters of up to kMaxSub
+// ':'-separated parts; -1 stands for an empty part.
+struct Decoder::Params {
+  static constexpr int kMax = 8, kMaxSub = 4;
+  char prefix = 0;
+  int count = 0;
+  std::array<std::array<int, kMaxSub>, kMax> values{};
+  bool overflow = false;
+
+  int Get(int i, int fallback) const { return Sub(i, 0, fallback); }
+  int Sub(int i, int j, int fallback) const {
+    if (i >= count || values[i][j] < 0) return fallback;
+    return values[i][j];
+  }
+};
+
+namespace {
+
+constexpr std::size_t kMaxSequence = 64;
+
+// Reads parameter bytes (digits, ';', ':') from in at i into params; the
+// index after them.
+std::size_t ParseParams(std::string_view in, std::size_t i, Decoder::Params& p) {
+  int sub = 0;
+  bool any = false;
+  for (auto& v : p.values) v.fill(-1);
+  for (; i < in.size(); ++i) {
+    const char c = in[i];
+    if (c >= '0' && c <= '9') {
+      if (!any) {
+        if (p.count >= Decoder::Params::kMax) {
+          p.overflow = true;
+        } else {
+          p.count = std::max(p.count, 1);
+        }
+        any = true;
+      }
+      if (!p.overflow && p.count > 0) {
+        int& v = p.values[p.count - 1][sub];
+        v = std::min((v < 0 ? 0 : v) * 10 + (c - '0'), 9999999);
+      }
+    } else if (c == ';') {
+      if (p.count == 0) p.count = 1;
+      if (p.count >= Decoder::Params::kMax) {
+        p.overflow = true;
+      } else {
+        ++p.count;
+      }
+      sub = 0;
+      any = true;
+    } else if (c == ':') {
+      if (p.count == 0) p.count = 1;
+      if (++sub >= Decoder::Params::kMaxSub) {
+        p.overflow = true;
+        sub = Decoder::Params::kMaxSub - 1;
+      }
+      any = true;
+    } else {
+      break;
+    }
+  }
+  return i;
+}
+
+bool IsFinalByte(char c) { return c >= 0x40 && c <= 0x7E; }
+bool IsIntermediateByte(char c) { return c >= 0x20 && c <= 0x2F; }
+
+}  // namespace
+
+void Decoder::Feed(std::string_view bytes, std::int64_t now) {
+  Expire(now);
+  pending_.append(bytes);
+  lastByteAt_ = now;
+  DecodeAll(false);
+}
+
+void Decoder::Expire(std::int64_t now) {
+  if (pending_.empty() && !inPaste_) return;
+  if (now - lastByteAt_ < (inPaste_ ? kPasteTimeoutMs : kEscTimeoutMs)) return;
+  if (inPaste_) {
+    inPaste_ = false;
+    pending_.clear();
+    return;
+  }
+  DecodeAll(true);
+}
+
+int Decoder::MillisecondsUntilExpiry(std::int64_t now) const {
+  if (pending_.empty() && !inPaste_) return -1;
+  const std::int64_t due = lastByteAt_ + (inPaste_ ? kPasteTimeoutMs : kEscTimeoutMs);
+  return static_cast<int>(std::max<std::int64_t>(due - now, 0));
+}
+
+std::vector<InputEvent> Decoder::TakeEvents() {
+  lastEventIsMotion_ = false;
+  return std::exchange(events_, {});
+}
+
+void Decoder::SetShiftFlags(int flags) { EmitShift(flags); }
+
+void Decoder::StartKittyProbe() {
+  probing_ = true;
+  kittyAnswered_ = false;
+}
+
+std::optional<bool> Decoder::TakeKittyProbeResult() { return std::exchange(probeResult_, {}); }
+
+void Decoder::Reset() {
+  pending_.clear();
+  inPaste_ = false;
+  mouseButtons_ = 0;
+  reportsExpected_ = 0;
+}
+
+void Decoder::DecodeAll(bool final) {
+  const std::string_view all = pending_;
+  std::size_t pos = 0;
+  while (pos < all.size()) {
+    std::size_t used = DecodeOne(all.substr(pos), final);
+    if (used == 0) {
+      if (!final) break;
+      used = 1;  // cannot happen: a final decision always uses bytes
+    }
+    pos += used;
+  }
+  pending_.erase(0, pos);
+}
+
+std::size_t Decoder::DecodeOne(std::string_view in, bool final) {
+  if (inPaste_) return DecodePaste(in, final);
+  if (in[0] == kEsc) return DecodeEscape(in, final);
+  return DecodeText(in, final, false);
+}
+
+// ESC alone is the Esc key once nothing follows it in time; ESC before a
+// character is Alt with that character; ESC before a sequence is Alt with
+// that key (ESC ESC [A).
+std::size_t Decoder::DecodeEscape(std::string_view in, bool final) {
+  if (in.size() == 1) {
+    if (!final) return 0;
+    EmitKey(27, 0);
+    return 1;
+  }
+  const char next = in[1];
+  if (next == '[') return DecodeCsi(in, final, false);
+  if (next == 'O') return DecodeSs3(in, final, false);
+  if (next == kEsc) {
+    if (in.size() == 2) {
+      if (!final) return 0;
+      EmitAltScan(1);  // Alt+Esc
+      return 2;
+    }
+    std::size_t used = 0;
+    if (in[2] == '[') {
+      used = DecodeCsi(in.substr(1), final, true);
+    } else if (in[2] == 'O') {
+      used = DecodeSs3(in.substr(1), final, true);
+    } else {
+      EmitKey(27, 0);  // Esc, then an Alt combination
+      return 1;
+    }
+    return used == 0 ? 0 : used + 1;
+  }
+  const std::size_t used = DecodeText(in.substr(1), final, true);
+  return used == 0 ? 0 : used + 1;
+}
+
+// One character: ASCII, a control character, a UTF-8 sequence, or a byte with
+// the eighth bit set that is no UTF-8 (Alt as 8-bit meta).
+std::size_t Decoder::DecodeText(std::string_view in, bool final, bool alt) {
+  const auto lead = static_cast<unsigned char>(in[0]);
+  auto altAscii = [this](unsigned char c) {
+    switch (c) {
+      case '\t': EmitKey(0, 15); return;      // the Linux console's Shift+Tab
+      case '\r': case '\n': EmitAltScan(28); return;
+      case 0x7F: case 0x08: EmitAltScan(14); return;
+      case kEsc: EmitAltScan(1); return;
+      default: break;
+    }
+    if (c >= 1 && c <= 26) c = static_cast<unsigned char>('a' + c - 1);  // Ctrl+Alt+letter
+    EmitAltScan(AltScanFor(c));
+  };
+  if (lead < 0x80) {
+    if (alt) {
+      altAscii(lead);
+    } else if (lead == 0) {
+      EmitKey(0, 3);  // Ctrl+Space / Ctrl+@ as the PC gives Ctrl+2
+    } else {
+      EmitKey(lead == 0x7F ? 8 : lead, 0);
+    }
+    return 1;
+  }
+  const int length = lead >= 0xC2 && lead <= 0xDF   ? 2
+                     : lead >= 0xE0 && lead <= 0xEF ? 3
+                     : lead >= 0xF0 && lead <= 0xF4 ? 4
+                                                    : 0;
+  auto meta = [&] {
+    altAscii(lead & 0x7F);
+    return std::size_t{1};
+  };
+  if (length == 0) return meta();
+  char32_t cp = lead & (0x7F >> length);
+  for (int k = 1; k < length; ++k) {
+    if (static_cast<std::size_t>(k) >= in.size()) return final ? meta() : 0;
+    const auto c = static_cast<unsigned char>(in[k]);
+    if ((c & 0xC0) != 0x80) return meta();
+    if (k == 1 && ((lead == 0xE0 && c < 0xA0) || (lead == 0xED && c >= 0xA0) ||
+                   (lead == 0xF0 && c < 0x90) || (lead == 0xF4 && c >= 0x90))) {
+      return meta();  // overlong, surrogate or beyond U+10FFFF
+    }
+    cp = cp << 6 | (c & 0x3F);
+  }
+  if (alt) {
+    EmitAltScan(AltScanFor(cp));
+  } else if (const int ch = Cp437FromUnicode(cp); ch >= 0) {
+    EmitKey(static_cast<std::uint8_t>(ch), 0);
+  }
+  return static_cast<std::size_t>(length);
+}
+
+std::size_t Decoder::DecodeCsi(std::string_view in, bool final, bool alt) {
+  const std::size_t n = in.size();
+  if (n == 2) {
+    if (!final) return 0;
+    EmitAltScan(AltScanFor('['));  // ESC [ alone: Alt+[
+    return 2;
+  }
+  if (in[2] == '[') {  // the Linux console's F1-F5: ESC [ [ A..E
+    if (n == 3) return final ? 3 : 0;
+    if (!IsFinalByte(in[3])) return 3;
+    CsiKey(std::string(in.substr(0, 4)), 1, 1, alt);
+    return 4;
+  }
+  if (in[2] == 'M') {  // a mouse report without SGR mode: ESC [ M b x y
+    if (n < 6) return final ? n : 0;
+    X10Mouse(in.substr(3, 3));
+    return 6;
+  }
+  Params p;
+  std::size_t i = 2;
+  if (in[i] == '<' || in[i] == '=' || in[i] == '>' || in[i] == '?') p.prefix = in[i++];
+  i = ParseParams(in, i, p);
+  const std::size_t intermediates = i;
+  while (i < n && IsIntermediateByte(in[i])) ++i;
+  if (i >= kMaxSequence) return i;  // far too long: dropped
+  if (i == n) return final ? n : 0;
+  const char last = in[i];
+  if (!IsFinalByte(last)) return i;  // malformed: dropped up to the stray byte
+  const std::size_t used = i + 1;
+  if (i != intermediates || p.overflow) return used;
+
+  switch (p.prefix) {
+    case '<':
+      if (last == 'M' || last == 'm') SgrMouse(p, last == 'm');
+      return used;
+    case '?':
+      if (probing_ && last == 'u') kittyAnswered_ = true;
+      if (probing_ && last == 'c') {
+        probing_ = false;
+        probeResult_ = kittyAnswered_;
+      }
+      return used;
+    case 0:
+      break;
+    default:
+      return used;
+  }
+  const int first = p.Get(0, 1);
+  if (last == 'u') {
+    CsiU(p, alt);
+  } else if (last == '~' && first == 200) {
+    inPaste_ = true;
+    pasteAfterCr_ = false;
+  } else if (last == '~' && first == 27 && p.count >= 3) {  // modifyOtherKeys
+    CodepointKey(static_cast<char32_t>(p.Get(2, 0)), p.Get(1, 1), 0, alt);
+  } else if (last == 'R' && p.count == 2 && reportsExpected_ > 0) {
+    --reportsExpected_;  // the answer to our cursor-position request
+  } else if (last == '~' || last == '^' || last == '$' || last == '@') {
+    // VT220 form; rxvt marks Ctrl with ^, Shift with $, both with @.
+    const int modifiers = last == '~'   ? p.Get(1, 1)
+                          : last == '^' ? 1 + kModCtrl
+                          : last == '$' ? 1 + kModShift
+                                        : 1 + kModCtrl + kModShift;
+    CsiKey("\x1b[" + std::to_string(first) + "~", modifiers, p.Sub(1, 1, 1), alt);
+  } else {
+    CsiKey(std::string("\x1b[") + last, p.Get(1, 1), p.Sub(1, 1, 1), alt);
+  }
+  return used;
+}
+
+std::size_t Decoder::DecodeSs3(std::string_view in, bool final, bool alt) {
+  const std::size_t n = in.size();
+  if (n == 2) {
+    if (!final) return 0;
+    EmitAltScan(AltScanFor('o'));  // ESC O alone: Alt+O
+    return 2;
+  }
+  Params p;
+  const std::size_t i = ParseParams(in, 2, p);
+  if (i >= kMaxSequence) return i;
+  if (i == n) return final ? n : 0;
+  if (!IsFinalByte(in[i])) return i;
+  const int modifiers = p.count > 0 ? p.Get(p.count - 1, 1) : 1;
+  CsiKey(std::string("\x1bO") + in[i], modifiers, 1, alt);
+  return i + 1;
+}
+
+// Pasted text: characters only, never Alt combinations or control keys other
+// than Tab and Enter; the paste ends at ESC [201~.
+std::size_t Decoder::DecodePaste(std::string_view in, bool final) {
+  constexpr std::string_view kPasteEnd = "\x1b[201~";
+  if (in[0] == kEsc) {
+    if (in.starts_with(kPasteEnd)) {
+      inPaste_ = false;
+      return kPasteEnd.size();
+    }
+    if (!final && in.size() < kPasteEnd.size() && kPasteEnd.starts_with(in)) return 0;
+    return 1;  // a stray Esc in pasted text is dropped
+  }
+  const auto lead = static_cast<unsigned char>(in[0]);
+  if (lead < 0x80) {
+    EmitPasteChar(lead);
+    return 1;
+  }
+  const int length = lead >= 0xC2 && lead <= 0xDF   ? 2
+                     : lead >= 0xE0 && lead <= 0xEF ? 3
+                     : lead >= 0xF0 && lead <= 0xF4 ? 4
+                                                    : 0;
+  if (length == 0) return 1;
+  char32_t cp = lead & (0x7F >> length);
+  for (int k = 1; k < length; ++k) {
+    if (static_cast<std::size_t>(k) >= in.size()) return final ? in.size() : 0;
+    const auto c = static_cast<unsigned char>(in[k]);
+    if ((c & 0xC0) != 0x80) return 1;
+    cp = cp << 6 | (c & 0x3F);
+  }
+  EmitPasteChar(cp);
+  return static_cast<std::size_t>(length);
+}
+
+void Decoder::EmitPasteChar(char32_t cp) {
+  const bool afterCr = std::exchange(pasteAfterCr_, cp == '\r');
+  if (cp == '\r' || (cp == '\n' && !afterCr)) {
+    EmitKey(13, 0);
+  } else if (cp == '\t') {
+    EmitKey(9, 0);
+  } else if (const int ch = Cp437FromUnicode(cp); ch >= 0) {
+    EmitKey(static_cast<std::uint8_t>(ch), 0);
+  }
+}
+
+void Decoder::CsiKey(const std::string& canonical, int modifiers, int eventType, bool alt) {
+  if (eventType == 3) return;  // a key release (keyboard protocol)
+  const Sequence* s = FindSequence(canonical);
+  if (s == nullptr) return;
+  const int bits = std::max(modifiers - 1, 0) | s->modifiers | (alt ? kModAlt : 0);
+  EmitScan(ScanFor(s->key, bits), bits & kModAlt);
+}
+
+// CSI code[:shifted[:base]] ; modifiers[:event] ; text u -- the keyboard
+// protocol's key events, also the fixterms form CSI code;modifiers u.
+void Decoder::CsiU(const Params& p, bool alt) {
+  const auto code = static_cast<char32_t>(p.Get(0, 0));
+  const int modifiers = p.Get(1, 1);
+  const int eventType = p.Sub(1, 1, 1);
+  if (code >= kLeftShiftKey && code <= kRightAltKey) {
+    KittyModifierKey(code, eventType);
+    return;
+  }
+  if (eventType == 3) return;
+  const int bits = std::max(modifiers - 1, 0) | (alt ? kModAlt : 0);
+  if (code >= kFirstPrivateKey && code <= kLastPrivateKey) {
+    for (const KeypadKey& k : kKeypadKeys) {
+      if (k.code != code) continue;
+      EmitScan(ScanFor(k.key, bits), bits & kModAlt);
+      return;
+    }
+    if (code == kKeypadEnter) {
+      CodepointKey('\r', modifiers, 0, alt);
+      return;
+    }
+    if (p.count < 3 || (bits & (kModAlt | kModCtrl))) return;  // keypad without text
+  }
+  if (p.count >= 3 && !(bits & (kModAlt | kModCtrl))) {
+    // The text the key types (with the keyboard protocol's flag 16).
+    for (int j = 0; j < Params::kMaxSub && p.values[2][j] >= 0; ++j) {
+      if (const int ch = Cp437FromUnicode(static_cast<char32_t>(p.values[2][j])); ch >= 0) {
+        EmitKey(static_cast<std::uint8_t>(ch), 0);
+      }
+    }
+    return;
+  }
+  char32_t key = code;
+  if ((bits & kModShift) && p.Sub(0, 1, -1) > 0) key = static_cast<char32_t>(p.Sub(0, 1, 0));
+  CodepointKey(key, modifiers, static_cast<char32_t>(p.Sub(0, 2, 0)), alt);
+}
+
+// A key given as its code point and xterm modifiers; baseKey is the key at
+// that position on a US keyboard when the terminal says so (0 when not).
+void Decoder::CodepointKey(char32_t cp, int modifiers, char32_t baseKey, bool alt) {
+  const int bits = std::max(modifiers - 1, 0) | (alt ? kModAlt : 0);
+  const bool withAlt = bits & kModAlt, withCtrl = bits & kModCtrl, withShift = bits & kModShift;
+  switch (cp) {
+    case 27:
+      withAlt ? EmitAltScan(1) : EmitKey(27, 0);
+      return;
+    case '\r':
+      withAlt ? EmitAltScan(28) : EmitKey(withCtrl ? 10 : 13, 0);
+      return;
+    case '\t':
+      if (withShift) {
+        EmitKey(0, 15);
+      } else if (withAlt) {
+        EmitAltScan(165);
+      } else {
+        EmitKey(withCtrl ? 0 : 9, withCtrl ? 148 : 0);
+      }
+      return;
+    case 127: case 8:
+      withAlt ? EmitAltScan(14) : EmitKey(withCtrl ? 127 : 8, 0);
+      return;
+    default:
+      break;
+  }
+  if (withAlt) {
+    EmitAltScan(AltScanFor(baseKey != 0 ? baseKey : cp));
+    return;
+  }
+  if (withCtrl) {
+    if (cp == ' ' || cp == '@' || cp == '2') {
+      EmitKey(0, 3);
+    } else if (const int ch = ControlCharFor(cp); ch >= 0) {
+      EmitKey(static_cast<std::uint8_t>(ch), 0);
+    }
+    return;
+  }
+  if (withShift && cp >= 'a' && cp <= 'z') cp -= 32;
+  if (const int ch = Cp437FromUnicode(cp); ch >= 0) EmitKey(static_cast<std::uint8_t>(ch), 0);
+}
+
+// The keyboard protocol reports modifier keys themselves: the shift flags
+// follow them, so a lone Alt press and release is seen.
+void Decoder::KittyModifierKey(char32_t code, int eventType) {
+  int bit = 0;
+  switch (code) {
+    case kLeftShiftKey: bit = kHeldLeftShift; break;
+    case kRightShiftKey: bit = kHeldRightShift; break;
+    case kLeftCtrlKey: bit = kHeldLeftCtrl; break;
+    case kRightCtrlKey: bit = kHeldRightCtrl; break;
+    case kLeftAltKey: bit = kHeldLeftAlt; break;
+    case kRightAltKey: bit = kHeldRightAlt; break;
+    default: return;  // Super, Hyper, Meta
+  }
+  kittyModifiers_ = eventType == 3 ? kittyModifiers_ & ~bit : kittyModifiers_ | bit;
+  int flags = 0;
+  if (kittyModifiers_ & kHeldLeftShift) flags |= kLeftShift;
+  if (kittyModifiers_ & kHeldRightShift) flags |= kRightShift;
+  if (kittyModifiers_ & (kHeldLeftCtrl | kHeldRightCtrl)) flags |= kCtrl;
+  if (kittyModifiers_ & (kHeldLeftAlt | kHeldRightAlt)) flags |= kAlt;
+  EmitShift(flags);
+}
+
+// CSI < b ; x ; y M (press, motion) or m (release).  b: 0 left, 1 middle,
+// 2 right, 3 none; +32 motion; +64 wheel (ignored: the PC driver has none).
+void Decoder::SgrMouse(const Params& p, bool release) {
+  if (p.count != 3) return;
+  const int b = p.Get(0, 0);
+  if (b & (64 | 128)) return;
+  const int low = b & 3;
+  const int bit = low == 0 ? 1 : low == 1 ? 4 : low == 2 ? 2 : 0;
+  if (release) {
+    mouseButtons_ = bit == 0 ? 0 : mouseButtons_ & ~bit;
+  } else if ((b & 32) && bit == 0) {
+    mouseButtons_ = 0;  // motion with no button down
+  } else {
+    mouseButtons_ |= bit;
+  }
+  MouseAt(b & 32, p.Get(1, 1), p.Get(2, 1));
+}
+
+void Decoder::X10Mouse(std::string_view bytes) {
+  const int b = static_cast<unsigned char>(bytes[0]) - 32;
+  if (b < 0 || (b & (64 | 128))) return;
+  const int low = b & 3;
+  const int bit = low == 0 ? 1 : low == 1 ? 4 : low == 2 ? 2 : 0;
+  mouseButtons_ = bit == 0 ? 0 : mouseButtons_ | bit;
+  MouseAt(b & 32, static_cast<unsigned char>(bytes[1]) - 32,
+          static_cast<unsigned char>(bytes[2]) - 32);
+}
+
+// Queues a mouse report.  Motion reports in a row with the same buttons are
+// merged into the last one: no press or release is ever merged away.
+void Decoder::MouseAt(bool motion, int x, int y) {
+  InputEvent event;
+  event.type = InputEvent::Type::Mouse;
+  event.buttons = mouseButtons_;
+  event.column = std::clamp(x, 1, kColumns);
+  event.row = std::clamp(y, 1, kMaxRows);
+  if (motion && lastEventIsMotion_ && events_.back().buttons == event.buttons) {
+    events_.back() = event;
+    return;
+  }
+  events_.push_back(event);
+  lastEventIsMotion_ = motion;
+}
+
+void Decoder::EmitKey(std::uint8_t ch, std::uint8_t scan) {
+  InputEvent event;
+  event.type = InputEvent::Type::Key;
+  event.key = Key{ch, scan};
+  events_.push_back(event);
+  lastEventIsMotion_ = false;
+}
+
+void Decoder::EmitScan(std::uint8_t scan, bool alt) {
+  if (alt) {
+    EmitAltScan(scan);
+  } else if (scan != 0) {
+    EmitKey(0, scan);
+  }
+}
+
+// An Alt combination as a PC keyboard shows it: Alt goes down, the key comes
+// while Alt is down, Alt goes up; when Alt is already known to be down (the
+// keyboard protocol, the Linux console), just the key.
+void Decoder::EmitAltScan(std::uint8_t scan) {
+  if (scan == 0) return;
+  if (shiftFlags_ & kAlt) {
+    EmitKey(0, scan);
+    return;
+  }
+  const int flags = shiftFlags_;
+  EmitShift(flags | kAlt);
+  EmitKey(0, scan);
+  EmitShift(flags);
+}
+
+void Decoder::EmitShift(int flags) {
+  if (flags == shiftFlags_) return;
+  shiftFlags_ = flags;
+  InputEvent event;
+  event.type = InputEvent::Type::Shift;
+  event.shiftFlags = flags;
+  events_.push_back(event);
+  lastEventIsMotion_ = false;
+}
+
+}  // namespace platform::terminal

@@ -1,0 +1,98 @@
+#pragma once
+// Turns the bytes a terminal sends into what a PC keyboard and mouse driver
+// give: keys as one character or 0 and a scan code, shift-flag changes and
+// mouse reports, in arrival order.
+//
+// The decoder keeps bytes that may begin a longer sequence until the rest
+// arrives, so input split at any byte decodes the same.  Time is passed in:
+// a lone Esc (or a sequence cut short) is decided once no byte followed it for
+// kEscTimeoutMs.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/backend.h"
+
+namespace platform::terminal {
+
+constexpr int kEscTimeoutMs = 30;
+// A paste whose end marker never comes is ended after this long without input.
+constexpr int kPasteTimeoutMs = 1000;
+
+class Decoder {
+ public:
+  // Decodes the bytes that arrived at time now (milliseconds).
+  void Feed(std::string_view bytes, std::int64_t now);
+  // Decides what waits for more bytes once no byte came for the timeout.
+  void Expire(std::int64_t now);
+  // Milliseconds until Expire has something to decide; -1 when nothing waits.
+  int MillisecondsUntilExpiry(std::int64_t now) const;
+
+  // The events decoded so far, oldest first; the list is emptied.
+  std::vector<InputEvent> TakeEvents();
+
+  // The shift state as read from elsewhere (the Linux console): a change
+  // becomes a Shift event.
+  void SetShiftFlags(int flags);
+  int ShiftFlags() const { return shiftFlags_; }
+
+  // The program asked for the cursor position (CSI 6n): the next report is
+  // taken as the answer instead of as a key (CSI 1;5R is also Ctrl+F3).
+  void ExpectCursorReport() { ++reportsExpected_; }
+
+  // The keyboard-protocol probe (CSI ? u followed by CSI c) was sent.  Once
+  // the terminal has answered both, TakeKittyProbeResult says whether it
+  // supports the protocol (once; empty before and after).
+  void StartKittyProbe();
+  std::optional<bool> TakeKittyProbeResult();
+
+  // Drops bytes waiting for more and the paste and mouse-button state
+  // (after a child process had the terminal).
+  void Reset();
+
+  struct Params;  // the parameters of one control sequence
+
+ private:
+  // Decodes one item from the start of in; the number of bytes used, or 0
+  // when the item is incomplete and more bytes may complete it.  final: no
+  // more bytes will come for it.
+  std::size_t DecodeOne(std::string_view in, bool final);
+  std::size_t DecodeEscape(std::string_view in, bool final);
+  std::size_t DecodeText(std::string_view in, bool final, bool alt);
+  std::size_t DecodeCsi(std::string_view in, bool final, bool alt);
+  std::size_t DecodeSs3(std::string_view in, bool final, bool alt);
+  std::size_t DecodePaste(std::string_view in, bool final);
+  void DecodeAll(bool final);
+
+  void CsiKey(const std::string& canonical, int modifiers, int eventType, bool alt);
+  void CsiU(const Params& params, bool alt);
+  void CodepointKey(char32_t cp, int modifiers, char32_t baseKey, bool alt);
+  void KittyModifierKey(char32_t code, int eventType);
+  void SgrMouse(const Params& params, bool release);
+  void X10Mouse(std::string_view bytes);
+  void MouseAt(bool motion, int x, int y);
+
+  void EmitKey(std::uint8_t ch, std::uint8_t scan);
+  void EmitScan(std::uint8_t scan, bool alt);
+  void EmitAltScan(std::uint8_t scan);
+  void EmitShift(int flags);
+  void EmitPasteChar(char32_t cp);
+
+  std::string pending_;
+  std::int64_t lastByteAt_ = 0;
+  std::vector<InputEvent> events_;
+  int shiftFlags_ = 0;
+  int kittyModifiers_ = 0;  // modifier keys held as the keyboard protocol reported them
+  int mouseButtons_ = 0;
+  bool lastEventIsMotion_ = false;  // the newest event is a motion report
+  bool inPaste_ = false;
+  bool pasteAfterCr_ = false;
+  int reportsExpected_ = 0;
+  bool probing_ = false;
+  bool kittyAnswered_ = false;
+  std::optional<bool> probeResult_;
+};
+
+}  // namespace platform::terminal

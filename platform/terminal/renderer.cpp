@@ -1,0 +1,284 @@
+#include "platform/terminal/renderer.h"
+
+#include "platform/terminal/cp437.h"
+
+namespace platform::terminal {
+namespace {
+
+// DOS colour numbers 0-7 in ANSI order: DOS 1 blue is ANSI 4, DOS 4 red is ANSI 1.
+constexpr int kAnsiOrder[8] = {0, 4, 2, 6, 1, 5, 3, 7};
+
+struct Rgb {
+  int r, g, b;
+};
+constexpr Rgb kVgaPalette[16] = {
+    {0x00, 0x00, 0x00}, {0x00, 0x00, 0xAA}, {0x00, 0xAA, 0x00}, {0x00, 0xAA, 0xAA},
+    {0xAA, 0x00, 0x00}, {0xAA, 0x00, 0xAA}, {0xAA, 0x55, 0x00}, {0xAA, 0xAA, 0xAA},
+    {0x55, 0x55, 0x55}, {0x55, 0x55, 0xFF}, {0x55, 0xFF, 0x55}, {0x55, 0xFF, 0xFF},
+    {0xFF, 0x55, 0x55}, {0xFF, 0x55, 0xFF}, {0xFF, 0xFF, 0x55}, {0xFF, 0xFF, 0xFF},
+};
+
+constexpr std::uint16_t kBlackBlank = 0x0020;  // what a cleared cell shows
+constexpr std::uint16_t kBlinkBit = 0x8000;    // attribute bit 7 in a cell word
+
+std::uint16_t WordOf(Cell cell) { return static_cast<std::uint16_t>(cell.ch | cell.attr << 8); }
+
+void AppendNumber(std::string& out, int n) { out += std::to_string(n); }
+
+}  // namespace
+
+Renderer::Renderer(RenderStyle style) : style_(style) {}
+
+void Renderer::Resize(int rows, int columns) {
+  if (rows == termRows_ && columns == termColumns_) return;
+  termRows_ = rows;
+  termColumns_ = columns;
+  Repaint();
+}
+
+void Renderer::Repaint() {
+  known_ = false;
+  foreign_ = false;
+  noticeShown_ = false;
+  pen_ = Pen{};
+  cursorRow_ = cursorColumn_ = -1;
+  cursorVisible_ = cursorBlock_ = -1;
+}
+
+void Renderer::ForeignOutput() {
+  foreign_ = known_;
+  pen_ = Pen{};
+  cursorRow_ = cursorColumn_ = -1;
+  cursorVisible_ = cursorBlock_ = -1;
+}
+
+std::string Renderer::MoveTo(int row, int column) {
+  std::string out = "\x1b[";
+  AppendNumber(out, row + 1);
+  out += ';';
+  AppendNumber(out, column + 1);
+  out += 'H';
+  return out;
+}
+
+std::string Renderer::ResetSequence() const {
+  return style_.linuxConsole ? "\x1b[0m\x1b[?0c" : "\x1b[0m\x1b[0 q";
+}
+
+std::string Renderer::Frame(const ScreenState& screen) {
+  out_.clear();
+  const int rows = screen.rows;
+  if (!FitsTerminal(rows)) {
+    if (!noticeShown_) Notice(rows);
+    return out_;
+  }
+  if (noticeShown_ || rows != shownRows_) Repaint();
+  Desired(screen);
+  if (!known_) {
+    ClearAll();
+    PaintCells(rows, screen.blinking, false);
+  } else {
+    PaintCells(rows, screen.blinking, foreign_);
+  }
+  shownRows_ = rows;
+  shownBlinking_ = screen.blinking;
+  PlaceCursor(screen);
+  return out_;
+}
+
+void Renderer::Desired(const ScreenState& screen) {
+  const Page& page = *screen.page;
+  for (int i = 0; i < screen.rows * kColumns; ++i) want_[i] = WordOf(page[i]);
+  const int row = screen.mouseRow, column = screen.mouseColumn;
+  if (screen.mouseCursorShown && row >= 0 && row < screen.rows && column >= 0 &&
+      column < kColumns) {
+    std::uint16_t& word = want_[row * kColumns + column];
+    word = static_cast<std::uint16_t>((word & screen.mouseScreenMask) ^ screen.mouseCursorMask);
+  }
+}
+
+bool Renderer::FitsTerminal(int rows) const {
+  return termColumns_ >= kColumns && termRows_ >= rows;
+}
+
+void Renderer::Notice(int rows) {
+  std::string text = "Tarnvex needs a terminal of 80 x " + std::to_string(rows) +
+                     " cells; this one has " + std::to_string(termColumns_) + " x " +
+                     std::to_string(termRows_) + ".";
+  if (static_cast<int>(text.size()) > termColumns_) text.resize(termColumns_ > 0 ? termColumns_ : 0);
+  out_ += "\x1b[0m\x1b[2J\x1b[H\x1b[?25l";
+  out_ += text;
+  Repaint();
+  noticeShown_ = true;
+  cursorVisible_ = 0;
+}
+
+void Renderer::ClearAll() {
+  out_ += "\x1b[0;";
+  AppendColour(0, true);
+  out_ += "m\x1b[2J";
+  pen_ = Pen{};
+  cursorRow_ = cursorColumn_ = -1;
+  shown_.fill(kBlackBlank);
+  known_ = true;
+  foreign_ = false;
+}
+
+// Writes the cells that differ from what the terminal shows.  A change of the
+// blink switch changes how every cell with attribute bit 7 looks.  On a screen
+// with a child's output, a mostly changed or cleared screen is repainted whole,
+// a smaller change rewrites each row from its first to its last changed cell.
+void Renderer::PaintCells(int rows, bool blinking, bool foreign) {
+  const bool blinkChanged = blinking != shownBlinking_;
+  auto dirty = [&](int i) {
+    return want_[i] != shown_[i] || (blinkChanged && (want_[i] & kBlinkBit) != 0);
+  };
+  const int cells = rows * kColumns;
+  if (foreign) {
+    int changed = 0;
+    bool uniformBlank = true;
+    for (int i = 0; i < cells; ++i) {
+      changed += dirty(i) ? 1 : 0;
+      const int ch = want_[i] & 0xFF;
+      uniformBlank = uniformBlank && want_[i] == want_[0] && (ch == ' ' || ch == 0);
+    }
+    if (changed == 0) return;
+    if (uniformBlank || changed * 2 > cells) {
+      ClearAll();
+      PaintCells(rows, blinking, false);
+      return;
+    }
+  }
+  for (int row = 0; row < rows; ++row) {
+    int first = -1, last = -1;
+    for (int column = 0; column < kColumns; ++column) {
+      if (!dirty(row * kColumns + column)) continue;
+      if (foreign) {
+        if (first < 0) first = column;
+        last = column;
+      } else {
+        PutCell(row, column, want_[row * kColumns + column], blinking);
+      }
+    }
+    if (first >= 0) PaintRowSpan(row, first, last, blinking);
+  }
+}
+
+void Renderer::PaintRowSpan(int row, int first, int last, bool blinking) {
+  for (int column = first; column <= last; ++column) {
+    PutCell(row, column, want_[row * kColumns + column], blinking);
+  }
+}
+
+void Renderer::PutCell(int row, int column, std::uint16_t word, bool blinking) {
+  if (cursorRow_ != row || cursorColumn_ != column) {
+    if (cursorRow_ == row && cursorColumn_ >= 0 && column > cursorColumn_) {
+      out_ += "\x1b[";
+      if (column - cursorColumn_ > 1) AppendNumber(out_, column - cursorColumn_);
+      out_ += 'C';
+    } else {
+      out_ += MoveTo(row, column);
+    }
+  }
+  SetPen(PenFor(static_cast<std::uint8_t>(word >> 8), blinking));
+  const Glyph& glyph = GlyphFor(static_cast<std::uint8_t>(word & 0xFF));
+  out_.append(glyph.bytes, glyph.size);
+  shown_[row * kColumns + column] = word;
+  cursorRow_ = row;
+  // At the terminal's last column the cursor waits to wrap: its place is unknown.
+  cursorColumn_ = column + 1 < termColumns_ ? column + 1 : -1;
+}
+
+Renderer::Pen Renderer::PenFor(std::uint8_t attr, bool blinking) const {
+  Pen pen;
+  pen.fg = attr & 0x0F;
+  const int background = attr >> 4;
+  if (blinking) {
+    pen.bg = background & 0x07;
+    pen.blink = (background & 0x08) != 0;
+  } else {
+    pen.bg = background;
+    if (style_.linuxConsole && background >= 8) {
+      // The Linux console shows a blinking cell with a bright background.
+      pen.bg = background - 8;
+      pen.blink = true;
+    }
+  }
+  return pen;
+}
+
+void Renderer::SetPen(const Pen& pen) {
+  if (pen == pen_) return;
+  out_ += "\x1b[";
+  if (pen_.fg < 0) {
+    out_ += "0;";
+    AppendColour(pen.fg, false);
+    out_ += ';';
+    AppendColour(pen.bg, true);
+    if (pen.blink) out_ += ";5";
+  } else {
+    bool first = true;
+    auto separate = [&] {
+      if (!first) out_ += ';';
+      first = false;
+    };
+    if (pen.fg != pen_.fg) {
+      separate();
+      AppendColour(pen.fg, false);
+    }
+    if (pen.bg != pen_.bg) {
+      separate();
+      AppendColour(pen.bg, true);
+    }
+    if (pen.blink != pen_.blink) {
+      separate();
+      out_ += pen.blink ? "5" : "25";
+    }
+  }
+  out_ += 'm';
+  pen_ = pen;
+}
+
+void Renderer::AppendColour(int colour, bool background) {
+  if (style_.trueColour) {
+    const Rgb& rgb = kVgaPalette[colour];
+    out_ += background ? "48;2;" : "38;2;";
+    AppendNumber(out_, rgb.r);
+    out_ += ';';
+    AppendNumber(out_, rgb.g);
+    out_ += ';';
+    AppendNumber(out_, rgb.b);
+    return;
+  }
+  const int base = background ? (colour >= 8 ? 100 : 40) : (colour >= 8 ? 90 : 30);
+  AppendNumber(out_, base + kAnsiOrder[colour & 7]);
+}
+
+void Renderer::PlaceCursor(const ScreenState& screen) {
+  const bool visible = screen.cursorVisible && screen.cursorRow >= 0 &&
+                       screen.cursorRow < screen.rows && screen.cursorColumn >= 0 &&
+                       screen.cursorColumn < kColumns;
+  if (!visible) {
+    if (cursorVisible_ != 0) out_ += "\x1b[?25l";
+    cursorVisible_ = 0;
+    return;
+  }
+  const int block = screen.cursorBlock ? 1 : 0;
+  if (cursorBlock_ != block) {
+    if (style_.linuxConsole) {
+      out_ += block ? "\x1b[?6c" : "\x1b[?2c";
+    } else {
+      out_ += block ? "\x1b[2 q" : "\x1b[4 q";
+    }
+    cursorBlock_ = block;
+  }
+  if (cursorRow_ != screen.cursorRow || cursorColumn_ != screen.cursorColumn) {
+    out_ += MoveTo(screen.cursorRow, screen.cursorColumn);
+    cursorRow_ = screen.cursorRow;
+    cursorColumn_ = screen.cursorColumn;
+  }
+  if (cursorVisible_ != 1) out_ += "\x1b[?25h";
+  cursorVisible_ = 1;
+}
+
+}  // namespace platform::terminal

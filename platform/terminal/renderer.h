@@ -1,0 +1,85 @@
+#pragma once
+// Turns the program's text screen into the bytes that bring a terminal from
+// the frame it shows to the new one.  Only cells that changed are written;
+// the result of one call is meant for one write().
+//
+// The screen sits at the top left of the terminal; the rest of a larger
+// terminal is kept blank (black).  While the terminal is smaller than 80
+// columns by the screen's rows, a one-line notice is shown instead.
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "platform/backend.h"
+
+namespace platform::terminal {
+
+struct RenderStyle {
+  bool trueColour = false;    // VGA palette in 24-bit colour; else the 16 ANSI colours
+  bool linuxConsole = false;  // bright backgrounds through SGR 5, its own cursor shapes
+};
+
+class Renderer {
+ public:
+  explicit Renderer(RenderStyle style);
+
+  // The terminal's size in cells; a change repaints the whole screen.
+  void Resize(int rows, int columns);
+  // Forgets what the terminal shows: the next frame clears and paints it all
+  // (after SIGCONT, or at start).
+  void Repaint();
+  // Another program wrote on the screen (after a child process).  Its output
+  // stays until the program writes over it: a small change rewrites the
+  // changed stretch of each row, a cleared or mostly redrawn screen repaints
+  // everything.
+  void ForeignOutput();
+
+  // The bytes for the new frame; empty when nothing changed.
+  std::string Frame(const ScreenState& screen);
+
+  // Cursor movement to a 0-based cell.
+  static std::string MoveTo(int row, int column);
+  // The bytes that reset colours and the cursor shape to the terminal's own.
+  std::string ResetSequence() const;
+
+ private:
+  using Words = std::array<std::uint16_t, kColumns * kMaxRows>;  // char | attr << 8
+
+  struct Pen {
+    int fg = -1, bg = -1;  // DOS colour numbers; -1 unknown
+    bool blink = false;
+    bool operator==(const Pen&) const = default;
+  };
+
+  void Desired(const ScreenState& screen);
+  bool FitsTerminal(int rows) const;
+  void Notice(int rows);
+  void ClearAll();
+  void PaintCells(int rows, bool blinking, bool foreign);
+  void PaintRowSpan(int row, int first, int last, bool blinking);
+  void PutCell(int row, int column, std::uint16_t word, bool blinking);
+  void SetPen(const Pen& pen);
+  void PlaceCursor(const ScreenState& screen);
+  Pen PenFor(std::uint8_t attr, bool blinking) const;
+  void AppendColour(int colour, bool background);
+
+  RenderStyle style_;
+  int termRows_ = 25, termColumns_ = 80;
+
+  Words want_{};   // the frame being made
+  Words shown_{};  // what the terminal shows (when known_)
+  int shownRows_ = 0;
+  bool shownBlinking_ = true;
+  bool known_ = false;        // false: clear and repaint everything
+  bool foreign_ = false;      // a child's output is on the screen
+  bool noticeShown_ = false;
+
+  // The terminal's state as the bytes sent so far left it; -1 unknown.
+  Pen pen_;
+  int cursorRow_ = -1, cursorColumn_ = -1;
+  int cursorVisible_ = -1, cursorBlock_ = -1;
+
+  std::string out_;
+};
+
+}  // namespace platform::terminal

@@ -1,0 +1,52 @@
+#pragma once
+// The terminal on standard input/output: the user's modes and raw mode, the
+// bytes that switch our modes on and off, and the signals that must leave
+// the terminal as the user had it.
+//
+// Leaving is async-signal-safe, so every way out (normal end, fatal end,
+// SIGINT, SIGTERM, SIGHUP, SIGQUIT, crash signals, SIGTSTP) goes through the
+// same steps: our modes off, colours reset, cursor shown at the exit position,
+// pending input drained, the user's modes back.
+#include <string_view>
+
+namespace platform::terminal::tty {
+
+// Saves the user's modes; false when standard input/output is no terminal.
+bool Open();
+// The bytes written when taking the terminal and when leaving it (at most
+// 255 bytes each).
+void SetModeBytes(std::string_view on, std::string_view off);
+// Raw mode and our modes on; pending input is discarded.
+void Take();
+// Our modes off, cursor to the exit position, input drained, the user's
+// modes back.  Does nothing when the terminal is not taken.
+void Leave();
+bool Taken();
+// Where the cursor is left (0-based); newLine moves to the start of the next
+// line after it.
+void SetExitPosition(int row, int column, bool newLine);
+
+// SIGWINCH, SIGTSTP/SIGCONT, SIGINT, SIGTERM, SIGHUP, SIGQUIT and the crash
+// signals.  Handlers that the process inherited as ignored stay ignored.
+void InstallSignalHandlers();
+bool TakeResized();
+bool TakeContinued();
+
+// Writes all bytes to standard output (one write unless interrupted).
+void WriteAll(std::string_view bytes);
+// Reads what standard input holds without waiting: the number of bytes,
+// 0 when none, -1 when the terminal is gone.
+int ReadAvailable(char* buffer, int size);
+// Blocks until input arrives, a signal wants attention or timeoutMs passed.
+void WaitForInput(int timeoutMs);
+// Reads and drops input until the terminal answers a cursor-position request
+// or about 200 ms passed.
+void DrainInput();
+
+// The terminal's size in cells (25 x 80 when it can not be read).
+void Size(int& rows, int& columns);
+// The Linux console's shift state (bit 0 Shift, 2 Ctrl, 3 Alt), or -1 where
+// the console does not give it (under tmux, ssh, X terminals).
+int LinuxShiftState();
+
+}  // namespace platform::terminal::tty
