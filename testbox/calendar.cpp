@@ -56,7 +56,7 @@ void DrawSheetDays(int row, int column, int firstWeekday, int days, int today) {
     int fg = IsWeekend(weekday) ? Bright(text) : text;
     if (d == today) fg = Bright(text) + 16;  // bit 7: the bright background
     SetColor(fg, back);
-    char cell[8];
+    char cell[16];
     std::snprintf(cell, sizeof cell, " %2d", d);
     Print(cell);
     ++weekday;

@@ -77,7 +77,7 @@ int SheetRow(int k) { return k < 3 ? 2 : 13; }
 int SheetColumn(int k) { return 5 + 24 * (k % 3); }
 
 std::string DayText(int day) {
-  char text[8];
+  char text[16];
   std::snprintf(text, sizeof text, " %2d", day);
   return text;
 }

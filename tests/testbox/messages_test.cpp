@@ -179,6 +179,14 @@ TEST_F(Messages, YesNoTextLinesAreCentred) {
   EXPECT_EQ(headless::TextAt(11, 31, 16), " Please confirm ");          // R(39 - 8) = 31
 }
 
+TEST_F(Messages, TooLongQuestionIsCutToFitTheScreen) {
+  // The widest dialog that lies on the screen has inner width 72: columns 1 to 76.
+  int current = 1;
+  ShowUntilScriptEnds([&] { testbox::AskYesNo(std::string(100, 'q'), current); });
+  ExpectFrame(10, 1, 76, 7, "long question");
+  EXPECT_EQ(headless::TextAt(12, 1, 76), "\xB3 " + std::string(72, 'q') + " \xB3");
+}
+
 TEST_F(Messages, CurrentButtonAndHotLettersAreHighlighted) {
   int current = 1;
   ShowUntilScriptEnds([&] { testbox::AskYesNo("Exit help ?", current); });
@@ -254,6 +262,7 @@ TEST_F(Messages, YesNoAnswers) {
     EXPECT_EQ(current, c.current) << c.name;
     EXPECT_EQ(Backend().beeps, c.beeps) << c.name;
     EXPECT_EQ(input.KeyChar, "") << c.name;
+    EXPECT_EQ(input.MouseButtons, 0) << c.name << ": the button was waited out";
     EXPECT_EQ(Screen(), before) << c.name << ": the dialog's rectangle is restored";
   }
 }
