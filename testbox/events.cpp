@@ -1,7 +1,104 @@
+// The one event wait: keeps the clock on the menu row current and, unless the
+// caller asks for a plain wait, turns F1 to F8, clicks on the two bars and the
+// Alt key into commands and runs them at once.
 #include "testbox/events.h"
+
+#include <cstdint>
+
+#include "platform/clock.h"
+#include "platform/keyboard.h"
+#include "platform/video.h"
+#include "testbox/dispatch.h"
+#include "testbox/input.h"
+#include "testbox/menus.h"
+#include "testbox/screen.h"
+#include "testbox/settings.h"
+#include "testbox/windows.h"
 
 namespace testbox {
 
 EventsState events;
+
+namespace {
+
+constexpr int kF1 = 59, kF8 = 66, kF10 = 68;
+
+const char* const kFunctionKeyCommands[] = {
+    "F1 Help", "F2 Quit", "F3 Unselect", "F4 Select",
+    "F5 Copy", "F6 Delete", "F7 Remove", "F8 Make",
+};
+
+// Redraws the clock at row 1, columns 68 to 80, when the second changed.
+void UpdateClock() {
+  const std::string now = platform::TimeText();
+  if (now == events.LastTime) return;
+  platform::SetCursorVisible(false);
+  ShowMouse(0);
+  PrintAt(68, 1, settings.TextColor, settings.BackgroundColor, now + " Time");
+  ShowMouse(1);
+  events.LastTime = now;
+}
+
+bool LeftClickOnRow(int row) { return input.MouseButtons == 1 && input.MouseRow == row; }
+
+// F10 stands for a lone Alt tap, which most terminals cannot report.
+bool AltAlone() { return TestShiftKeys(15) == platform::kAlt || input.ScanCode == kF10; }
+
+// Runs the command the user gave with a function key, a click on one of the
+// bars or the Alt key.  Commands started here do not nest.
+void OfferCommand() {
+  events.Busy = 1;
+  const int keyBarRow = settings.ScreenLines - 1;
+  if (input.ScanCode >= kF1 && input.ScanCode <= kF8) {
+    SetEventCommand(kFunctionKeyCommands[input.ScanCode - kF1]);
+  } else if (LeftClickOnRow(1)) {
+    int pos = 0, open = 1;
+    RunMenuBar(pos, open);
+  } else if (LeftClickOnRow(keyBarRow)) {
+    int pos = 0, open = 0;
+    RunMenuBar(pos, open);
+  } else if (input.ScanCode == kF10) {
+    input.ScanCode = 0;
+    int pos = 1, open = 0;
+    RunMenuBar(pos, open);
+  } else {
+    HandleAltKey();
+  }
+  const std::string command = EventCommand();
+  if (!command.empty()) {
+    RunCommand(command);
+  } else if (event.HotKey != ' ') {
+    RunCommand(std::string("?") + event.HotKey);
+  }
+  events.Busy = 0;
+  WaitForAltRelease();
+}
+
+bool CommandWanted() {
+  const bool functionKey = input.ScanCode >= kF1 && input.ScanCode <= kF8;
+  return functionKey || LeftClickOnRow(1) || LeftClickOnRow(settings.ScreenLines - 1) ||
+         AltAlone();
+}
+
+}  // namespace
+
+void WaitForEvent(int mode) {
+  const bool clock = mode == 1 || mode == -1;
+  const bool commands = mode == -1 || mode == 0 || mode == 1;
+  for (;;) {
+    event.HotKey = ' ';
+    SetEventCommand("");
+    if (clock) UpdateClock();
+    PollInput();
+    if (events.Busy == 0 && commands && CommandWanted()) OfferCommand();
+    if (input.MouseButtons == 1) HitTestWindows();
+    const bool nothing = input.KeyChar.empty() && input.MouseButtons == 0 &&
+                         input.ScanCode == 0 && event.HotKey != '?' && EventCommand().empty();
+    if (!nothing || mode == -1) break;
+    platform::WaitForInput("WaitForEvent");
+  }
+  event.Key = input.KeyChar.empty() ? ' ' : input.KeyChar[0];
+  event.Scan = static_cast<std::int16_t>(input.ScanCode);
+}
 
 }  // namespace testbox

@@ -4,8 +4,10 @@
 #include "testbox/events.h"
 #include "testbox/input.h"
 #include "testbox/messages.h"
+#include "testbox/menus.h"
 #include "testbox/screen.h"
 #include "testbox/settings.h"
+#include "testbox/windows.h"
 
 namespace testsupport {
 
@@ -22,6 +24,8 @@ void ResetToolkit(int screenLines) {
   testbox::input = testbox::InputState{};
   testbox::events = testbox::EventsState{};
   testbox::screen = testbox::ScreenState{};
+  testbox::windows = testbox::WindowsState{};
+  testbox::menus = testbox::MenusState{};
   testbox::ClearEvent();
   testbox::SetColor(7, 0);
   testbox::SetQuitRestore(nullptr);
