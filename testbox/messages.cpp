@@ -17,6 +17,9 @@
 namespace testbox {
 namespace {
 
+// The widest inner width of a message box; a longer line is cut to it so that
+// the box stays on the 80-column screen.
+constexpr int kMaxMessageWidth = 76;
 // The widest inner width of a button dialog that still lies on the screen:
 // its box starts at column R(37 - W / 2), which must not fall below 1.
 constexpr int kMaxDialogWidth = 72;

@@ -6,10 +6,7 @@
 
 namespace testbox {
 
-// The widest inner width of a message box; a longer line is cut to it so that
-// the box stays on the 80-column screen.
-constexpr int kMaxMessageWidth = 76;
-
+// A line longer than 76 characters is cut so that the box stays on the screen.
 // Kind 0: draw and return (the screen before the box stays in the full-screen
 // save); 2: wait for a key or click, remove the box, KeyChar cleared; any
 // other kind: as 2 but the key (or the character clicked) stays in KeyChar.
