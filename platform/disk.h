@@ -1,0 +1,183 @@
+#pragma once
+// The MS-DOS disk services over the Linux file tree: drives mapped to host
+// directories, a current directory per drive, DOS names for host entries,
+// find first / find next, files and directories, free space.
+//
+// Drives are numbered 0 = A, 1 = B, 2 = C ...  DOS paths take a drive letter
+// in either case and "\" (or "/") between components; a path without a
+// leading "\" is relative to the drive's current directory; "." and ".." work
+// as under DOS.  The host process never changes its own working directory.
+//
+// Names: see platform/dosnames.h.  A DOS path is resolved component by
+// component: the exact host name, else the one host name equal to it ignoring
+// case, else the alias.  Attributes: 10h directory; 01h read-only when the
+// owner write bit is clear (enforced here even for root: deleting or
+// overwriting such a file fails with 75 as under DOS); 02h hidden for names
+// beginning with "."; 20h archive on regular files; 04h system, size 0, for a
+// link to a directory and for a mount of a kernel virtual file system, which
+// are therefore never entered.  Devices, FIFOs, sockets and dangling links are
+// not listed and never opened.
+//
+// Every failing call returns the error number of the run-time error table
+// (53 file not found, 76 path not found, 75 access error, 70 permission
+// denied, 61 disk full, 71 not ready, 68 no such drive, 57 device error with
+// its critical-error code and drive ...); see ErrorFromErrno in hostdir.h.
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "platform/error.h"
+
+namespace platform {
+
+// DOS attribute bits.
+constexpr int kReadOnly = 0x01;
+constexpr int kHidden = 0x02;
+constexpr int kSystem = 0x04;
+constexpr int kVolumeLabel = 0x08;
+constexpr int kDirectory = 0x10;
+constexpr int kArchive = 0x20;
+
+// Critical-error codes used for device errors.
+constexpr int kWriteProtect = 0;
+constexpr int kGeneralFailure = 12;
+
+// The error number of a search that found no (more) entries.
+constexpr int kNoMoreFiles = 53;
+
+// Stands for the current drive where a drive number is asked.
+constexpr int kCurrentDrive = -1;
+
+// ---- Drives ---------------------------------------------------------------
+
+// Sets the drive map from a text such as "C=/;D=/mnt/usb" (letter = host
+// directory, either case; empty segments are ignored); an empty text maps C:
+// to "/".  Every drive's current directory becomes its root and the current
+// drive C: (else the first mapped drive).  Returns "" or a one-line error
+// (malformed map, letter mapped twice, directory missing or not a directory).
+std::string LoadDriveMap(const std::string& map);
+// The same for the environment variable TARNVEX_DRIVES.
+std::string LoadDriveMapFromEnvironment();
+// Makes the drive holding a host directory current, with that directory as
+// its current directory (the deepest drive root wins).  Returns "" or a
+// one-line error when the directory lies outside every drive or cannot be
+// reached through DOS names.
+std::string SetStartLocation(const std::string& hostDirectory);
+// SetStartLocation for the process's working directory.
+std::string SetStartLocationFromWorkingDirectory();
+
+// DOS function 0Eh: makes a mapped drive current; other numbers are ignored.
+// The drive itself is not touched.
+void SelectDisk(int drive);
+// DOS function 19h.
+int CurrentDrive();
+bool DriveExists(int drive);
+// One more than the highest mapped drive number.
+int LastDrive();
+// The equipment word's floppy count: 2 when B: is mapped, 1 when only A: is,
+// else 0.  B: is a second name of A: only when the count is 1, and then B: is
+// not mapped, so no drive letter is ever a phantom here.
+int FloppyCount();
+// Current directory of a drive (DOS function 47h): "" for the root, else the
+// components joined by "\" without leading or trailing "\" (DOS\UTIL).
+// Paths are not limited to DOS's 64 characters.
+DosError GetCurrentDirectory(int drive, std::string& path);
+// DOS function 3Bh: changes the current directory of the path's drive (the
+// current drive stays).  A missing directory gives 76; ".." above the root 76.
+DosError ChangeDirectory(const std::string& dosPath);
+// The host path of a DOS path.  The directories must exist; the last
+// component is the entry it resolves to, or appended as written when it names
+// no entry (so a file that a program will create has a host path too).
+DosError HostPath(const std::string& dosPath, std::string& hostPath);
+
+struct DiskSpace {
+  std::uint64_t freeBytes = 0;   // what an unprivileged user can still write
+  std::uint64_t totalBytes = 0;
+};
+// DOS function 36h for the file system holding the drive's current directory.
+DosError DiskFreeSpace(int drive, DiskSpace& space);
+
+// ---- Directories and files ------------------------------------------------
+
+// DOS function 39h.  The name must be a valid DOS name; an existing entry or
+// an invalid name gives 75.
+DosError MakeDirectory(const std::string& dosPath);
+// DOS function 3Ah.  A directory that is not empty, read-only, a root, or the
+// current directory of a drive gives 75.
+DosError RemoveDirectory(const std::string& dosPath);
+// DOS function 41h as the program uses it: deletes every normal file (not
+// hidden, system or directory) that the name or wildcard mask matches.  None
+// found gives 53; a read-only file gives 75 and stops there.
+DosError DeleteFile(const std::string& dosMask);
+
+enum class FileAccess { Read, Write, ReadWrite };
+// Creates a file or truncates an existing one, open for reading and writing.
+// A read-only or directory entry gives 75; an invalid new name 64.
+DosError CreateFile(const std::string& dosPath, int& handle);
+// Opens an existing regular file.  Writing to a read-only file gives 75.
+DosError OpenFile(const std::string& dosPath, FileAccess access, int& handle);
+// Reads up to size bytes; got is 0 at the end of the file.
+DosError ReadFile(int handle, void* buffer, std::size_t size, std::size_t& got);
+// Writes all bytes; a full disk gives 61.
+DosError WriteFile(int handle, const void* data, std::size_t size);
+DosError SeekFile(int handle, std::uint64_t offset);
+DosError FileLength(int handle, std::uint64_t& length);
+DosError CloseFile(int handle);
+// Writes a whole file safely: a temporary file in the same directory, flushed
+// to the disk, then renamed over the old one; any failure leaves the old file
+// as it was.  A read-only file gives 75.
+DosError ReplaceFile(const std::string& dosPath, const std::string& bytes);
+
+// ---- Directory search -----------------------------------------------------
+
+// The 43-byte DOS find data area.
+#pragma pack(push, 1)
+struct FindData {
+  std::uint8_t reserved[21] = {};  // DOS keeps its search state here; unused
+  std::uint8_t attribute = 0;
+  std::uint16_t time = 0;          // packed time of the last write
+  std::uint16_t date = 0;          // packed date of the last write
+  std::uint32_t size = 0;          // sizes of 4 GiB and more read 0FFFFFFFFh
+  char name[13] = {};              // NAME.EXT, NUL-terminated
+};
+#pragma pack(pop)
+static_assert(sizeof(FindData) == 43);
+
+struct FindSearch;  // the entries of one search, held by the host side
+
+// One search: the DOS data of the entry found last, and where the search
+// stands.  Each search owns its record; a copy continues independently.
+struct FindRecord {
+  FindData data;
+  std::uint64_t fullSize = 0;  // the size without the 32-bit limit
+  std::string hostName;        // host name of the entry found
+  std::shared_ptr<const FindSearch> search;
+  std::size_t next = 0;
+
+  std::string Name() const;    // the name field up to its NUL
+};
+
+// DOS function 4Eh.  mask is a directory path and a name or wildcard mask
+// (C:\DOS\*.*).  Normal files always match; hidden, system and directory
+// entries only when their bits are in attributes; attributes 08h alone asks
+// for the volume label, which no drive has.  Entries come "." and ".." first
+// (outside a root), then in byte order of their DOS names.  No match gives
+// kNoMoreFiles; a missing directory 76.
+DosError FindFirst(const std::string& mask, int attributes, FindRecord& record);
+// DOS function 4Fh; kNoMoreFiles after the last entry.
+DosError FindNext(FindRecord& record);
+
+// ---- Test seam --------------------------------------------------------------
+
+// When set, every host call asks the fault first; a non-zero errno is taken
+// as that call's failure and the call is not made.  Operations: "list",
+// "stat", "open", "create", "read", "write", "close", "mkdir", "rmdir",
+// "unlink", "rename", "fsync", "statvfs".  Tests use it for failures that root
+// cannot meet (permission denied) or that need a special disk (full, read-only).
+using DiskFault = std::function<int(std::string_view operation, const std::string& hostPath)>;
+void SetDiskFault(DiskFault fault);
+
+}  // namespace platform

@@ -1,0 +1,168 @@
+// DOS names, aliases and wildcard masks.
+#include "platform/dosnames.h"
+
+#include <algorithm>
+#include <unordered_map>
+#include <unordered_set>
+
+namespace platform {
+namespace {
+
+char UpperChar(char ch) { return ch >= 'a' && ch <= 'z' ? static_cast<char>(ch - 'a' + 'A') : ch; }
+
+bool AllDosNameChars(std::string_view text) {
+  return std::all_of(text.begin(), text.end(),
+                     [](char ch) { return IsDosNameChar(static_cast<unsigned char>(ch)); });
+}
+
+// The valid characters of a text, upper-cased, at most maxLength of them.
+std::string CleanPart(std::string_view text, std::size_t maxLength) {
+  std::string out;
+  for (char ch : text) {
+    if (out.size() == maxLength) break;
+    if (IsDosNameChar(static_cast<unsigned char>(ch))) out += ch;
+  }
+  return UpperCase(out);
+}
+
+// The parts of an alias that do not depend on its number.
+struct AliasStem {
+  std::string prefix;  // "." for dot names
+  std::string base;    // up to 6 valid characters
+  std::string ext;     // up to 3 valid characters
+};
+
+AliasStem StemOf(std::string_view hostName) {
+  AliasStem stem;
+  std::string_view rest = hostName;
+  if (!rest.empty() && rest.front() == '.') {
+    stem.prefix = ".";
+    rest.remove_prefix(1);
+  }
+  const std::size_t dot = rest.rfind('.');
+  if (dot != std::string_view::npos && dot > 0) {
+    stem.base = CleanPart(rest.substr(0, dot), 6);
+    stem.ext = CleanPart(rest.substr(dot + 1), 3);
+  } else {
+    stem.base = CleanPart(rest, 6);
+  }
+  return stem;
+}
+
+std::string AliasWithNumber(const AliasStem& stem, int number) {
+  const std::string tail = "~" + std::to_string(number);
+  const std::size_t extPart = stem.ext.empty() ? 0 : stem.ext.size() + 1;
+  std::size_t maxBase = tail.size() < 8 ? 8 - tail.size() : 0;
+  if (!stem.prefix.empty()) {
+    // A dot name's alias must stay within 12 characters, dot included.
+    const std::size_t room = 11 > tail.size() + extPart ? 11 - tail.size() - extPart : 0;
+    maxBase = std::min(maxBase, room);
+  }
+  std::string alias = stem.prefix + stem.base.substr(0, maxBase) + tail;
+  if (!stem.ext.empty()) alias += "." + stem.ext;
+  return alias;
+}
+
+// Splits a DOS name or mask into its name part and its extension (after the
+// last dot; a leading dot belongs to the name part, and so do "." and "..").
+void SplitExtension(std::string_view text, std::string_view& name, std::string_view& ext) {
+  const std::size_t dot = text.rfind('.');
+  if (dot == std::string_view::npos || dot == 0 || text == "..") {
+    name = text;
+    ext = {};
+    return;
+  }
+  name = text.substr(0, dot);
+  ext = text.substr(dot + 1);
+}
+
+bool MatchesPart(std::string_view text, std::string_view pattern) {
+  std::size_t i = 0;
+  for (char p : pattern) {
+    if (p == '*') return true;
+    if (p == '?') {
+      if (i < text.size()) ++i;
+      continue;
+    }
+    if (i >= text.size() || UpperChar(p) != UpperChar(text[i])) return false;
+    ++i;
+  }
+  return i == text.size();
+}
+
+}  // namespace
+
+bool IsDosNameChar(unsigned char ch) {
+  if (ch >= 0x80) return true;
+  if ((ch >= 'A' && ch <= 'Z') || (ch >= 'a' && ch <= 'z') || (ch >= '0' && ch <= '9')) {
+    return true;
+  }
+  return std::string_view("_^$~!#%&-{}()@'`").find(static_cast<char>(ch)) !=
+         std::string_view::npos;
+}
+
+bool IsShortName(std::string_view name) {
+  const std::size_t dot = name.find('.');
+  const std::string_view base = name.substr(0, dot);
+  if (base.empty() || base.size() > 8 || !AllDosNameChars(base)) return false;
+  if (dot == std::string_view::npos) return true;
+  const std::string_view ext = name.substr(dot + 1);
+  return !ext.empty() && ext.size() <= 3 && AllDosNameChars(ext);
+}
+
+bool KeepsHostName(std::string_view hostName) {
+  if (!hostName.empty() && hostName.front() == '.') {
+    return hostName.size() <= 12 && IsShortName(hostName.substr(1));
+  }
+  return IsShortName(hostName);
+}
+
+std::vector<std::string> AssignDosNames(const std::vector<std::string>& hostNames) {
+  std::vector<std::string> dosNames(hostNames.size());
+  std::unordered_set<std::string> taken;  // upper-cased DOS names in use
+  std::vector<std::size_t> aliased;
+  for (std::size_t i = 0; i < hostNames.size(); ++i) {
+    if (KeepsHostName(hostNames[i])) {
+      dosNames[i] = hostNames[i];
+      taken.insert(UpperCase(hostNames[i]));
+    } else {
+      aliased.push_back(i);
+    }
+  }
+  std::sort(aliased.begin(), aliased.end(),
+            [&](std::size_t a, std::size_t b) { return hostNames[a] < hostNames[b]; });
+  std::unordered_map<std::string, int> nextNumber;  // per stem
+  for (std::size_t i : aliased) {
+    const AliasStem stem = StemOf(hostNames[i]);
+    int& number = nextNumber[stem.prefix + stem.base + "." + stem.ext];
+    std::string alias;
+    do {
+      alias = AliasWithNumber(stem, ++number);
+    } while (!taken.insert(UpperCase(alias)).second);
+    dosNames[i] = alias;
+  }
+  return dosNames;
+}
+
+std::string UpperCase(std::string_view text) {
+  std::string out(text);
+  for (char& ch : out) ch = UpperChar(ch);
+  return out;
+}
+
+bool EqualNoCase(std::string_view a, std::string_view b) {
+  return a.size() == b.size() && UpperCase(a) == UpperCase(b);
+}
+
+bool HasWildcards(std::string_view mask) {
+  return mask.find_first_of("*?") != std::string_view::npos;
+}
+
+bool MatchesMask(std::string_view dosName, std::string_view mask) {
+  std::string_view name, ext, maskName, maskExt;
+  SplitExtension(dosName, name, ext);
+  SplitExtension(mask, maskName, maskExt);
+  return MatchesPart(name, maskName) && MatchesPart(ext, maskExt);
+}
+
+}  // namespace platform

@@ -1,0 +1,253 @@
+// Reading host directories into DOS entries, and host errors as DOS errors.
+#include "platform/hostdir.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <linux/magic.h>
+#include <sys/stat.h>
+#include <sys/vfs.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <ctime>
+#include <map>
+#include <unordered_map>
+
+#include "platform/disk.h"
+#include "platform/dosnames.h"
+
+namespace platform {
+namespace {
+
+DiskFault diskFault;
+
+std::map<std::string, std::weak_ptr<const HostListing>> liveListings;
+
+// Kernel file systems that are no storage: walks never enter them.
+bool IsVirtualType(long type) {
+  switch (type) {
+    case PROC_SUPER_MAGIC: case SYSFS_MAGIC: case DEVPTS_SUPER_MAGIC:
+    case CGROUP_SUPER_MAGIC: case CGROUP2_SUPER_MAGIC: case DEBUGFS_MAGIC:
+    case TRACEFS_MAGIC: case SECURITYFS_MAGIC: case PSTOREFS_MAGIC:
+    case BPF_FS_MAGIC: case EFIVARFS_MAGIC: case SELINUX_MAGIC: case SMACK_MAGIC:
+    case BINFMTFS_MAGIC: case AUTOFS_SUPER_MAGIC: case NSFS_MAGIC:
+    case RDTGROUP_SUPER_MAGIC: case USBDEVICE_SUPER_MAGIC:
+    case 0x65735543:  // fusectl
+    case 0x62656570:  // configfs
+    case 0x19800202:  // mqueue
+      return true;
+    default:
+      return false;
+  }
+}
+
+// Whether a device number holds a virtual file system; asked once per device.
+bool IsVirtualDevice(dev_t device, const std::string& dir, const std::string& name) {
+  static std::unordered_map<dev_t, bool> known;
+  auto it = known.find(device);
+  if (it != known.end()) return it->second;
+  struct statfs info {};
+  const std::string path = JoinHost(dir, name);
+  const bool isVirtual = statfs(path.c_str(), &info) == 0 && IsVirtualType(info.f_type);
+  known.emplace(device, isVirtual);
+  return isVirtual;
+}
+
+void SetDosTime(time_t when, HostEntry& entry) {
+  struct tm local {};
+  localtime_r(&when, &local);
+  int year = local.tm_year + 1900;
+  if (year < 1980) {
+    entry.time = 0;
+    entry.date = (1 << 5) | 1;  // 1 January 1980
+    return;
+  }
+  year = std::min(year, 2107);
+  entry.time = static_cast<std::uint16_t>((local.tm_hour << 11) | (local.tm_min << 5) |
+                                          (local.tm_sec / 2));
+  entry.date = static_cast<std::uint16_t>(((year - 1980) << 9) | ((local.tm_mon + 1) << 5) |
+                                          local.tm_mday);
+}
+
+// Fills the attribute, size and time of an entry from its status (the target's
+// status for a link).  False for entries that are not listed.
+bool Classify(const struct stat& target, bool isLink, const std::string& dir,
+              HostEntry& entry) {
+  entry.attribute = 0;
+  entry.size = 0;
+  if (S_ISDIR(target.st_mode)) {
+    const bool walkable = !isLink && !IsVirtualDevice(target.st_dev, dir, entry.hostName);
+    entry.attribute = walkable ? kDirectory : kSystem;
+  } else if (S_ISREG(target.st_mode)) {
+    entry.attribute = kArchive;
+    entry.size = static_cast<std::uint64_t>(target.st_size);
+  } else {
+    return false;
+  }
+  if ((target.st_mode & S_IWUSR) == 0 && entry.attribute != kSystem) entry.attribute |= kReadOnly;
+  if (!entry.hostName.empty() && entry.hostName.front() == '.') entry.attribute |= kHidden;
+  SetDosTime(target.st_mtime, entry);
+  return true;
+}
+
+// Status of an entry (statPath is relative to dirFd); a link is followed once.
+bool StatAt(int dirFd, const char* statPath, const std::string& dir, HostEntry& entry,
+            int& errorNumber) {
+  struct stat status {};
+  if (fstatat(dirFd, statPath, &status, AT_SYMLINK_NOFOLLOW) != 0) {
+    errorNumber = errno;
+    return false;
+  }
+  const bool isLink = S_ISLNK(status.st_mode);
+  if (isLink && fstatat(dirFd, statPath, &status, 0) != 0) {
+    errorNumber = 0;  // a dangling link or a loop is left out
+    return false;
+  }
+  errorNumber = 0;
+  return Classify(status, isLink, dir, entry);
+}
+
+bool NeverListed(unsigned char type) {
+  return type == DT_FIFO || type == DT_SOCK || type == DT_CHR || type == DT_BLK;
+}
+
+}  // namespace
+
+void SetDiskFault(DiskFault fault) { diskFault = std::move(fault); }
+
+int InjectedFault(std::string_view operation, const std::string& hostPath) {
+  return diskFault ? diskFault(operation, hostPath) : 0;
+}
+
+std::string JoinHost(const std::string& dir, const std::string& name) {
+  return dir == "/" ? "/" + name : dir + "/" + name;
+}
+
+const HostEntry* HostListing::Find(const std::string& name) const {
+  if (KeepsHostName(name)) {
+    // Names in DOS form: an exact DOS name is either the entry's own host name
+    // or its alias, and an alias never equals another host name ignoring case.
+    auto it = std::lower_bound(entries.begin(), entries.end(), name,
+                               [](const HostEntry& e, const std::string& n) { return e.dosName < n; });
+    if (it != entries.end() && it->dosName == name) return &*it;
+    const HostEntry* match = nullptr;
+    for (const HostEntry& entry : entries) {
+      if (!EqualNoCase(entry.dosName, name)) continue;
+      if (match != nullptr) return nullptr;  // two names differ only in case
+      match = &entry;
+    }
+    return match;
+  }
+  // A host name typed as it is: exact, else unique ignoring case.
+  const HostEntry* match = nullptr;
+  for (const HostEntry& entry : entries) {
+    if (entry.hostName == name) return &entry;
+    if (!EqualNoCase(entry.hostName, name)) continue;
+    match = match == nullptr ? &entry : nullptr;
+  }
+  return match;
+}
+
+DosError ReadListing(const std::string& hostDir, char drive,
+                     std::shared_ptr<const HostListing>& listing) {
+  if (int fault = InjectedFault("list", hostDir)) return ErrorFromErrno(fault, drive, false);
+  DIR* dir = opendir(hostDir.c_str());
+  if (dir == nullptr) return ErrorFromErrno(errno, drive, false);
+  auto result = std::make_shared<HostListing>();
+  result->host = hostDir;
+  const int fd = dirfd(dir);
+  struct stat own {};
+  if (fstat(fd, &own) == 0) {
+    result->self.hostName = ".";
+    Classify(own, false, hostDir, result->self);
+    result->self.attribute &= ~kHidden;
+  }
+
+  int failure = 0;
+  for (;;) {
+    errno = 0;
+    const dirent* item = readdir(dir);
+    if (item == nullptr) {
+      failure = errno;
+      break;
+    }
+    const std::string_view name = item->d_name;
+    if (name == "." || name == ".." || NeverListed(item->d_type)) continue;
+    HostEntry entry;
+    entry.hostName = name;
+    int statError = 0;
+    if (StatAt(fd, entry.hostName.c_str(), hostDir, entry, statError)) {
+      result->entries.push_back(std::move(entry));
+    }
+    // An entry that vanished since readdir is simply not listed.
+  }
+  closedir(dir);
+  if (failure != 0) return ErrorFromErrno(failure, drive, false);
+
+  std::vector<std::string> hostNames;
+  hostNames.reserve(result->entries.size());
+  for (const HostEntry& entry : result->entries) hostNames.push_back(entry.hostName);
+  const std::vector<std::string> dosNames = AssignDosNames(hostNames);
+  for (std::size_t i = 0; i < dosNames.size(); ++i) result->entries[i].dosName = dosNames[i];
+  std::sort(result->entries.begin(), result->entries.end(),
+            [](const HostEntry& a, const HostEntry& b) { return a.dosName < b.dosName; });
+
+  for (auto it = liveListings.begin(); it != liveListings.end();) {
+    it = it->second.expired() ? liveListings.erase(it) : std::next(it);
+  }
+  liveListings[hostDir] = result;
+  listing = std::move(result);
+  return Ok();
+}
+
+std::shared_ptr<const HostListing> LiveListing(const std::string& hostDir) {
+  auto it = liveListings.find(hostDir);
+  return it == liveListings.end() ? nullptr : it->second.lock();
+}
+
+bool StatEntry(const std::string& hostDir, const std::string& hostName, HostEntry& entry,
+               int& errorNumber) {
+  const std::string path = JoinHost(hostDir, hostName);
+  if (int fault = InjectedFault("stat", path)) {
+    errorNumber = fault;
+    return false;
+  }
+  entry = HostEntry{};
+  entry.hostName = hostName;
+  entry.dosName = hostName;
+  return StatAt(AT_FDCWD, path.c_str(), hostDir, entry, errorNumber);
+}
+
+DosError ErrorFromErrno(int errorNumber, char drive, bool lastComponent) {
+  switch (errorNumber) {
+    case 0:
+      return Ok();
+    case ENOENT:
+      return DosError{lastComponent ? 53 : 76, 0, {}};
+    case ENOTDIR: case ENAMETOOLONG: case ELOOP:
+      return DosError{76, 0, {}};
+    case EEXIST: case ENOTEMPTY: case EISDIR:
+      return DosError{75, 0, {}};
+    case EACCES: case EPERM: case EBUSY: case ETXTBSY:
+      return DosError{70, 0, {}};
+    case ENOSPC: case EDQUOT: case EFBIG:
+      return DosError{61, 0, {}};
+    case EROFS:
+      return DeviceError(57, kWriteProtect, drive);
+    case ENXIO: case ENODEV: case ENOMEDIUM: case ESTALE: case ENOTCONN: case EHOSTDOWN:
+      return DosError{71, 0, {}};
+    case ETIMEDOUT:
+      return DosError{24, 0, {}};
+    case EMFILE: case ENFILE:
+      return DosError{67, 0, {}};
+    case ENOMEM:
+      return DosError{7, 0, {}};
+    case EBADF:
+      return DosError{52, 0, {}};
+    default:  // EIO and every other failure of the device
+      return DeviceError(57, kGeneralFailure, drive);
+  }
+}
+
+}  // namespace platform

@@ -1,0 +1,141 @@
+// File-system queries over the platform's disk service.
+#include "testbox/diskinfo.h"
+
+#include <cctype>
+
+#include "platform/video.h"
+#include "testbox/dispatch.h"
+#include "testbox/input.h"
+#include "testbox/screen.h"
+#include "testbox/settings.h"
+
+namespace testbox {
+namespace {
+
+constexpr int kFileSearch = 0x27;
+constexpr std::size_t kPictureWidth = 15;
+
+// A number with a comma between groups of three digits, right-aligned in the
+// picture's 15 characters (longer numbers are printed whole).
+std::string Picture(std::uint64_t value) {
+  std::string digits = std::to_string(value);
+  std::string grouped;
+  for (std::size_t i = 0; i < digits.size(); ++i) {
+    if (i > 0 && (digits.size() - i) % 3 == 0) grouped += ',';
+    grouped += digits[i];
+  }
+  if (grouped.size() < kPictureWidth) grouped.insert(0, kPictureWidth - grouped.size(), ' ');
+  return grouped;
+}
+
+// Errors that a walk below its starting directory passes over: the directory
+// cannot be read or is gone.
+bool SkippedInWalk(const platform::DosError& error) {
+  return error.number == 70 || error.number == 76 || error.number == platform::kNoMoreFiles;
+}
+
+void CountLevel(const std::string& mask, int attribute, int& counter, bool nested) {
+  const bool directoryMode = (attribute & platform::kDirectory) != 0;
+  platform::FindRecord record;
+  if (!FindFirstFile(mask, attribute, record, nested)) return;
+  do {
+    if (!directoryMode) {
+      ++counter;
+      continue;
+    }
+    const std::string name = record.Name();
+    if ((record.data.attribute & platform::kDirectory) == 0 || name.front() == '.') continue;
+    ++counter;
+    const std::string sub = MaskDirectory(mask) + name;
+    if (ChangeDirectoryStep(sub, true)) {
+      CountLevel(sub + "\\*.*", attribute, counter, true);
+      ChangeDirectoryStep("..", true);
+    }
+  } while (FindNextFile(record));
+}
+
+}  // namespace
+
+std::string GetCurrentDrive() {
+  return std::string(1, static_cast<char>('A' + platform::CurrentDrive())) + ":";
+}
+
+std::string GetCurrentDirectory() {
+  std::string path;
+  platform::GetCurrentDirectory(platform::kCurrentDrive, path);  // the current drive exists
+  return "\\" + path;
+}
+
+void SelectDrive(std::string& drive) {
+  if (drive.empty()) return;
+  if (drive.size() > 1) drive.resize(1);
+  const char letter = static_cast<char>(std::toupper(static_cast<unsigned char>(drive[0])));
+  platform::SelectDisk(letter - 'A');
+  const std::string root = std::string(1, letter) + ":\\";
+  RunStep([&root] { return platform::ChangeDirectory(root); });
+}
+
+std::int64_t FreeDiskBytes() {
+  platform::DiskSpace space;
+  if (!RunStep([&space] { return platform::DiskFreeSpace(platform::kCurrentDrive, space); })) {
+    return 0;
+  }
+  return static_cast<std::int64_t>(space.freeBytes);
+}
+
+void ShowDiskSpace() {
+  platform::DiskSpace space;
+  if (platform::DiskFreeSpace(platform::kCurrentDrive, space)) return;
+  ShowMouse(0);
+  Locate(settings.ScreenLines, 1);
+  platform::SetCursorVisible(false);
+  SetColor(settings.TextColor, settings.BackgroundColor);
+  Print("Disk size " + Picture(space.totalBytes) + " bytes " + Picture(space.freeBytes) +
+        " free");
+  ShowMouse(1);
+}
+
+bool FileExists(const std::string& spec) {
+  platform::FindRecord record;
+  return !platform::FindFirst(spec, kFileSearch, record);
+}
+
+int CountEntries(const std::string& mask, int attribute, int& counter) {
+  CountLevel(mask, attribute, counter, false);
+  return counter;
+}
+
+std::int32_t UnsignedWord(std::int16_t value) {
+  return value < 0 ? static_cast<std::int32_t>(value) + 65536 : value;
+}
+
+bool FindFirstFile(const std::string& mask, int attribute, platform::FindRecord& record,
+                   bool nested) {
+  bool found = false;
+  RunStep([&] {
+    const platform::DosError error = platform::FindFirst(mask, attribute, record);
+    found = !error;
+    const bool normalEnd = error.number == platform::kNoMoreFiles || (nested && SkippedInWalk(error));
+    return normalEnd ? platform::Ok() : error;
+  });
+  return found;
+}
+
+bool FindNextFile(platform::FindRecord& record) { return !platform::FindNext(record); }
+
+bool ChangeDirectoryStep(const std::string& path, bool nested) {
+  bool changed = false;
+  RunStep([&] {
+    const platform::DosError error = platform::ChangeDirectory(path);
+    changed = !error;
+    return nested && SkippedInWalk(error) ? platform::Ok() : error;
+  });
+  return changed;
+}
+
+std::string MaskDirectory(const std::string& mask) {
+  const std::size_t slash = mask.rfind('\\');
+  return slash == std::string::npos ? std::string() : mask.substr(0, slash + 1);
+}
+
+}  // namespace testbox

@@ -1,0 +1,177 @@
+// Directory reading (file mode and tree mode, each a counting and a filling
+// pass) and the iterative quicksort of pane lists.
+#include "testkit/directory.h"
+
+#include <algorithm>
+#include <tuple>
+#include <utility>
+
+#include "platform/disk.h"
+#include "testbox/diskinfo.h"
+#include "testbox/settings.h"
+
+namespace testkit {
+
+DirectoryState directory;
+
+const std::string kEmptyDirectoryLine = std::string("Dir.") + '\0' + "Empty      0";
+
+namespace {
+
+constexpr int kFileMode = 39;
+constexpr int kFirstIndent = 3;
+constexpr std::size_t kNameColumns = 16;
+
+// Stores line index, growing the list when the tree has grown since the
+// counting pass sized it.
+void PutLine(PaneList& list, int index, std::string text) {
+  ReserveLines(list, index);
+  list[static_cast<std::size_t>(index)] = std::move(text);
+}
+
+bool IsSubdirectory(const platform::FindRecord& record) {
+  return (record.data.attribute & platform::kDirectory) != 0 && record.data.name[0] != '.';
+}
+
+void ShowEmptyDirectory(PaneList& list, int& count) {
+  ResizePaneList(list, testbox::settings.PaneArraySize);
+  list[1] = kEmptyDirectoryLine;
+  count = 1;
+}
+
+// Goes back to the drive and directory that were current before the read.
+void RestoreLocation(const std::string& drive, const std::string& dir) {
+  if (testbox::GetCurrentDrive() != drive) {
+    std::string letter = drive;
+    testbox::SelectDrive(letter);
+  }
+  if (testbox::GetCurrentDirectory() != dir) testbox::ChangeDirectoryStep(drive + dir, false);
+}
+
+// The filling pass; returns the last line written.
+int FillList(const std::string& mask, PaneList& list, int attribute) {
+  const bool treeMode = (attribute & platform::kDirectory) != 0;
+  int index = treeMode ? 1 : 0;
+  int indent = kFirstIndent;
+  if (treeMode) PutLine(list, 1, mask.substr(0, 3));
+  platform::FindRecord record;
+  if (!testbox::FindFirstFile(mask, attribute, record, false)) return index;
+  do {
+    const std::string name = record.Name();
+    if (!treeMode) {
+      PutLine(list, ++index, FileLine(name, record.fullSize));
+      continue;
+    }
+    if (!IsSubdirectory(record)) continue;
+    PutLine(list, ++index, TreeLine(indent, name));
+    const std::string sub = testbox::MaskDirectory(mask) + name;
+    if (testbox::ChangeDirectoryStep(sub, true)) {
+      FillTree(sub + "\\*.*", list, index, indent);
+      testbox::ChangeDirectoryStep("..", true);
+    }
+  } while (testbox::FindNextFile(record));
+  return index;
+}
+
+// One partition of lo..hi around the middle line; i and j are where the two
+// scans stopped.
+void Partition(PaneList& list, int lo, int hi, int& i, int& j) {
+  const std::string pivot = list[static_cast<std::size_t>((lo + hi) / 2)];
+  i = lo;
+  j = hi;
+  do {
+    while (list[static_cast<std::size_t>(i)] < pivot) ++i;
+    while (list[static_cast<std::size_t>(j)] > pivot) --j;
+    if (i > j) break;
+    if (i < j) std::swap(list[static_cast<std::size_t>(i)], list[static_cast<std::size_t>(j)]);
+    ++i;
+    --j;
+  } while (i <= j);
+}
+
+}  // namespace
+
+int LastLine(const PaneList& list) {
+  return list.empty() ? 0 : static_cast<int>(list.size()) - 1;
+}
+
+void ResizePaneList(PaneList& list, int lines) {
+  list.assign(static_cast<std::size_t>(std::max(lines, 0)) + 1, std::string());
+}
+
+void ReserveLines(PaneList& list, int lines) {
+  if (LastLine(list) < lines) list.resize(static_cast<std::size_t>(lines) + 1);
+}
+
+std::string FileLine(const std::string& name, unsigned long long size) {
+  std::string line = name;
+  if (line.size() < kNameColumns) line.resize(kNameColumns, ' ');
+  return line + " " + std::to_string(size);
+}
+
+std::string TreeLine(int indent, const std::string& name) {
+  return std::string(static_cast<std::size_t>(indent), ' ') + name;
+}
+
+void ReadDirectory(const std::string& mask, PaneList& list, int attribute, int& count) {
+  const std::string drive = testbox::GetCurrentDrive();
+  const std::string dir = testbox::GetCurrentDirectory();
+  const bool treeMode = (attribute & platform::kDirectory) != 0;
+  int counter = treeMode ? 1 : 0;
+  count = testbox::CountEntries(mask, attribute, counter);
+  RestoreLocation(drive, dir);
+
+  if (count == 0) {
+    ShowEmptyDirectory(list, count);
+    return;
+  }
+  const int arraySize = testbox::settings.PaneArraySize;
+  ResizePaneList(list, count > testbox::settings.ScreenLines ? count : arraySize);
+  // The tree may have changed since the counting pass: the count becomes the
+  // number of lines filled.
+  count = FillList(mask, list, attribute);
+  if (count == 0) {
+    ShowEmptyDirectory(list, count);
+  } else {
+    list.resize(static_cast<std::size_t>(std::max(count, arraySize)) + 1);
+    if (attribute == kFileMode) SortPaneList(list, count);
+  }
+  RestoreLocation(drive, dir);
+}
+
+void FillTree(const std::string& mask, PaneList& list, int& index, int& indent) {
+  platform::FindRecord record;
+  if (!testbox::FindFirstFile(mask, platform::kDirectory, record, true)) return;
+  do {
+    if (!IsSubdirectory(record)) continue;
+    const std::string name = record.Name();
+    indent += 2;
+    PutLine(list, ++index, TreeLine(indent, name));
+    const std::string sub = testbox::MaskDirectory(mask) + name;
+    if (testbox::ChangeDirectoryStep(sub, true)) {
+      FillTree(sub + "\\*.*", list, index, indent);
+      testbox::ChangeDirectoryStep("..", true);
+    }
+    indent -= 2;
+  } while (testbox::FindNextFile(record));
+}
+
+void SortPaneList(PaneList& list, int count) {
+  if (count < 2 || LastLine(list) < count) return;
+  std::vector<std::pair<int, int>> pending;  // ranges still to sort
+  int lo = 1;
+  int hi = count;
+  for (;;) {
+    int i = 0;
+    int j = 0;
+    Partition(list, lo, hi, i, j);
+    if (i < hi) pending.emplace_back(i, hi);
+    hi = j;
+    if (lo < hi) continue;
+    if (pending.empty()) return;
+    std::tie(lo, hi) = pending.back();
+    pending.pop_back();
+  }
+}
+
+}  // namespace testkit

@@ -1,0 +1,49 @@
+#pragma once
+// Directory reading and sorting: the pane lists, the text of their lines, the
+// file list of one directory and the directory tree of a drive.
+#include <string>
+#include <vector>
+
+namespace testkit {
+
+// A pane list: texts indexed from 1.  Element 0 is unused, so list[n] is line
+// n and LastLine(list) == list.size() - 1.  The count of lines in use is kept
+// beside the list (DriveCount, TreeCount, FileCount).
+using PaneList = std::vector<std::string>;
+
+// The three lists of the main screen and their counts.
+struct DirectoryState {
+  PaneList DriveList, TreeList, FileList;
+  int DriveCount = 0, TreeCount = 0, FileCount = 0;
+};
+extern DirectoryState directory;
+
+// The number of lines the list holds.
+int LastLine(const PaneList& list);
+// Makes the list hold exactly lines empty lines.
+void ResizePaneList(PaneList& list, int lines);
+// Makes the list hold at least lines lines, keeping the text it has.
+void ReserveLines(PaneList& list, int lines);
+
+// File line: the name padded to 16 columns, then a blank and the size.
+std::string FileLine(const std::string& name, unsigned long long size);
+// The one line of a directory without files: "Dir." 00h "Empty      0".
+extern const std::string kEmptyDirectoryLine;
+// Tree line: indent blanks and the directory name.
+std::string TreeLine(int indent, const std::string& name);
+
+// Reads the files (attribute 39, sorted by name) or the whole directory tree
+// (attribute 16, depth first, indented) of a mask such as C:\DOS\*.* into the
+// list; count receives the lines in use (at least 1).  The current drive and
+// directory are the same afterwards.  The list holds max(count,
+// PaneArraySize) lines.  A tree that changes between the counting and the
+// filling pass never makes a line be written outside the list: the list
+// grows, and count is the number of lines filled.
+void ReadDirectory(const std::string& mask, PaneList& list, int attribute, int& count);
+// One level of the tree: the directories of mask (path\*.*) after line
+// index, each indented 2 more than indent, each followed by its subtree.
+void FillTree(const std::string& mask, PaneList& list, int& index, int& indent);
+// Sorts lines 1..count in byte order (iterative quicksort, not stable).
+void SortPaneList(PaneList& list, int count);
+
+}  // namespace testkit
