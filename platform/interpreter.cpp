@@ -1,0 +1,181 @@
+// Running child processes for command lines, the shell and "pause".
+#include "platform/interpreter.h"
+
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cctype>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <vector>
+
+#include "platform/disk.h"
+#include "platform/dosnames.h"
+#include "platform/host.h"
+#include "platform/keyboard.h"
+
+namespace platform {
+namespace {
+
+CommandRecorder recorder;
+
+const char kPausePrompt[] = "Press any key to continue . . .";
+const char kCannotRun[] = "Bad command or file name\r\n";
+
+std::vector<std::string> SplitWords(const std::string& line) {
+  std::vector<std::string> words;
+  std::string word;
+  for (char ch : line) {
+    if (ch == ' ' || ch == '\t') {
+      if (!word.empty()) words.push_back(word);
+      word.clear();
+    } else {
+      word += ch;
+    }
+  }
+  if (!word.empty()) words.push_back(word);
+  return words;
+}
+
+std::string UserShell() {
+  const char* shell = std::getenv("SHELL");
+  return shell != nullptr && *shell != '\0' ? shell : "/bin/sh";
+}
+
+bool IsExecutableFile(const std::string& host) {
+  struct stat status {};
+  return stat(host.c_str(), &status) == 0 && S_ISREG(status.st_mode) &&
+         (status.st_mode & 0111) != 0;
+}
+
+// A word that names a place on a drive: it holds "\" or starts with "X:".
+bool LooksLikeDosPath(const std::string& word) {
+  const bool drive = word.size() >= 2 && word[1] == ':' &&
+                     std::isalpha(static_cast<unsigned char>(word[0]));
+  return drive || word.find('\\') != std::string::npos;
+}
+
+// The argument vector of a program call, or false when the line is not one.
+bool ProgramCall(const std::string& line, std::vector<std::string>& arguments) {
+  const std::vector<std::string> words = SplitWords(line);
+  std::string program;
+  if (words.empty() || HostPath(words[0], program) || !IsExecutableFile(program)) return false;
+  arguments = {program};
+  for (std::size_t i = 1; i < words.size(); ++i) {
+    std::string host;
+    const bool convert = LooksLikeDosPath(words[i]) && !HostPath(words[i], host);
+    arguments.push_back(convert ? host : words[i]);
+  }
+  return true;
+}
+
+std::vector<char*> Pointers(std::vector<std::string>& texts) {
+  std::vector<char*> pointers;
+  for (std::string& text : texts) pointers.push_back(text.data());
+  pointers.push_back(nullptr);
+  return pointers;
+}
+
+// In the child: runs the command, else the fallback (after any failure, or
+// only when the file is no executable format).  Only async-signal-safe calls
+// happen between fork and exec.
+[[noreturn]] void ExecuteInChild(const std::string& directory, char* const* command,
+                                 char* const* fallback, bool onlyNoExec) {
+  struct sigaction defaults {};
+  defaults.sa_handler = SIG_DFL;
+  sigaction(SIGINT, &defaults, nullptr);
+  sigaction(SIGQUIT, &defaults, nullptr);
+  sigset_t none;
+  sigemptyset(&none);
+  sigprocmask(SIG_SETMASK, &none, nullptr);
+  if (!directory.empty() && chdir(directory.c_str()) != 0) {
+    // The directory vanished: the command runs where the program was started.
+  }
+  execv(command[0], command);
+  if (!onlyNoExec || errno == ENOEXEC) execv(fallback[0], fallback);
+  if (write(STDERR_FILENO, kCannotRun, sizeof kCannotRun - 1) < 0) _exit(127);
+  _exit(127);
+}
+
+// Runs a child on the handed-over terminal and waits for it.  The program
+// ignores the terminal's interrupt and quit keys meanwhile, as a shell does.
+DosError RunChild(std::vector<std::string> command, std::vector<std::string> fallback,
+                  bool onlyNoExec) {
+  std::string directory;
+  if (HostPath(".", directory)) directory.clear();  // the child then stays where we are
+  std::vector<char*> commandPointers = Pointers(command);
+  std::vector<char*> fallbackPointers = Pointers(fallback);
+
+  std::fflush(nullptr);
+  HandOverTerminal();
+  struct sigaction ignore {}, oldInterrupt {}, oldQuit {};
+  ignore.sa_handler = SIG_IGN;
+  sigaction(SIGINT, &ignore, &oldInterrupt);
+  sigaction(SIGQUIT, &ignore, &oldQuit);
+  const pid_t child = fork();
+  if (child == 0) {
+    ExecuteInChild(directory, commandPointers.data(), fallbackPointers.data(), onlyNoExec);
+  }
+  const int forkError = child < 0 ? errno : 0;
+  if (child > 0) {
+    int status = 0;
+    while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
+    }
+  }
+  sigaction(SIGINT, &oldInterrupt, nullptr);
+  sigaction(SIGQUIT, &oldQuit, nullptr);
+  TakeBackTerminal();
+  if (forkError != 0) return DosError{7, 0, {}};
+  return Ok();
+}
+
+bool IsPause(const std::string& line) {
+  const std::vector<std::string> words = SplitWords(line);
+  return words.size() == 1 && EqualNoCase(words[0], "pause");
+}
+
+void Pause() {
+  HandOverTerminal();
+  if (write(STDOUT_FILENO, kPausePrompt, sizeof kPausePrompt - 1) < 0) {
+    // Nowhere to show the prompt; the wait for a key still follows.
+  }
+  TakeBackTerminal();
+  Key key;
+  while (!ReadKey(key)) WaitForInput("pause");
+}
+
+}  // namespace
+
+DosError RunCommandLine(const std::string& line) {
+  if (recorder) {
+    recorder(line);
+    return Ok();
+  }
+  if (IsPause(line)) {
+    Pause();
+    return Ok();
+  }
+  std::vector<std::string> program;
+  if (ProgramCall(line, program)) {
+    // A program file without "#!" is a shell script, as execvp runs it.
+    std::vector<std::string> script = {"/bin/sh"};
+    script.insert(script.end(), program.begin(), program.end());
+    return RunChild(program, script, true);
+  }
+  return RunChild({UserShell(), "-c", line}, {"/bin/sh", "-c", line}, false);
+}
+
+DosError RunShell() {
+  if (recorder) {
+    recorder("");
+    return Ok();
+  }
+  return RunChild({UserShell()}, {"/bin/sh"}, false);
+}
+
+void SetCommandRecorder(CommandRecorder newRecorder) { recorder = std::move(newRecorder); }
+
+}  // namespace platform

@@ -1,0 +1,35 @@
+#pragma once
+// The command interpreter: running one command line, an interactive shell,
+// and the "pause" built-in.
+//
+// A line whose first word is the DOS path of an existing program file (a
+// regular file with an execute bit) is a program call: every word holding a
+// "\" or a drive letter and colon is turned into its host path, and the
+// program is executed directly, without a shell, so no file name can change
+// what the command does.  Any other line goes to the user's shell ($SHELL -c,
+// else /bin/sh -c) unchanged.  "pause" prints "Press any key to continue . . ."
+// and waits for one key.
+//
+// The child starts in the host directory of the current drive's current
+// directory, on the terminal handed over to it (HandOverTerminal) and taken
+// back afterwards; what it prints stays on the screen.  The exit status is not
+// read.  A command that cannot be started is reported on the screen as an
+// interpreter would report it, and the call succeeds; only a failure to create
+// the child process is an error (7, out of memory).
+#include <functional>
+#include <string>
+
+#include "platform/error.h"
+
+namespace platform {
+
+DosError RunCommandLine(const std::string& line);
+// The interactive shell ($SHELL, else /bin/sh) until the user leaves it.
+DosError RunShell();
+
+// Test seam: while a recorder is set, RunCommandLine hands it the line and
+// RunShell an empty line, and nothing is run.  An empty function removes it.
+using CommandRecorder = std::function<void(const std::string& line)>;
+void SetCommandRecorder(CommandRecorder recorder);
+
+}  // namespace platform
