@@ -27,6 +27,7 @@ class MainScreenTest : public ScreenTest {
 
   // Commands reach a recording dispatcher instead of none.
   void RecordCommands() {
+    commands.clear();
     testbox::InstallDispatcher([this](const std::string& name) { commands.push_back(name); }, {});
   }
 
