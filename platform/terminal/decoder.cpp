@@ -250,7 +250,6 @@ int Decoder::MillisecondsUntilExpiry(std::int64_t now) const {
 }
 
 std::vector<InputEvent> Decoder::TakeEvents() {
-  lastEventIsMotion_ = false;
   return std::exchange(events_, {});
 }
 
@@ -265,6 +264,7 @@ std::optional<bool> Decoder::TakeKittyProbeResult() { return std::exchange(probe
 
 void Decoder::Reset() {
   pending_.clear();
+  skippingSequence_ = false;
   inPaste_ = false;
   mouseButtons_ = 0;
   reportsExpected_ = 0;
@@ -285,9 +285,28 @@ void Decoder::DecodeAll(bool final) {
 }
 
 std::size_t Decoder::DecodeOne(std::string_view in, bool final) {
+  if (skippingSequence_ && SkipSequence(in[0])) return 1;
   if (inPaste_) return DecodePaste(in, final);
   if (in[0] == kEsc) return DecodeEscape(in, final);
   return DecodeText(in, final, false);
+}
+
+// A sequence that grew past kMaxSequence bytes is dropped up to its end.  The
+// decision depends on each byte alone, so it is the same however the input
+// is split.
+std::size_t Decoder::Incomplete(std::size_t size, bool final) {
+  if (size >= kMaxSequence) {
+    skippingSequence_ = true;
+    return size;
+  }
+  return final ? size : 0;
+}
+
+// True when the byte belonged to the dropped sequence.
+bool Decoder::SkipSequence(char c) {
+  if ((c >= 0x30 && c <= 0x3F) || IsIntermediateByte(c)) return true;
+  skippingSequence_ = false;
+  return IsFinalByte(c);
 }
 
 // ESC alone is the Esc key once nothing follows it in time; ESC before a
@@ -400,12 +419,15 @@ std::size_t Decoder::DecodeCsi(std::string_view in, bool final, bool alt) {
   i = ParseParams(in, i, p);
   const std::size_t intermediates = i;
   while (i < n && IsIntermediateByte(in[i])) ++i;
-  if (i >= kMaxSequence) return i;  // far too long: dropped
-  if (i == n) return final ? n : 0;
+  if (i == 2 && !IsFinalByte(in[i])) {
+    EmitAltScan(AltScanFor('['));  // ESC [ before something that is no sequence: Alt+[
+    return 2;
+  }
+  if (i == n) return Incomplete(n, final);
   const char last = in[i];
   if (!IsFinalByte(last)) return i;  // malformed: dropped up to the stray byte
   const std::size_t used = i + 1;
-  if (i != intermediates || p.overflow) return used;
+  if (i >= kMaxSequence || i != intermediates || p.overflow) return used;
 
   switch (p.prefix) {
     case '<':
@@ -433,15 +455,15 @@ std::size_t Decoder::DecodeCsi(std::string_view in, bool final, bool alt) {
     CodepointKey(static_cast<char32_t>(p.Get(2, 0)), p.Get(1, 1), 0, alt);
   } else if (last == 'R' && p.count == 2 && reportsExpected_ > 0) {
     --reportsExpected_;  // the answer to our cursor-position request
-  } else if (last == '~' || last == '^' || last == '$' || last == '@') {
-    // VT220 form; rxvt marks Ctrl with ^, Shift with $, both with @.
-    const int modifiers = last == '~'   ? p.Get(1, 1)
-                          : last == '^' ? 1 + kModCtrl
-                          : last == '$' ? 1 + kModShift
-                                        : 1 + kModCtrl + kModShift;
-    CsiKey("\x1b[" + std::to_string(first) + "~", modifiers, p.Sub(1, 1, 1), alt);
   } else {
-    CsiKey(std::string("\x1b[") + last, p.Get(1, 1), p.Sub(1, 1, 1), alt);
+    // Modifiers as the second parameter (1;5D), or after a colon (1:5D).
+    int modifiers = p.count >= 2 ? p.Get(1, 1) : p.Sub(0, 1, 1);
+    const int eventType = p.count >= 2 ? p.Sub(1, 1, 1) : 1;
+    if (last == '^') modifiers = 1 + kModCtrl;  // rxvt marks Ctrl with ^, Ctrl+Shift with @
+    if (last == '@') modifiers = 1 + kModCtrl + kModShift;
+    const bool vt220 = last == '~' || last == '^' || last == '@';
+    CsiKey(vt220 ? "\x1b[" + std::to_string(first) + "~" : std::string("\x1b[") + last,
+           modifiers, eventType, alt);
   }
   return used;
 }
@@ -455,9 +477,13 @@ std::size_t Decoder::DecodeSs3(std::string_view in, bool final, bool alt) {
   }
   Params p;
   const std::size_t i = ParseParams(in, 2, p);
-  if (i >= kMaxSequence) return i;
-  if (i == n) return final ? n : 0;
+  if (i == 2 && !IsFinalByte(in[i])) {
+    EmitAltScan(AltScanFor('o'));  // ESC O before something that is no sequence: Alt+O
+    return 2;
+  }
+  if (i == n) return Incomplete(n, final);
   if (!IsFinalByte(in[i])) return i;
+  if (i >= kMaxSequence || p.overflow) return i + 1;
   const int modifiers = p.count > 0 ? p.Get(p.count - 1, 1) : 1;
   CsiKey(std::string("\x1bO") + in[i], modifiers, 1, alt);
   return i + 1;
@@ -633,7 +659,7 @@ void Decoder::SgrMouse(const Params& p, bool release) {
   } else {
     mouseButtons_ |= bit;
   }
-  MouseAt(b & 32, p.Get(1, 1), p.Get(2, 1));
+  MouseAt(p.Get(1, 1), p.Get(2, 1));
 }
 
 void Decoder::X10Mouse(std::string_view bytes) {
@@ -642,24 +668,16 @@ void Decoder::X10Mouse(std::string_view bytes) {
   const int low = b & 3;
   const int bit = low == 0 ? 1 : low == 1 ? 4 : low == 2 ? 2 : 0;
   mouseButtons_ = bit == 0 ? 0 : mouseButtons_ | bit;
-  MouseAt(b & 32, static_cast<unsigned char>(bytes[1]) - 32,
-          static_cast<unsigned char>(bytes[2]) - 32);
+  MouseAt(static_cast<unsigned char>(bytes[1]) - 32, static_cast<unsigned char>(bytes[2]) - 32);
 }
 
-// Queues a mouse report.  Motion reports in a row with the same buttons are
-// merged into the last one: no press or release is ever merged away.
-void Decoder::MouseAt(bool motion, int x, int y) {
+void Decoder::MouseAt(int x, int y) {
   InputEvent event;
   event.type = InputEvent::Type::Mouse;
   event.buttons = mouseButtons_;
   event.column = std::clamp(x, 1, kColumns);
   event.row = std::clamp(y, 1, kMaxRows);
-  if (motion && lastEventIsMotion_ && events_.back().buttons == event.buttons) {
-    events_.back() = event;
-    return;
-  }
   events_.push_back(event);
-  lastEventIsMotion_ = motion;
 }
 
 void Decoder::EmitKey(std::uint8_t ch, std::uint8_t scan) {
@@ -667,7 +685,6 @@ void Decoder::EmitKey(std::uint8_t ch, std::uint8_t scan) {
   event.type = InputEvent::Type::Key;
   event.key = Key{ch, scan};
   events_.push_back(event);
-  lastEventIsMotion_ = false;
 }
 
 void Decoder::EmitScan(std::uint8_t scan, bool alt) {
@@ -700,7 +717,6 @@ void Decoder::EmitShift(int flags) {
   event.type = InputEvent::Type::Shift;
   event.shiftFlags = flags;
   events_.push_back(event);
-  lastEventIsMotion_ = false;
 }
 
 }  // namespace platform::terminal

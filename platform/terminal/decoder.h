@@ -64,6 +64,8 @@ class Decoder {
   std::size_t DecodeCsi(std::string_view in, bool final, bool alt);
   std::size_t DecodeSs3(std::string_view in, bool final, bool alt);
   std::size_t DecodePaste(std::string_view in, bool final);
+  std::size_t Incomplete(std::size_t size, bool final);
+  bool SkipSequence(char c);
   void DecodeAll(bool final);
 
   void CsiKey(const std::string& canonical, int modifiers, int eventType, bool alt);
@@ -72,7 +74,7 @@ class Decoder {
   void KittyModifierKey(char32_t code, int eventType);
   void SgrMouse(const Params& params, bool release);
   void X10Mouse(std::string_view bytes);
-  void MouseAt(bool motion, int x, int y);
+  void MouseAt(int x, int y);
 
   void EmitKey(std::uint8_t ch, std::uint8_t scan);
   void EmitScan(std::uint8_t scan, bool alt);
@@ -86,7 +88,7 @@ class Decoder {
   int shiftFlags_ = 0;
   int kittyModifiers_ = 0;  // modifier keys held as the keyboard protocol reported them
   int mouseButtons_ = 0;
-  bool lastEventIsMotion_ = false;  // the newest event is a motion report
+  bool skippingSequence_ = false;
   bool inPaste_ = false;
   bool pasteAfterCr_ = false;
   int reportsExpected_ = 0;
