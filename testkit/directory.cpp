@@ -12,7 +12,7 @@
 
 namespace testkit {
 
-DirectoryState directory;
+DirectoryLists directory;
 
 const std::string kEmptyDirectoryLine = std::string("Dir.") + '\0' + "Empty      0";
 

@@ -12,11 +12,11 @@ namespace testkit {
 using PaneList = std::vector<std::string>;
 
 // The three lists of the main screen and their counts.
-struct DirectoryState {
+struct DirectoryLists {
   PaneList DriveList, TreeList, FileList;
   int DriveCount = 0, TreeCount = 0, FileCount = 0;
 };
-extern DirectoryState directory;
+extern DirectoryLists directory;
 
 // The number of lines the list holds.
 int LastLine(const PaneList& list);
