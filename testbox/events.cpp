@@ -24,8 +24,8 @@ namespace {
 constexpr int kF1 = 59, kF8 = 66, kF10 = 68;
 
 const char* const kFunctionKeyCommands[] = {
-    "F1 Help", "F2 Quit", "F3 Unselect", "F4 Select",
-    "F5 Copy", "F6 Delete", "F7 Remove", "F8 Make",
+    "F1 Help", "F2 Quit",   "F3 Unselect", "F4 Select",
+    "F5 Copy", "F6 Delete", "F7 Remove",   "F8 Make",
 };
 
 // Redraws the clock at row 1, columns 68 to 80, when the second changed.
@@ -39,10 +39,14 @@ void UpdateClock() {
   events.LastTime = now;
 }
 
-bool LeftClickOnRow(int row) { return input.MouseButtons == 1 && input.MouseRow == row; }
+bool LeftClickOnRow(int row) {
+  return input.MouseButtons == 1 && input.MouseRow == row;
+}
 
 // F10 stands for a lone Alt tap, which most terminals cannot report.
-bool AltAlone() { return TestShiftKeys(15) == platform::kAlt || input.ScanCode == kF10; }
+bool AltAlone() {
+  return TestShiftKeys(15) == platform::kAlt || input.ScanCode == kF10;
+}
 
 // Runs the command the user gave with a function key, a click on one of the
 // bars or the Alt key.  Commands started here do not nest.
@@ -76,8 +80,7 @@ void OfferCommand() {
 
 bool CommandWanted() {
   const bool functionKey = input.ScanCode >= kF1 && input.ScanCode <= kF8;
-  return functionKey || LeftClickOnRow(1) || LeftClickOnRow(settings.ScreenLines - 1) ||
-         AltAlone();
+  return functionKey || LeftClickOnRow(1) || LeftClickOnRow(settings.ScreenLines - 1) || AltAlone();
 }
 
 }  // namespace
@@ -92,8 +95,8 @@ void WaitForEvent(int mode) {
     PollInput();
     if (events.Busy == 0 && commands && CommandWanted()) OfferCommand();
     if (input.MouseButtons == 1) HitTestWindows();
-    const bool nothing = input.KeyChar.empty() && input.MouseButtons == 0 &&
-                         input.ScanCode == 0 && event.HotKey != '?' && EventCommand().empty();
+    const bool nothing = input.KeyChar.empty() && input.MouseButtons == 0 && input.ScanCode == 0 &&
+                         event.HotKey != '?' && EventCommand().empty();
     if (!nothing || mode == -1) break;
     platform::WaitForInput("WaitForEvent");
   }

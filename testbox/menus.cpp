@@ -20,8 +20,8 @@ MenusState menus;
 
 namespace {
 
-constexpr int kPullDowns = 4;       // entries 1 to 4 are the pull-down menus
-constexpr int kFirstKeyEntry = 5;   // entries 5 to 12 are the function-key bar
+constexpr int kPullDowns = 4;      // entries 1 to 4 are the pull-down menus
+constexpr int kFirstKeyEntry = 5;  // entries 5 to 12 are the function-key bar
 constexpr int kMaxEntries = 12;
 constexpr int kMaxItems = 15;
 const std::string kEnter = "\r";
@@ -30,6 +30,7 @@ constexpr int kUp = 72, kLeft = 75, kRight = 77, kDown = 80;
 
 // Per entry: the title with its help text, each item followed by its help text
 // (a separator "-" has none), then an empty text.
+// clang-format off
 const char* const kMenuDefinitions[] = {
     "&General", "General Options",
     "c&Alendar", "Display 6 Month Calendar",
@@ -75,15 +76,20 @@ const char* const kMenuDefinitions[] = {
     "F7 Remove", "Remove Directory", "",
     "F8 Make", "Make Directory", "",
 };
+// clang-format on
 
-MenuItem& Item(int entry, int item) { return menus.MenuTable[entry][item]; }
+MenuItem& Item(int entry, int item) {
+  return menus.MenuTable[entry][item];
+}
 
 std::string LowerCase(std::string text) {
   for (char& ch : text) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
   return text;
 }
 
-char UpperCase(char ch) { return static_cast<char>(std::toupper(static_cast<unsigned char>(ch))); }
+char UpperCase(char ch) {
+  return static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+}
 
 // The hot letter of an item in upper case, code 0 when it has none.
 char HotLetter(int entry, int item) {
@@ -126,11 +132,15 @@ int ItemCount(int entry) {
 
 int LongestItem(int entry) {
   std::size_t longest = 0;
-  for (int i = 1; i < ItemCount(entry); ++i) longest = std::max(longest, Item(entry, i).Text.size());
+  for (int i = 1; i < ItemCount(entry); ++i) {
+    longest = std::max(longest, Item(entry, i).Text.size());
+  }
   return static_cast<int>(longest);
 }
 
-bool IsSeparator(int entry, int item) { return Item(entry, item).Text == "-"; }
+bool IsSeparator(int entry, int item) {
+  return Item(entry, item).Text == "-";
+}
 
 // Prints a text, then its hot letter again in hotFg at the letter's first
 // occurrence in the text.
@@ -158,10 +168,10 @@ int EntryAt(int row, int column) {
 struct MenuRun {
   int& pos;
   int& open;
-  int item = 1;       // highlighted item; 0 is the title row
-  int drag = 1;       // 0 while the left button is dragged from a title
-  int shown = 0;      // the entry whose pull-down is on the screen
-  int count = 1;      // first empty item of entry pos
+  int item = 1;   // highlighted item; 0 is the title row
+  int drag = 1;   // 0 while the left button is dragged from a title
+  int shown = 0;  // the entry whose pull-down is on the screen
+  int count = 1;  // first empty item of entry pos
   // What the last redraw showed (-1: nothing yet).
   int drawnPos = -1, drawnItem = -1, drawnOpen = -1;
   // The mouse and menu state at the start of the last mouse step: the same

@@ -25,9 +25,13 @@ namespace {
 constexpr std::size_t kTitleWidth = 32;
 const char kDesktop = '\xB1';
 
-bool ValidNumber(int n) { return n >= 0 && n < static_cast<int>(windows.WindowSlot.size()); }
+bool ValidNumber(int n) {
+  return n >= 0 && n < static_cast<int>(windows.WindowSlot.size());
+}
 
-WindowRecord& Slot(int n) { return windows.WindowSlot[n]; }
+WindowRecord& Slot(int n) {
+  return windows.WindowSlot[n];
+}
 
 // The stack position of window n, 0 when it is not on the stack.
 int StackIndex(int n) {
@@ -37,7 +41,9 @@ int StackIndex(int n) {
   return 0;
 }
 
-void PushWindow(int n) { windows.WindowStack[++windows.StackTop] = n; }
+void PushWindow(int n) {
+  windows.WindowStack[++windows.StackTop] = n;
+}
 
 // Takes entry i out of the stack; the entries above it move one place down.
 void RemoveStackEntry(int i) {
@@ -165,8 +171,7 @@ void EraseWindow(int n) {
   if (!ValidNumber(n)) return;
   const WindowRecord& w = Slot(n);
   DrawPatternBox(w.Column - 1, w.Row - 1, w.Width - 2, w.Height - 2,
-                 Attribute(settings.TextColor, settings.BackgroundColor),
-                 std::string(9, kDesktop));
+                 Attribute(settings.TextColor, settings.BackgroundColor), std::string(9, kDesktop));
   bool covered = false;
   for (int i = 1; i <= windows.StackTop; ++i) {
     const int other = windows.WindowStack[i];

@@ -19,8 +19,8 @@ struct WindowRecord {
   int State = 0;      // 0 free, negative registered but hidden, positive shown (2 drawn in full)
 };
 
-constexpr int kCloseBox = 1;           // Flags bit: a close box in the top-left corner
-constexpr int kInsideFrame = 256;      // part code of a click inside the frame
+constexpr int kCloseBox = 1;       // Flags bit: a close box in the top-left corner
+constexpr int kInsideFrame = 256;  // part code of a click inside the frame
 
 struct WindowsState {
   std::array<WindowRecord, 9> WindowSlot;  // windows 1 to 8; 0 is never opened

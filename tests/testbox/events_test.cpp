@@ -90,8 +90,8 @@ TEST_F(Events, ClockRunsOnlyInModesOneAndMinusOne) {
   const struct {
     int mode;
     std::string clock;
-  } cases[] = {{1, "10:00:00 Time"}, {-1, "10:00:00 Time"}, {0, "             "},
-               {2, "             "}};
+  } cases[] = {
+      {1, "10:00:00 Time"}, {-1, "10:00:00 Time"}, {0, "             "}, {2, "             "}};
   for (const auto& c : cases) {
     SetUp();
     Feed(Script().Char('x'));

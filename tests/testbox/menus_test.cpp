@@ -22,10 +22,10 @@ using testbox::event;
 using testbox::menus;
 
 constexpr int kUp = 72, kLeft = 75, kRight = 77, kDown = 80;
-constexpr int kBar = 0x17;           // TextColor 7 on BackgroundColor 1
-constexpr int kHotLetter = 0x1F;     // bright 7 on 1
+constexpr int kBar = 0x17;        // TextColor 7 on BackgroundColor 1
+constexpr int kHotLetter = 0x1F;  // bright 7 on 1
 constexpr int kTitleHighlight = 0x71;
-constexpr int kItemHighlight = 0x41; // BackgroundColor 1 on CursorColor 4
+constexpr int kItemHighlight = 0x41;  // BackgroundColor 1 on CursorColor 4
 constexpr int kHotOnHighlight = 0x4F;
 const std::string kDesktopRow(80, '\xB1');
 
@@ -62,21 +62,21 @@ class Menus : public testsupport::MainScreenTest {
 
 TEST_F(Menus, BuildMenusReadsTheDefinitions) {
   EXPECT_EQ(menus.MenuCount, 12);
-  const std::vector<std::string> titles = {"",        "General",   "Program",     "Options",
-                                           "System",  "F1 Help",   "F2 Quit",     "F3 UnSelect",
-                                           "F4 Select", "F5 Copy", "F6 Delete",   "F7 Remove",
+  const std::vector<std::string> titles = {"",          "General", "Program",   "Options",
+                                           "System",    "F1 Help", "F2 Quit",   "F3 UnSelect",
+                                           "F4 Select", "F5 Copy", "F6 Delete", "F7 Remove",
                                            "F8 Make"};
   for (int e = 1; e <= 12; ++e) EXPECT_EQ(menus.MenuTable[e][0].Text, titles[e]);
   EXPECT_EQ(ItemTexts(1), (std::vector<std::string>{"cAlendar", "hElp", "Quit"}));
-  EXPECT_EQ(ItemTexts(2), (std::vector<std::string>{
-                              "pkunZip", "View zip", "pKzip", "-", "eXtract archive",
-                              "vieW archive", "cReate archive", "-", "scan Drive",
-                              "scan direcTory", "scan File"}));
+  EXPECT_EQ(ItemTexts(2),
+            (std::vector<std::string>{"pkunZip", "View zip", "pKzip", "-", "eXtract archive",
+                                      "vieW archive", "cReate archive", "-", "scan Drive",
+                                      "scan direcTory", "scan File"}));
   EXPECT_EQ(ItemTexts(3), (std::vector<std::string>{"edit configUration", "Mouse speed", "-",
                                                     "uNselect", "seLect all"}));
-  EXPECT_EQ(ItemTexts(4), (std::vector<std::string>{"dos-Command line", "dos-sHell", "-",
-                                                    "copY file", "delete fIle", "-",
-                                                    "enaBle directory", "reJect directory"}));
+  EXPECT_EQ(ItemTexts(4),
+            (std::vector<std::string>{"dos-Command line", "dos-sHell", "-", "copY file",
+                                      "delete fIle", "-", "enaBle directory", "reJect directory"}));
   for (int e = 5; e <= 12; ++e) EXPECT_TRUE(ItemTexts(e).empty()) << e;
   EXPECT_EQ(HotLetters(1), "AEQ");
   EXPECT_EQ(HotLetters(2), "ZVK-XWR-DTF");
@@ -101,9 +101,9 @@ TEST_F(Menus, BarsPlaceTheirEntriesTwoColumnsApart) {
     int row, column;
     const char* text;
   } entries[] = {
-      {1, 1, "General"},    {1, 10, "Program"},   {1, 19, "Options"},     {1, 28, "System"},
-      {24, 1, "F1 Help"},   {24, 10, "F2 Quit"},  {24, 19, "F3 UnSelect"}, {24, 32, "F4 Select"},
-      {24, 43, "F5 Copy"},  {24, 52, "F6 Delete"}, {24, 63, "F7 Remove"}, {24, 74, "F8 Make"},
+      {1, 1, "General"},   {1, 10, "Program"},    {1, 19, "Options"},      {1, 28, "System"},
+      {24, 1, "F1 Help"},  {24, 10, "F2 Quit"},   {24, 19, "F3 UnSelect"}, {24, 32, "F4 Select"},
+      {24, 43, "F5 Copy"}, {24, 52, "F6 Delete"}, {24, 63, "F7 Remove"},   {24, 74, "F8 Make"},
   };
   for (int hot : {0, 1}) {
     testbox::DrawMenuBar(hot);
@@ -124,22 +124,22 @@ TEST_F(Menus, KeyboardChoosesItems) {
     std::string command;
   } cases[] = {
       {1, 1, Script().Enter(), "cAlendar"},
-      {2, 1, Script().Scan(kUp).Enter(), "scan File"},                      // wraps upward
+      {2, 1, Script().Scan(kUp).Enter(), "scan File"},  // wraps upward
       {2, 1, Script().Scan(kDown).Scan(kDown).Scan(kDown).Enter(), "eXtract archive"},
-      {2, 1, Script().Scan(kUp).Scan(kDown).Enter(), "pkunZip"},            // wraps downward
+      {2, 1, Script().Scan(kUp).Scan(kDown).Enter(), "pkunZip"},              // wraps downward
       {3, 1, Script().Scan(kUp).Scan(kUp).Scan(kUp).Enter(), "Mouse speed"},  // separator upward
-      {1, 0, Script().Scan(kDown).Enter(), "cAlendar"},                     // Down opens
-      {1, 0, Script().Enter().Enter(), "cAlendar"},                         // Enter opens
-      {1, 0, Script().Scan(kLeft).Enter().Enter(), "dos-Command line"},    // Left from General
-      {4, 1, Script().Scan(kRight).Enter(), "cAlendar"},                   // Right from System
+      {1, 0, Script().Scan(kDown).Enter(), "cAlendar"},                       // Down opens
+      {1, 0, Script().Enter().Enter(), "cAlendar"},                           // Enter opens
+      {1, 0, Script().Scan(kLeft).Enter().Enter(), "dos-Command line"},       // Left from General
+      {4, 1, Script().Scan(kRight).Enter(), "cAlendar"},                      // Right from System
       {1, 1, Script().Scan(kRight).Enter(), "pkunZip"},
       {2, 1, Script().Scan(kDown).Scan(kDown).Scan(kDown).Scan(kDown).Scan(kLeft).Enter(),
-       "Quit"},                                                              // item kept, clamped
+       "Quit"},  // item kept, clamped
       {2, 1, Script().Scan(kDown).Scan(kDown).Scan(kRight).Enter(), "uNselect"},  // off separator
-      {2, 1, Script().Char('v'), "View zip"},                              // item hot letter
+      {2, 1, Script().Char('v'), "View zip"},                                     // item hot letter
       {2, 1, Script().Char('K'), "pKzip"},
-      {1, 1, Script().Char('p').Enter(), "cAlendar"},  // a title letter with a menu open
-      {1, 0, Script().Char('o').Enter(), "edit configUration"},           // title hot letter
+      {1, 1, Script().Char('p').Enter(), "cAlendar"},            // a title letter with a menu open
+      {1, 0, Script().Char('o').Enter(), "edit configUration"},  // title hot letter
       {1, 0, Script().Char('s').Scan(kDown).Enter(), "dos-sHell"},
       {1, 1, Script().Esc(), ""},
       {2, 1, Script().Scan(kDown).Wait(100).Shift(platform::kAlt), ""},  // Alt again leaves
@@ -170,9 +170,9 @@ TEST_F(Menus, PullDownLayoutAndColours) {
   EXPECT_EQ(AttrAt(3, 11), kItemHighlight);
   EXPECT_EQ(AttrAt(3, 16), kHotOnHighlight);  // the Z of pkunZip
   EXPECT_EQ(AttrAt(3, 27), kItemHighlight);
-  EXPECT_EQ(AttrAt(4, 12), kHotLetter);       // the V of View zip
+  EXPECT_EQ(AttrAt(4, 12), kHotLetter);  // the V of View zip
   EXPECT_EQ(AttrAt(4, 13), kBar);
-  EXPECT_EQ(AttrAt(13, 17), kHotLetter);      // the F of scan File
+  EXPECT_EQ(AttrAt(13, 17), kHotLetter);  // the F of scan File
   EXPECT_EQ(AttrAt(6, 11), kBar);
   // Shadow right of and below the box.
   EXPECT_EQ(AttrAt(2, 29), kBar);
@@ -208,8 +208,8 @@ TEST_F(Menus, AltTapThenKeysChooseFromTheMenuBar) {
       {Script().AltTap().Enter().Enter(), "cAlendar"},
       {Script().AltTap().Scan(kLeft).Enter().Enter(), "dos-Command line"},
       {Script().AltTap().Scan(kRight).Scan(kDown).Scan(kDown).Enter(), "View zip"},
-      {Script().AltKey(34).Enter(), "cAlendar"},                   // Alt+G opens General
-      {Script().AltKey(24).Scan(kDown).Enter(), "Mouse speed"},   // Alt+O opens Options
+      {Script().AltKey(34).Enter(), "cAlendar"},                 // Alt+G opens General
+      {Script().AltKey(24).Scan(kDown).Enter(), "Mouse speed"},  // Alt+O opens Options
   };
   for (const Case& c : cases) {
     SetUp();
@@ -296,18 +296,23 @@ TEST_F(Menus, MouseChoosesItems) {
     std::string command;
     const char* what;
   } cases[] = {
-      {Script().Press(10, 1).Wait(100).MouseMove(12, 3, 1).MouseMove(12, 4, 1).Wait(100)
-           .Release(12, 4),
+      {Script().Press(10, 1).Wait(100).MouseMove(12, 3, 1).MouseMove(12, 4, 1).Wait(100).Release(12,
+                                                                                                 4),
        "View zip", "drag from Program to View zip"},
-      {Script().Press(10, 1).Wait(100).MouseMove(20, 1, 1).Wait(100).MouseMove(21, 4, 1)
-           .Wait(100).Release(21, 4),
+      {Script()
+           .Press(10, 1)
+           .Wait(100)
+           .MouseMove(20, 1, 1)
+           .Wait(100)
+           .MouseMove(21, 4, 1)
+           .Wait(100)
+           .Release(21, 4),
        "Mouse speed", "drag across to Options"},
       {Script().Press(10, 1).Wait(100).Release(10, 1).Click(12, 5), "pKzip",
        "click the title, then an item"},
       {Script().Press(10, 1).Wait(100).Release(10, 1).Click(12, 6).Enter(), "pkunZip",
        "a click on a separator does nothing"},
-      {Script().Press(10, 1).Wait(100).Release(10, 1).Click(60, 15), "",
-       "a click outside closes"},
+      {Script().Press(10, 1).Wait(100).Release(10, 1).Click(60, 15), "", "a click outside closes"},
       {Script().Press(10, 1).Wait(100).Release(10, 1).Click(12, 5, 2), "",
        "the right button closes"},
       {Script().Press(10, 1).Wait(100).Release(10, 1).Click(29, 1).Click(30, 4), "dos-sHell",
@@ -341,8 +346,8 @@ TEST_F(Menus, FunctionKeyBarClickChoosesItsEntry) {
   const struct {
     int column;
     std::string command;
-  } cases[] = {{1, "F1 Help"},    {9, "F1 Help"},   {19, "F3 UnSelect"}, {31, "F3 UnSelect"},
-               {43, "F5 Copy"},   {51, "F5 Copy"},  {74, "F8 Make"},     {80, "F8 Make"}};
+  } cases[] = {{1, "F1 Help"},  {9, "F1 Help"},  {19, "F3 UnSelect"}, {31, "F3 UnSelect"},
+               {43, "F5 Copy"}, {51, "F5 Copy"}, {74, "F8 Make"},     {80, "F8 Make"}};
   for (const auto& c : cases) {
     SetUp();
     const platform::Page before = platform::VideoPage(0);
@@ -395,9 +400,9 @@ TEST_F(Menus, FindMenuItemSearchesFromTheLastMenu) {
     const char* name;
     int entry, item;
   } cases[] = {
-      {"View zip", 2, 2},     {"VIEW ZIP", 2, 2}, {"scan", 2, 9},  {"file", 4, 4},
-      {"sel", 3, 4},          {"archive", 2, 5},  {"quit", 1, 3},  {"F5 Copy", 0, 0},
-      {"General", 0, 0},      {"-", 4, 1},        {"nothing", 0, 0},
+      {"View zip", 2, 2}, {"VIEW ZIP", 2, 2}, {"scan", 2, 9},    {"file", 4, 4},
+      {"sel", 3, 4},      {"archive", 2, 5},  {"quit", 1, 3},    {"F5 Copy", 0, 0},
+      {"General", 0, 0},  {"-", 4, 1},        {"nothing", 0, 0},
   };
   for (const auto& c : cases) {
     const testbox::MenuIndex found = testbox::FindMenuItem(c.name);

@@ -77,8 +77,8 @@ TEST_F(Windows, LongTitlesAreCutWithADot) {
     std::string shown;
     int column;
   } cases[] = {
-      {"ABCDEFGHIJKLM", 20, "< ABCDEFGHIJKLM >", 11},      // Width - 7 characters fit
-      {"ABCDEFGHIJKLMN", 20, "< ABCDEFGHIJKL. >", 11},     // one more is cut to Width - 8
+      {"ABCDEFGHIJKLM", 20, "< ABCDEFGHIJKLM >", 11},   // Width - 7 characters fit
+      {"ABCDEFGHIJKLMN", 20, "< ABCDEFGHIJKL. >", 11},  // one more is cut to Width - 8
       {"ABCDEFGHIJKLMNOPQRSTUVWXYZ", 20, "< ABCDEFGHIJKL. >", 11},
       {"Short", 20, "< Short >", 15},
   };
@@ -247,11 +247,10 @@ TEST_F(Windows, FullDrawMovesWindowsUpThatReachPastTheScreen) {
   struct Case {
     int row, height, lines, fittedRow, fittedHeight;
   } cases[] = {
-      {3, 21, 25, 3, 21},   // rows 3 to 23 fit
-      {20, 10, 25, 15, 10}, // moved up
-      {1, 30, 25, 2, 23},   // taller than the screen: row 2, shortened
-      {30, 10, 43, 30, 10},
-      {40, 10, 43, 33, 10},
+      {3, 21, 25, 3, 21},    // rows 3 to 23 fit
+      {20, 10, 25, 15, 10},  // moved up
+      {1, 30, 25, 2, 23},    // taller than the screen: row 2, shortened
+      {30, 10, 43, 30, 10}, {40, 10, 43, 33, 10},
   };
   for (const Case& c : cases) {
     testsupport::ResetToolkit(c.lines);
@@ -270,14 +269,10 @@ TEST_F(Windows, WindowsOverlapByTheCornerRule) {
     int expected;
     const char* what;
   } cases[] = {
-      {20, 8, 10, 5, -1, "corner inside"},
-      {5, 8, 40, 3, 0, "plus-shaped crossing"},
-      {10, 5, 20, 10, -1, "the same rectangle"},
-      {12, 7, 5, 3, -1, "wholly inside"},
-      {5, 3, 40, 15, -1, "wholly around"},
-      {30, 5, 10, 10, 0, "side by side"},
-      {10, 15, 20, 5, 0, "just below"},
-      {29, 14, 5, 5, -1, "sharing one corner cell"},
+      {20, 8, 10, 5, -1, "corner inside"},       {5, 8, 40, 3, 0, "plus-shaped crossing"},
+      {10, 5, 20, 10, -1, "the same rectangle"}, {12, 7, 5, 3, -1, "wholly inside"},
+      {5, 3, 40, 15, -1, "wholly around"},       {30, 5, 10, 10, 0, "side by side"},
+      {10, 15, 20, 5, 0, "just below"},          {29, 14, 5, 5, -1, "sharing one corner cell"},
   };
   // Window 1 covers columns 10 to 29 and rows 5 to 14.
   ASSERT_EQ(testbox::OpenWindow(1, "A", 10, 5, 20, 10, 256), 1);
@@ -361,8 +356,8 @@ TEST_F(Windows, SetWindowRecordKeepsEmptyAndNegativeValues) {
 TEST_F(Windows, WindowLocateIsRelativeToTheFrame) {
   ASSERT_EQ(testbox::OpenWindow(3, "Files", 46, 3, 35, 21, 256), 3);
   testbox::WindowLocate(3, 1, 1);
-  EXPECT_EQ(platform::CursorRow(), 3);     // 0-based row 4
-  EXPECT_EQ(platform::CursorColumn(), 46); // 0-based column 47
+  EXPECT_EQ(platform::CursorRow(), 3);      // 0-based row 4
+  EXPECT_EQ(platform::CursorColumn(), 46);  // 0-based column 47
 }
 
 TEST_F(Windows, ScrollBarThumbRoundsHalvesToEvenAndClamps) {
@@ -372,9 +367,9 @@ TEST_F(Windows, ScrollBarThumbRoundsHalvesToEvenAndClamps) {
     int thumb;  // (length - 3) * position + 1, halves to even
   } cases[] = {
       {10, 0.0, 0.0, 1},    {10, 0.5, 0.5, 4},  // 4.5 -> 4
-      {10, 1.0, 1.0, 8},    {10, 1.7, 1.0, 8},  {10, -0.3, 0.0, 1},
-      {7, 0.125, 0.125, 2},                     // 1.5 -> 2
-      {7, 0.625, 0.625, 4},                     // 3.5 -> 4
+      {10, 1.0, 1.0, 8},    {10, 1.7, 1.0, 8},
+      {10, -0.3, 0.0, 1},   {7, 0.125, 0.125, 2},  // 1.5 -> 2
+      {7, 0.625, 0.625, 4},                        // 3.5 -> 4
   };
   for (const Case& c : cases) {
     testsupport::ResetToolkit();
