@@ -185,6 +185,21 @@ TEST_F(Events, ClicksOnTheBarsRunTheirCommands) {
   }
 }
 
+TEST_F(Events, BarsFollowTheScreenLines) {
+  testsupport::ResetToolkit(43);
+  testbox::InitMouse();
+  testbox::BuildMenus();
+  testbox::DrawMainScreen();
+  RecordCommands();
+  Feed(Script().Click(45, 42));
+  testbox::WaitForEvent(1);
+  EXPECT_EQ(commands, std::vector<std::string>{"F5 Copy"});
+  Feed(Script().MouseMove(40, 10).AltTap());  // off the key bar, which would choose at once
+  EXPECT_THROW(testbox::WaitForEvent(1), headless::ScriptExhausted);
+  EXPECT_EQ(headless::RowText(43), testbox::PadField("General Options", 80));
+  EXPECT_EQ(TextAt(42, 43, 7), "F5 Copy");
+}
+
 TEST_F(Events, MenuLeftWithoutCommandKeepsWaiting) {
   RecordCommands();
   Feed(Script().Press(10, 1).Wait(100).Release(10, 1).Esc().Char('x'));
