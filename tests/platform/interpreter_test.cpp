@@ -1,0 +1,119 @@
+// The command interpreter: program calls without a shell, shell lines, the
+// working directory of the child, pause, the terminal hand-over, the recorder.
+#include "platform/interpreter.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <filesystem>
+
+#include "platform/disk.h"
+#include "platform/headless/headless.h"
+#include "tests/support/temp_drive.h"
+
+namespace fs = std::filesystem;
+
+namespace platform {
+namespace {
+
+class InterpreterTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    backend_ = &headless::UseHeadless();
+    drive_.MakeDir("BIN");
+    drive_.MakeDir("WORK");
+    drive_.MakeDir("DATA");
+  }
+  void TearDown() override { SetCommandRecorder(nullptr); }
+
+  // An executable script that writes its arguments, one per line, to args.txt
+  // in its working directory.
+  void MakeTool(const std::string& relative, const std::string& firstLine = "#!/bin/sh") {
+    drive_.MakeFile(relative, firstLine + "\nprintf '%s\\n' \"$@\" > args.txt\n");
+    fs::permissions(drive_.Host(relative), fs::perms::owner_exec, fs::perm_options::add);
+  }
+
+  testsupport::TempDrive drive_;
+  headless::HeadlessBackend* backend_ = nullptr;
+};
+
+TEST_F(InterpreterTest, ProgramCallGetsHostPathsWithoutAShell) {
+  MakeTool("BIN/TOOL.EXE");
+  drive_.MakeFile("DATA/a;touch PWNED");  // reached through its alias
+  FindRecord record;
+  ASSERT_FALSE(FindFirst("C:\\DATA\\*.*", 0x27, record));
+  const std::string alias = record.Name();
+  ASSERT_FALSE(ChangeDirectory("C:\\WORK"));
+
+  EXPECT_FALSE(RunCommandLine("C:\\BIN\\TOOL.EXE -x C:\\DATA\\" + alias + " C:\\WORK /m x"));
+  EXPECT_EQ(drive_.ReadFile("WORK/args.txt"),
+            "-x\n" + drive_.Host("DATA/a;touch PWNED") + "\n" + drive_.Host("WORK") + "\n/m\nx\n");
+  EXPECT_FALSE(drive_.Exists("WORK/PWNED"));
+  EXPECT_EQ(backend_->handOvers, 1);
+  EXPECT_EQ(backend_->takeBacks, 1);
+}
+
+TEST_F(InterpreterTest, ProgramWithoutInterpreterLineRunsAsAShellScript) {
+  MakeTool("BIN/PLAIN.BAT", "# no interpreter line");
+  ASSERT_FALSE(ChangeDirectory("C:\\WORK"));
+  EXPECT_FALSE(RunCommandLine("c:\\bin\\plain.bat one"));
+  EXPECT_EQ(drive_.ReadFile("WORK/args.txt"), "one\n");
+}
+
+TEST_F(InterpreterTest, OtherLinesGoToTheShellInTheCurrentDirectory) {
+  ASSERT_FALSE(ChangeDirectory("C:\\WORK"));
+  EXPECT_FALSE(RunCommandLine("pwd > here.txt; echo $((6 * 7)) >> here.txt"));
+  EXPECT_EQ(drive_.ReadFile("WORK/here.txt"), drive_.Host("WORK") + "\n42\n");
+}
+
+TEST_F(InterpreterTest, CommandsThatCannotStartAreTheInterpretersAffair) {
+  drive_.MakeFile("BIN/NOTEXEC.EXE", "data");
+  EXPECT_FALSE(RunCommandLine("C:\\BIN\\NOPE.EXE"));
+  EXPECT_FALSE(RunCommandLine("C:\\BIN\\NOTEXEC.EXE"));
+  EXPECT_FALSE(RunCommandLine("no-such-command-anywhere"));
+  EXPECT_EQ(backend_->handOvers, 3);
+  EXPECT_EQ(backend_->takeBacks, 3);
+}
+
+TEST_F(InterpreterTest, InterruptKeysDoNotEndTheProgramWhileAChildRuns) {
+  EXPECT_FALSE(RunCommandLine("kill -INT $PPID; kill -QUIT $PPID"));
+  // Still here; and the dispositions are back as they were.
+  auto previous = std::signal(SIGINT, SIG_DFL);
+  EXPECT_EQ(previous, SIG_DFL);
+}
+
+TEST_F(InterpreterTest, PauseWaitsForOneKey) {
+  headless::Feed(headless::Script().Char('x').Char('y'));
+  EXPECT_FALSE(RunCommandLine("pause"));
+  EXPECT_EQ(backend_->handOvers, 1);
+  Key key;
+  while (!ReadKey(key)) WaitForInput("test");
+  EXPECT_EQ(key.ch, 'y');  // only one key was taken
+  EXPECT_THROW(RunCommandLine("PAUSE"), headless::ScriptExhausted);
+}
+
+TEST_F(InterpreterTest, RecorderSeesLinesAndNothingRuns) {
+  std::vector<std::string> lines;
+  SetCommandRecorder([&lines](const std::string& line) { lines.push_back(line); });
+  EXPECT_FALSE(RunCommandLine("touch C:\\WORK\\X"));
+  EXPECT_FALSE(RunCommandLine("pause"));
+  EXPECT_FALSE(RunShell());
+  EXPECT_EQ(lines, (std::vector<std::string>{"touch C:\\WORK\\X", "pause", ""}));
+  EXPECT_EQ(backend_->handOvers, 0);
+}
+
+TEST_F(InterpreterTest, ShellRunsTheUserShell) {
+  const char* saved = std::getenv("SHELL");
+  const std::string previous = saved ? saved : "";
+  MakeTool("BIN/MYSHELL");
+  setenv("SHELL", drive_.Host("BIN/MYSHELL").c_str(), 1);
+  ASSERT_FALSE(ChangeDirectory("C:\\WORK"));
+  EXPECT_FALSE(RunShell());
+  EXPECT_TRUE(drive_.Exists("WORK/args.txt"));
+  EXPECT_FALSE(RunCommandLine("ignored line"));
+  EXPECT_EQ(drive_.ReadFile("WORK/args.txt"), "-c\nignored line\n");
+  if (saved) setenv("SHELL", previous.c_str(), 1); else unsetenv("SHELL");
+}
+
+}  // namespace
+}  // namespace platform
