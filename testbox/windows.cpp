@@ -25,8 +25,14 @@ namespace {
 constexpr std::size_t kTitleWidth = 32;
 const char kDesktop = '\xB1';
 
+// A number inside the table (0 to 8).
 bool ValidNumber(int n) {
   return n >= 0 && n < static_cast<int>(windows.WindowSlot.size());
+}
+
+// The numbers callers open and show: number 0 is never a window of its own.
+bool WindowNumber(int n) {
+  return n >= 1 && n < static_cast<int>(windows.WindowSlot.size());
 }
 
 WindowRecord& Slot(int n) {
@@ -88,7 +94,7 @@ std::string FramePattern(int n) {
 
 int OpenWindow(int n, const std::string& title, int column, int row, int width, int height,
                int flags) {
-  if (n < 1 || n > 8) {
+  if (!WindowNumber(n)) {
     platform::Beep();
     return 0;
   }
@@ -105,7 +111,7 @@ int OpenWindow(int n, const std::string& title, int column, int row, int width, 
 
 void ActivateWindow(int n) {
   if (n == -1) n = windows.WindowStack[1];
-  if (!ValidNumber(n) || Slot(n).State == 0 || n == windows.ActiveWindow) return;
+  if (!WindowNumber(n) || Slot(n).State == 0 || n == windows.ActiveWindow) return;
   bool fullDraw = false;
   const int index = StackIndex(n);
   if (Slot(n).State < 0 || index == 0) {
