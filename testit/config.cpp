@@ -3,8 +3,12 @@
 
 #include <cstdint>
 
+#include "platform/disk.h"
+#include "testbox/diskinfo.h"
+#include "testbox/dispatch.h"
 #include "testbox/screen.h"
 #include "testbox/settings.h"
+#include "testit/installer.h"
 
 namespace testit {
 
@@ -26,6 +30,39 @@ int GetWord(const std::string& bytes, std::size_t offset) {
   const auto low = static_cast<unsigned char>(bytes[offset]);
   const auto high = static_cast<unsigned char>(bytes[offset + 1]);
   return static_cast<std::int16_t>(static_cast<std::uint16_t>(low | high << 8));
+}
+
+// Reads record 1: from the start of the file, as much of the 347 bytes as
+// there is.
+platform::DosError ReadRecordOne(int handle, std::string& bytes) {
+  bytes.assign(kConfigRecordSize, '\0');
+  std::size_t total = 0;
+  if (const platform::DosError error = platform::SeekFile(handle, 0)) return error;
+  for (;;) {
+    std::size_t got = 0;
+    const platform::DosError error =
+        platform::ReadFile(handle, bytes.data() + total, kConfigRecordSize - total, got);
+    if (error) return error;
+    total += got;
+    if (got == 0 || total == kConfigRecordSize) break;
+  }
+  bytes.resize(total);
+  return platform::Ok();
+}
+
+// The length of the file, opened and closed again; 0 when the user chose to
+// go on after a failing step.
+std::uint64_t ConfigFileLength(const std::string& dosPath) {
+  int handle = -1;
+  if (!testbox::RunStep([&] {
+        return platform::OpenFile(dosPath, platform::FileAccess::Read, handle);
+      })) {
+    return 0;
+  }
+  std::uint64_t length = 0;
+  testbox::RunStep([&] { return platform::FileLength(handle, length); });
+  testbox::RunStep([&] { return platform::CloseFile(handle); });
+  return length;
 }
 
 }  // namespace
@@ -65,6 +102,32 @@ ConfigRecord DecodeConfigRecord(const std::string& fileBytes) {
 
 std::string ConfigFilePath(const std::string& directory) {
   return directory + "\\TARNVEX.CFG";
+}
+
+void ReadConfigRecord(const std::string& dosPath) {
+  int handle = -1;
+  if (!testbox::RunStep([&] {
+        return platform::OpenFile(dosPath, platform::FileAccess::Read, handle);
+      })) {
+    return;
+  }
+  std::string bytes;
+  const bool read = testbox::RunStep([&] { return ReadRecordOne(handle, bytes); });
+  testbox::RunStep([&] { return platform::CloseFile(handle); });
+  if (read) config.Record = DecodeConfigRecord(bytes);
+}
+
+void WriteConfigRecord(const std::string& dosPath) {
+  const std::string bytes = EncodeConfigRecord(config.Record);
+  testbox::RunStep([&] { return platform::ReplaceFile(dosPath, bytes); });
+}
+
+void LoadConfiguration(const std::string& startPath) {
+  const std::string path = ConfigFilePath(startPath);
+  if (!testbox::FileExists(path)) RunInstaller();
+  if (ConfigFileLength(path) != kConfigRecordSize) RunInstaller();
+  ReadConfigRecord(path);
+  ApplyConfigRecord();
 }
 
 void ApplyConfigRecord() {

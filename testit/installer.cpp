@@ -1,0 +1,205 @@
+// The installer and its tool search over the whole current drive.
+#include "testit/installer.h"
+
+#include "platform/clock.h"
+#include "platform/disk.h"
+#include "platform/host.h"
+#include "platform/keyboard.h"
+#include "testbox/diskinfo.h"
+#include "testbox/dispatch.h"
+#include "testbox/input.h"
+#include "testbox/messages.h"
+#include "testbox/screen.h"
+#include "testbox/settings.h"
+#include "testbox/windows.h"
+#include "testit/config.h"
+
+namespace testit {
+
+namespace {
+
+using testbox::settings;
+
+constexpr int kSearchAttribute = 55;  // read-only, hidden, system, directory, archive
+constexpr int kPauseMs = 2000;
+constexpr int kLastBoxColumn = 76;  // the last column inside the summary boxes
+
+const char* const kSearchedFiles[] = {"PKUNZIP.EXE", "PKZIP.EXE", "ARC.EXE", "SCAN.EXE",
+                                      "TARNVEX.EXE"};
+const char* const kPathLabels[] = {"PKUnzip Path = ", "PKZip Path   = ", "Arc Path     = ",
+                                   "Scan Path    = ", "Tarnvex Path = "};
+const char* const kIntroduction[] = {"Tarnvex Install Auto Searching.",
+                                     "Install will automatically save",
+                                     "program paths and default values",
+                                     "into the TARNVEX.CFG file."};
+const char* const kDefaultLines[] = {
+    "PKZip/PKUnzip Version = 2.xx ", "Video Display Lines   = 25   ",
+    "Text Color            = White", "Background Color      = Blue ",
+    "Window Color          = Blue ", "Cursor Color          = Red  "};
+const char* const kHintLines[] = {"To change Path or Default Values,",
+                                  "select edit Configuration from", "the Options main menu.",
+                                  "Or use the shortcut combination", "<Alt>-<U>"};
+
+void SearchLevel(const std::string& spec, const std::string& wanted, std::string& found,
+                 bool nested) {
+  const std::string directory = testbox::MaskDirectory(spec);
+  platform::FindRecord record;  // this level's own search
+  if (!testbox::FindFirstFile(spec, kSearchAttribute, record, nested)) return;
+  do {
+    const std::string name = record.Name();
+    const int attribute = record.data.attribute;
+    if (attribute <= 15 || (attribute >= 17 && attribute <= 39)) {
+      if (name == wanted) found = directory;
+    } else if (attribute == platform::kDirectory && name.front() != '.') {
+      const std::string sub = directory + name;
+      if (testbox::ChangeDirectoryStep(sub, true)) {
+        SearchLevel(sub + "\\*.*", wanted, found, true);
+        testbox::ChangeDirectoryStep("..", true);
+      }
+    }
+  } while (testbox::FindNextFile(record));
+}
+
+// Clears the inside of a window in its interior colours.
+void ClearWindow(int n) {
+  int column = 0, row = 0, width = 0, height = 0, flags = 0;
+  testbox::GetWindowGeometry(n, column, row, width, height, flags);
+  testbox::DrawPatternBox(column, row, width - 4, height - 4,
+                          testbox::Attribute(settings.TextColor, settings.WindowColor),
+                          std::string(9, ' '));
+}
+
+// A summary box with a single-line frame over rows top to bottom and columns
+// left to right, inside blanked.
+void DrawSummaryBox(int left, int top, int right, int bottom) {
+  testbox::DrawBox(left - 1, top - 1, right - left - 1, bottom - top - 1,
+                   testbox::Attribute(settings.BackgroundColor, settings.TextColor), 0, " ");
+}
+
+// A line inside a summary box; a long path is cut at the box's right frame.
+void PrintBoxLine(int column, int row, int fg, const std::string& text) {
+  testbox::PrintAt(column, row, fg, settings.TextColor,
+                   text.substr(0, kLastBoxColumn - column + 1));
+}
+
+void Refuse() {
+  testbox::CloseWindow(1);
+  testbox::SetColor(7, 0);
+  testbox::ClearScreen();
+  testbox::PrintAt(32, 10, 7, 0, "Leaving Install,");
+  testbox::PrintAt(32, 11, 7, 0, "returning to DOS,");
+  testbox::PrintAt(32, 12, 7, 0, "Tarnvex IS NOT INSTALLED!");
+  platform::EndProgram(0);
+}
+
+// Asks whether to install; Yes shows the introduction, No ends the program,
+// Esc goes on without the introduction.
+void AskToInstall() {
+  int defaultButton = 1;
+  const int answer = testbox::AskYesNo("Install Tarnvex?", defaultButton);
+  if (answer == 2) Refuse();
+  if (answer != 1) return;
+  for (int i = 0; i < 4; ++i) {
+    testbox::PrintAt(26, 16 + i, settings.CursorColor, settings.BackgroundColor, kIntroduction[i]);
+  }
+}
+
+// The five searches from the root of the current drive: a path per file, or
+// "Not Present".
+void SearchTools(std::string (&results)[5]) {
+  testbox::ShowMouse(0);
+  const std::string drive = testbox::GetCurrentDrive();
+  testbox::RunStep([&drive] { return platform::ChangeDirectory(drive + "\\"); });
+  const std::string spec = drive + "\\*.*";
+  for (int i = 0; i < 5; ++i) {
+    testbox::ShowMessage(std::string("Looking for ") + kSearchedFiles[i], 0);
+    std::string found;
+    SearchDriveForFile(spec, kSearchedFiles[i], found);
+    platform::WaitForInputFor(kPauseMs);
+    testbox::SaveScreen(0);
+    results[i] = found.empty() ? NotPresent : found + kSearchedFiles[i];
+  }
+}
+
+void ShowSummary(const std::string (&results)[5]) {
+  ClearWindow(1);
+  DrawSummaryBox(4, 4, 77, 10);
+  PrintBoxLine(7, 4, settings.CursorColor, "Program Paths");
+  for (int i = 0; i < 5; ++i) {
+    PrintBoxLine(7, 5 + i, settings.BackgroundColor, kPathLabels[i] + results[i]);
+  }
+  DrawSummaryBox(4, 15, 38, 22);
+  PrintBoxLine(7, 15, settings.CursorColor, "Default Values");
+  for (int i = 0; i < 6; ++i) PrintBoxLine(7, 16 + i, settings.BackgroundColor, kDefaultLines[i]);
+  DrawSummaryBox(39, 15, 77, 22);
+  for (int i = 0; i < 5; ++i) PrintBoxLine(42, 16 + i, settings.CursorColor, kHintLines[i]);
+}
+
+void ReturnTo(const std::string& startDrive, const std::string& startDirectory) {
+  if (testbox::GetCurrentDrive() != startDrive) {
+    std::string drive = startDrive;
+    testbox::SelectDrive(drive);
+  }
+  if (testbox::GetCurrentDirectory() != startDirectory) {
+    const std::string path = startDrive + startDirectory;
+    testbox::RunStep([&path] { return platform::ChangeDirectory(path); });
+  }
+}
+
+void WriteInstalledRecord(const std::string (&results)[5], const std::string& directory) {
+  ConfigRecord& r = config.Record;
+  r.UnzipPath = results[0];
+  r.ZipPath = results[1];
+  r.ArcPath = results[2];
+  r.ScanPath = results[3];
+  r.ProgramPath = results[4];
+  r.SavedDate = platform::DateText();
+  r.ArchiverVersion = 2;
+  r.VideoLines = 25;
+  r.TextColor = 7;
+  r.BackgroundColor = 1;
+  r.WindowColor = 1;
+  r.CursorColor = 4;
+  WriteConfigRecord(ConfigFilePath(directory));
+}
+
+}  // namespace
+
+void SearchDriveForFile(const std::string& spec, const std::string& wanted, std::string& found) {
+  SearchLevel(spec, wanted, found, false);
+}
+
+void RunInstaller() {
+  const std::string startDrive = testbox::GetCurrentDrive();
+  const std::string startDirectory = testbox::GetCurrentDirectory();
+  const std::string startPath = startDirectory == "\\" ? startDrive : startDrive + startDirectory;
+
+  settings.TextColor = 7;
+  settings.BackgroundColor = 1;
+  settings.WindowColor = 1;
+  settings.CursorColor = 4;
+  settings.ScreenLines = 25;
+  testbox::ClearScreen();
+  testbox::OpenWindow(1, "Tarnvex Installation", 1, 1, 80, 25, 256);
+  testbox::ActivateWindow(1);
+
+  AskToInstall();
+  std::string results[5];
+  SearchTools(results);
+  ShowSummary(results);
+  ReturnTo(startDrive, startDirectory);
+  WriteInstalledRecord(results, startPath);
+
+  testbox::ShowMessage("Hit any key or mouse button to Continue", 2);
+  testbox::SaveScreen(0);
+  testbox::CloseWindow(1);
+  testbox::SetColor(7, 0);
+  testbox::ClearScreen();
+  settings.ScreenLines = 0;
+  settings.TextColor = 0;
+  settings.BackgroundColor = 0;
+  settings.WindowColor = 0;
+  settings.CursorColor = 0;
+}
+
+}  // namespace testit

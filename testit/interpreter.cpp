@@ -1,0 +1,17 @@
+// The command interpreter's use: each run is one step through the error trap.
+#include "testit/interpreter.h"
+
+#include "platform/interpreter.h"
+#include "testbox/dispatch.h"
+
+namespace testit {
+
+void RunCommandLine(const std::string& text) {
+  testbox::RunStep([&text] { return platform::RunCommandLine(text); });
+}
+
+void RunShell() {
+  testbox::RunStep([] { return platform::RunShell(); });
+}
+
+}  // namespace testit

@@ -1,0 +1,142 @@
+// The configuration record byte for byte, the settings taken from it, and the
+// file: loading, the length check, writing it whole.
+#include "testit/config.h"
+
+#include <string>
+
+#include "testbox/settings.h"
+#include "tests/support/fixture.h"
+
+namespace {
+
+using testit::ConfigRecord;
+
+ConfigRecord InstalledRecord() {
+  ConfigRecord r;
+  r.UnzipPath = "C:\\UTIL\\PKUNZIP.EXE";
+  r.ZipPath = "C:\\PKZIP.EXE";
+  r.ArcPath = testit::NotPresent;
+  r.ScanPath = testit::NotPresent;
+  r.ProgramPath = "C:\\TARNVEX\\TARNVEX.EXE";
+  r.SavedDate = "12-13-2026";
+  r.ArchiverVersion = 2;
+  r.VideoLines = 25;
+  r.TextColor = 7;
+  r.BackgroundColor = 1;
+  r.WindowColor = 1;
+  r.CursorColor = 4;
+  return r;
+}
+
+std::string Field(const std::string& text, std::size_t width) {
+  return text + std::string(width - text.size(), ' ');
+}
+
+class Config : public testsupport::ScreenTest {};
+
+TEST_F(Config, RecordIsLaidOutByteForByte) {
+  const std::string bytes = testit::EncodeConfigRecord(InstalledRecord());
+  ASSERT_EQ(bytes.size(), 347u);
+  EXPECT_EQ(bytes.substr(0, 65), Field("C:\\UTIL\\PKUNZIP.EXE", 65));
+  EXPECT_EQ(bytes.substr(65, 65), Field("C:\\PKZIP.EXE", 65));
+  EXPECT_EQ(bytes.substr(130, 65), Field("Not Present", 65));
+  EXPECT_EQ(bytes.substr(195, 65), Field("Not Present", 65));
+  EXPECT_EQ(bytes.substr(260, 65), Field("C:\\TARNVEX\\TARNVEX.EXE", 65));
+  EXPECT_EQ(bytes.substr(325, 10), "12-13-2026");
+  EXPECT_EQ(bytes.substr(335), std::string("\x02\x00\x19\x00\x07\x00\x01\x00\x01\x00\x04\x00", 12));
+}
+
+TEST_F(Config, IntegersAreSignedLittleEndian) {
+  ConfigRecord r;
+  r.ArchiverVersion = 0x1234;
+  r.VideoLines = -1;
+  r.TextColor = -32768;
+  const std::string bytes = testit::EncodeConfigRecord(r);
+  EXPECT_EQ(bytes.substr(335, 6), std::string("\x34\x12\xFF\xFF\x00\x80", 6));
+  const ConfigRecord back = testit::DecodeConfigRecord(bytes);
+  EXPECT_EQ(back.ArchiverVersion, 0x1234);
+  EXPECT_EQ(back.VideoLines, -1);
+  EXPECT_EQ(back.TextColor, -32768);
+}
+
+TEST_F(Config, LongPathIsCutTo65Characters) {
+  ConfigRecord r;
+  r.ZipPath = "C:\\" + std::string(60, 'D') + "\\PKZIP.EXE";  // 73 characters
+  const std::string bytes = testit::EncodeConfigRecord(r);
+  ASSERT_EQ(bytes.size(), 347u);
+  EXPECT_EQ(bytes.substr(65, 65), r.ZipPath.substr(0, 65));
+  EXPECT_EQ(bytes.substr(130, 65), std::string(65, ' '));  // the next field is untouched
+}
+
+TEST_F(Config, RecordReadsBackField) {
+  const std::string bytes = testit::EncodeConfigRecord(InstalledRecord());
+  const ConfigRecord r = testit::DecodeConfigRecord(bytes);
+  EXPECT_EQ(r.UnzipPath, Field("C:\\UTIL\\PKUNZIP.EXE", 65));
+  EXPECT_EQ(r.SavedDate, "12-13-2026");
+  EXPECT_EQ(r.CursorColor, 4);
+  EXPECT_EQ(testit::EncodeConfigRecord(r), bytes);
+}
+
+TEST_F(Config, SettingsAreTakenFromTheRecord) {
+  testit::config.Record = testit::DecodeConfigRecord(testit::EncodeConfigRecord(InstalledRecord()));
+  testit::ApplyConfigRecord();
+  const testbox::Settings& s = testbox::settings;
+  EXPECT_EQ(s.UnzipPath, "C:\\UTIL\\PKUNZIP.EXE");
+  EXPECT_EQ(s.ZipPath, "C:\\PKZIP.EXE");
+  EXPECT_EQ(s.ArcPath, "Not Present");  // the padding is dropped
+  EXPECT_EQ(s.ScanPath, "Not Present");
+  EXPECT_EQ(s.ArchiverVersion, 2);
+  EXPECT_EQ(s.ScreenLines, 25);
+  EXPECT_EQ(s.TextColor, 7);
+  EXPECT_EQ(s.BackgroundColor, 1);
+  EXPECT_EQ(s.WindowColor, 1);
+  EXPECT_EQ(s.CursorColor, 4);
+  EXPECT_EQ(s.ArcViewSwitch, " v ");
+  EXPECT_EQ(s.ArcExtractSwitch, " x ");
+}
+
+TEST_F(Config, PathFieldIsCutAtANulByte) {
+  std::string bytes = testit::EncodeConfigRecord(InstalledRecord());
+  bytes.replace(0, 12, std::string("C:\\PK.EXE\0XY", 12));
+  testit::config.Record = testit::DecodeConfigRecord(bytes);
+  testit::ApplyConfigRecord();
+  EXPECT_EQ(testbox::settings.UnzipPath, "C:\\PK.EXE");
+}
+
+TEST_F(Config, StoredVersionSelectsTheZipSwitches) {
+  const struct {
+    int version;
+    const char* view;
+    const char* extract;
+  } cases[] = {
+      {0, " -v ", " -x "}, {1, " -v ", " -x "}, {2, " -vm ", " -e "}, {5, "", ""}, {-1, "", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.version);
+    testbox::settings.ZipViewSwitch = "old";
+    testbox::settings.ZipExtractSwitch = "old";
+    ConfigRecord r = InstalledRecord();
+    r.ArchiverVersion = c.version;
+    testit::config.Record = r;
+    testit::ApplyConfigRecord();  // the switches begin empty
+    EXPECT_EQ(testbox::settings.ZipViewSwitch, c.view);
+    EXPECT_EQ(testbox::settings.ZipExtractSwitch, c.extract);
+  }
+}
+
+TEST_F(Config, OtherVersionsLeaveTheSwitchesUnchanged) {
+  testit::SetZipSwitches(2);
+  testit::SetZipSwitches(5);
+  EXPECT_EQ(testbox::settings.ZipViewSwitch, " -vm ");
+  EXPECT_EQ(testbox::settings.ZipExtractSwitch, " -e ");
+  testit::SetZipSwitches(1);
+  EXPECT_EQ(testbox::settings.ZipViewSwitch, " -v ");
+  EXPECT_EQ(testbox::settings.ZipExtractSwitch, " -x ");
+}
+
+TEST_F(Config, FileNameJoinsTheDirectoryWithOneBackslash) {
+  EXPECT_EQ(testit::ConfigFilePath("C:"), "C:\\TARNVEX.CFG");
+  EXPECT_EQ(testit::ConfigFilePath("C:\\TOOLS"), "C:\\TOOLS\\TARNVEX.CFG");
+}
+
+}  // namespace
