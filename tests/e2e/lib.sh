@@ -1,0 +1,109 @@
+# Helpers for the end-to-end scenarios: a private tmux server with one 80 x 25
+# pane running a plain shell, keys sent into it, its screen read back.
+# Source this file; TARNVEX_BUILD and TARNVEX_SOURCE come from CTest.
+set -euo pipefail
+
+: "${TARNVEX_BUILD:?TARNVEX_BUILD must name the build directory}"
+: "${TARNVEX_SOURCE:?TARNVEX_SOURCE must name the source directory}"
+
+E2E_SOCKET="tarnvex-e2e-$$-$RANDOM"
+E2E_TMP=$(mktemp -d)
+E2E_TARGET=e2e
+E2E_PROMPT='[e2e]$'
+
+e2e_tmux() { tmux -L "$E2E_SOCKET" -f /dev/null "$@"; }
+
+e2e_cleanup() {
+  e2e_tmux kill-server >/dev/null 2>&1 || true
+  rm -rf "$E2E_TMP"
+}
+trap e2e_cleanup EXIT
+
+# Starts the server and a shell in an 80 x 25 pane.  Extra arguments are
+# environment settings for the shell (NAME=value).
+e2e_start() {
+  e2e_tmux new-session -d -x 80 -y 25 -s "$E2E_TARGET" \
+    env -u COLORTERM "$@" HOME="$E2E_TMP" PS1="$E2E_PROMPT " bash --norc --noprofile \; \
+    set-option -s escape-time 0
+  e2e_wait_for "$E2E_PROMPT"
+}
+
+# Named keys as tmux spells them (Enter, F5, M-x, Up, BTab ...).
+e2e_keys() { e2e_tmux send-keys -t "$E2E_TARGET" "$@"; }
+# Text sent byte for byte.
+e2e_type() { e2e_tmux send-keys -t "$E2E_TARGET" -l "$1"; }
+# A command line typed into the shell.
+e2e_command() {
+  e2e_type "$1"
+  e2e_keys Enter
+}
+
+e2e_screen() { e2e_tmux capture-pane -t "$E2E_TARGET" -p; }
+# The screen with colours as SGR sequences.
+e2e_screen_colours() { e2e_tmux capture-pane -t "$E2E_TARGET" -p -e; }
+# A tmux format of the pane, e.g. '#{mouse_any_flag}'.
+e2e_flag() { e2e_tmux display-message -p -t "$E2E_TARGET" "$1"; }
+
+e2e_fail() {
+  echo "FAIL: $*" >&2
+  echo "--- screen ---" >&2
+  e2e_screen >&2 || true
+  exit 1
+}
+
+# Waits until the screen holds the text (fixed string); fails after the
+# timeout (seconds, default 10).
+e2e_wait_for() {
+  local text=$1 timeout=${2:-10}
+  local deadline=$((SECONDS + timeout))
+  until e2e_screen | grep -qF -- "$text"; do
+    ((SECONDS < deadline)) || e2e_fail "timed out waiting for: $text"
+    sleep 0.05
+  done
+}
+
+# Waits until the screen with colours holds the text (fixed string, with the
+# SGR sequences tmux writes).
+e2e_wait_for_colours() {
+  local text=$1 timeout=${2:-10}
+  local deadline=$((SECONDS + timeout))
+  until e2e_screen_colours | grep -qF -- "$text"; do
+    ((SECONDS < deadline)) || e2e_fail "timed out waiting for coloured: $(printf %q "$text")"
+    sleep 0.05
+  done
+}
+
+# The process id of the program the pane's shell runs in the foreground.
+e2e_program_pid() {
+  local shell
+  shell=$(e2e_flag '#{pane_pid}')
+  ps -o pid= --ppid "$shell" | tr -d ' ' | head -n 1
+}
+
+# Waits until the process has ended.
+e2e_wait_exit() {
+  local pid=$1 timeout=${2:-10}
+  local deadline=$((SECONDS + timeout))
+  while kill -0 "$pid" 2>/dev/null; do
+    ((SECONDS < deadline)) || e2e_fail "process $pid did not end"
+    sleep 0.05
+  done
+}
+
+# Records the shell's terminal modes, to compare after a program ran.
+e2e_save_modes() {
+  e2e_command "stty -g > $E2E_TMP/modes-before; clear; echo :sa\"\"ved"
+  e2e_wait_for ':saved'
+}
+
+# The terminal is as the user had it: the same stty modes as before, cooked
+# mode with echo, no mouse reporting, the cursor shown.
+e2e_expect_sane_terminal() {
+  e2e_command "clear; stty -g > $E2E_TMP/modes-after; stty -a | grep -o -- '-\\?icanon\\|-\\?echo ' | tr '\\n' ' '; echo :mo\"\"des"
+  e2e_wait_for ':modes'
+  cmp -s "$E2E_TMP/modes-before" "$E2E_TMP/modes-after" || e2e_fail "stty modes differ after the program"
+  e2e_screen | grep -q -- 'icanon echo  *:modes' || e2e_fail "not in cooked mode with echo"
+  local flags
+  flags=$(e2e_flag '#{mouse_any_flag}#{mouse_standard_flag}#{mouse_button_flag}#{mouse_sgr_flag}#{cursor_flag}')
+  [[ $flags == 00001 ]] || e2e_fail "mouse reporting left on or cursor hidden: $flags"
+}
