@@ -474,7 +474,7 @@ TEST_F(DiskTest, FreeSpaceOfTheCurrentDirectoryFileSystem) {
   ASSERT_FALSE(DiskFreeSpace(kCurrentDrive, space));
   const fs::space_info info = fs::space(drive_.Root());
   EXPECT_EQ(space.totalBytes, info.capacity);
-  EXPECT_NEAR(static_cast<double>(space.freeBytes), static_cast<double>(info.available), 1 << 24);
+  EXPECT_NEAR(static_cast<double>(space.freeBytes), static_cast<double>(info.available), 1 << 28);  // others write meanwhile
   EXPECT_EQ(DiskFreeSpace(9, space).number, 68);
 }
 

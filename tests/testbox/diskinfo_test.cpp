@@ -1,0 +1,146 @@
+// File-system queries on temporary drives.
+#include "testbox/diskinfo.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <regex>
+
+#include "testbox/dispatch.h"
+#include "tests/support/fixture.h"
+#include "tests/support/temp_drive.h"
+
+namespace testbox {
+namespace {
+
+class DiskInfoTest : public testsupport::ScreenTest {
+ protected:
+  void SetUp() override {
+    ScreenTest::SetUp();
+    // The trap records each failing step and goes on after it.
+    InstallErrorTrap([this](const Step& step, StepKind) {
+      const platform::DosError error = step();
+      if (!error) return true;
+      errors_.push_back(error.number);
+      return false;
+    });
+  }
+  void TearDown() override {
+    InstallErrorTrap(nullptr);
+    platform::SetDiskFault(nullptr);
+  }
+
+  testsupport::TempDrive drive_;
+  std::vector<int> errors_;
+};
+
+TEST_F(DiskInfoTest, CurrentDriveAndDirectory) {
+  drive_.MakeDir("DOS/UTIL");
+  EXPECT_EQ(GetCurrentDrive() + GetCurrentDirectory(), "C:\\");
+  ASSERT_FALSE(platform::ChangeDirectory("C:\\DOS"));
+  EXPECT_EQ(GetCurrentDrive() + GetCurrentDirectory(), "C:\\DOS");
+  ASSERT_FALSE(platform::ChangeDirectory("UTIL"));
+  EXPECT_EQ(GetCurrentDirectory(), "\\DOS\\UTIL");
+}
+
+TEST_F(DiskInfoTest, SelectDriveCutsTheTextAndGoesToTheRoot) {
+  testsupport::TempDrive other('D');
+  other.MakeDir("WORK");
+  testsupport::MapDrives({&drive_, &other});
+  ASSERT_FALSE(platform::ChangeDirectory("D:\\WORK"));
+  std::string text = "d:";
+  SelectDrive(text);
+  EXPECT_EQ(text, "d");
+  EXPECT_EQ(GetCurrentDrive() + GetCurrentDirectory(), "D:\\");
+  EXPECT_TRUE(errors_.empty());
+
+  std::string missing = "Q";
+  SelectDrive(missing);
+  EXPECT_EQ(errors_, std::vector<int>{68});
+  EXPECT_EQ(GetCurrentDrive(), "D:");
+}
+
+TEST_F(DiskInfoTest, FileExistsFindsFilesButNotDirectories) {
+  drive_.MakeDir("DIR");
+  drive_.MakeFile(".hidden");
+  drive_.MakeFile("RO.TXT");
+  drive_.SetReadOnly("RO.TXT", true);
+  EXPECT_FALSE(FileExists("C:\\DIR"));
+  EXPECT_TRUE(FileExists("C:\\.hidden"));
+  EXPECT_TRUE(FileExists("C:\\ro.txt"));
+  EXPECT_TRUE(FileExists("C:\\*.TXT"));
+  EXPECT_FALSE(FileExists("C:\\NOFILE"));
+  EXPECT_FALSE(FileExists("C:\\NODIR\\FILE"));
+  EXPECT_TRUE(errors_.empty());
+}
+
+TEST_F(DiskInfoTest, CountEntriesInFileAndDirectoryMode) {
+  drive_.MakeDir("A/B");
+  drive_.MakeDir("C");
+  drive_.MakeDir(".git/objects");  // hidden: not searched with attribute 10h
+  drive_.MakeFile("F1");
+  drive_.MakeFile(".F2");
+  drive_.MakeFile("A/F3");
+  int counter = 5;
+  EXPECT_EQ(CountEntries("C:\\*.*", 16, counter), 8);
+  EXPECT_EQ(counter, 8);
+  EXPECT_EQ(GetCurrentDirectory(), "\\");
+  counter = 0;
+  EXPECT_EQ(CountEntries("C:\\*.*", 39, counter), 2);
+  counter = 0;
+  EXPECT_EQ(CountEntries("C:\\A\\*.*", 39, counter), 1);
+  counter = 0;
+  EXPECT_EQ(CountEntries("C:\\C\\*.*", 39, counter), 0);
+  EXPECT_TRUE(errors_.empty());
+}
+
+TEST_F(DiskInfoTest, CountEntriesPassesOverUnreadableDirectories) {
+  drive_.MakeDir("OPEN/X");
+  drive_.MakeDir("LOCKED/Y/Z");
+  platform::SetDiskFault([](std::string_view operation, const std::string& host) {
+    return operation == "list" && host.ends_with("/LOCKED") ? EACCES : 0;
+  });
+  int counter = 1;
+  EXPECT_EQ(CountEntries("C:\\*.*", 16, counter), 4);  // LOCKED listed, not entered
+  EXPECT_TRUE(errors_.empty());
+  EXPECT_EQ(GetCurrentDirectory(), "\\");
+}
+
+TEST_F(DiskInfoTest, CountEntriesOfAMissingDirectoryGoesToTheTrap) {
+  int counter = 0;
+  EXPECT_EQ(CountEntries("C:\\NODIR\\*.*", 39, counter), 0);
+  EXPECT_EQ(errors_, std::vector<int>{76});
+}
+
+TEST_F(DiskInfoTest, ShowDiskSpaceOnTheLastRow) {
+  constexpr double kSlack = 256.0 * 1024 * 1024;
+  ShowDiskSpace();
+  platform::DiskSpace space;
+  ASSERT_FALSE(platform::DiskFreeSpace(platform::kCurrentDrive, space));
+  const std::string row = headless::RowText(25);
+  std::smatch match;
+  ASSERT_TRUE(std::regex_search(row, match,
+                                std::regex("^Disk size ([ 0-9,]{15,}) bytes ([ 0-9,]{15,}) free ")))
+      << row;
+  for (int group : {1, 2}) {
+    const std::string field = match[group];
+    EXPECT_TRUE(std::regex_match(field, std::regex(" *[0-9]{1,3}(,[0-9]{3})*"))) << field;
+    EXPECT_TRUE(field.size() == 15 || field[0] != ' ') << field;
+    const double value = std::stod(std::regex_replace(field, std::regex("[ ,]"), ""));
+    // Other programs write to the same disk meanwhile.
+    EXPECT_NEAR(value, static_cast<double>(group == 1 ? space.totalBytes : space.freeBytes),
+                kSlack);
+  }
+  EXPECT_EQ(headless::AttrAt(25, 1), 0x17);  // white on blue
+  EXPECT_NEAR(static_cast<double>(FreeDiskBytes()), static_cast<double>(space.freeBytes), kSlack);
+}
+
+TEST_F(DiskInfoTest, UnsignedWordWidensNegativeValues) {
+  EXPECT_EQ(UnsignedWord(-1), 65535);
+  EXPECT_EQ(UnsignedWord(-32768), 32768);
+  EXPECT_EQ(UnsignedWord(32767), 32767);
+  EXPECT_EQ(UnsignedWord(0), 0);
+}
+
+}  // namespace
+}  // namespace testbox
