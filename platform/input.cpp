@@ -4,9 +4,10 @@
 // Keys and shift changes form one stream, mouse reports another, each in
 // arrival order.  A terminal delivers an Alt combination as Alt down, the key,
 // Alt up all at once; a PC program polls and expects to see Alt held before the
-// key arrives.  So each read advances the keyboard stream by at most one event,
-// and a shift change or a key that has not been looked at yet holds the stream
-// until the program has seen it.  A wait (WaitForInput) lets one held event
+// key arrives and still held when it has read the key.  So each read advances
+// the keyboard stream by at most one event, and a shift change or a key that
+// has not been looked at yet, or a key just read, holds the stream until the
+// program reads the next key or waits.  A wait (WaitForInput) lets one held event
 // through, as time passing would.  The mouse stream gives one report per read,
 // so a press is always seen before its release.
 #include <deque>
@@ -29,6 +30,7 @@ struct InputState {
   std::deque<Key> keyBuffer;  // keys typed and not yet read
   int shiftFlags = 0;
   bool shiftUnseen = false;   // the last shift change was not yet read
+  bool keyJustTaken = false;  // a key was read: the shift state stays as it was typed
   // Mouse driver.
   MouseState mouse;
   int hideCount = 1;
@@ -67,7 +69,7 @@ void ApplyKeyboardEvent() {
 void AdvanceKeyboard() {
   FetchIfIdle();
   InputState& s = State();
-  if (s.keyboardStream.empty() || s.shiftUnseen || !s.keyBuffer.empty()) return;
+  if (s.keyboardStream.empty() || s.shiftUnseen || s.keyJustTaken || !s.keyBuffer.empty()) return;
   ApplyKeyboardEvent();
 }
 
@@ -88,11 +90,13 @@ bool InputQueuesEmpty() { return State().keyboardStream.empty() && State().mouse
 void ResetInput() { State() = InputState{}; }
 
 bool ReadKey(Key& key) {
-  AdvanceKeyboard();
   InputState& s = State();
+  s.keyJustTaken = false;
+  AdvanceKeyboard();
   if (s.keyBuffer.empty()) return false;
   key = s.keyBuffer.front();
   s.keyBuffer.pop_front();
+  s.keyJustTaken = true;
   return true;
 }
 
@@ -112,6 +116,7 @@ void WaitForInput(const char* waitName) {
   if (!s.keyboardStream.empty()) {
     // Time passes: a held shift change counts as seen and the next event comes.
     s.shiftUnseen = false;
+    s.keyJustTaken = false;
     ApplyKeyboardEvent();
     return;
   }
@@ -142,6 +147,7 @@ void FlushInput() {
   s.keyBuffer.clear();
   s.mouseStream.clear();
   s.shiftUnseen = false;
+  s.keyJustTaken = false;
 }
 
 // Mouse driver.

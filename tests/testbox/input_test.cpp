@@ -143,6 +143,20 @@ TEST_F(Input, AltIsSeenHeldBeforeTheKeyTypedWithIt) {
   EXPECT_EQ(testbox::TestShiftKeys(8), 0);
 }
 
+TEST_F(Input, AltIsStillHeldWhenAPlainWaitHasReadTheKey) {
+  Feed(Script().AltKey(49).Char('z'));  // Alt+N, then z
+  do {
+    testbox::PollInput();
+    if (input.ScanCode == 0) platform::WaitForInput("test");
+  } while (input.ScanCode == 0);
+  EXPECT_EQ(input.ScanCode, 49);
+  EXPECT_EQ(testbox::TestShiftKeys(8), 8);
+  testbox::PollInput();  // the next read lets Alt go up
+  EXPECT_EQ(testbox::TestShiftKeys(8), 0);
+  testbox::PollInput();
+  EXPECT_EQ(input.KeyChar, "z");
+}
+
 TEST_F(Input, LoneAltTapIsSeenDownThenUp) {
   Feed(Script().AltTap().Char('x'));
   testbox::PollInput();
