@@ -31,7 +31,9 @@ void Fill(Screen& s, int seed) {
   }
 }
 
-RenderStyle StyleOf(const benchmark::State& state) { return RenderStyle{state.range(0) != 0, false}; }
+RenderStyle StyleOf(const benchmark::State& state) {
+  return RenderStyle{state.range(0) != 0, false};
+}
 
 // Every cell changes from one frame to the next.
 void BM_PresentFullScreenChange(benchmark::State& state) {
@@ -45,7 +47,8 @@ void BM_PresentFullScreenChange(benchmark::State& state) {
     bytes += out.size();
     benchmark::DoNotOptimize(out.data());
   }
-  state.counters["bytes/frame"] = static_cast<double>(bytes) / static_cast<double>(state.iterations());
+  state.counters["bytes/frame"] =
+      static_cast<double>(bytes) / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_PresentFullScreenChange)->Arg(0)->Arg(1)->ArgName("truecolour");
 
@@ -63,7 +66,8 @@ void BM_PresentOneCellChange(benchmark::State& state) {
     bytes += out.size();
     benchmark::DoNotOptimize(out.data());
   }
-  state.counters["bytes/frame"] = static_cast<double>(bytes) / static_cast<double>(state.iterations());
+  state.counters["bytes/frame"] =
+      static_cast<double>(bytes) / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_PresentOneCellChange)->Arg(0)->Arg(1)->ArgName("truecolour");
 
@@ -86,7 +90,8 @@ std::string InputStream() {
   const std::string piece =
       "copy readme.txt a:\r"
       "\x1b[A\x1b[B\x1b[B\x1b[5~\x1b[6~\x1bOP\x1b[15~\x1b[1;5D\x1b[1;5C\x1b[Z\t"
-      "\x1b" "f\x1bx\x1b[1;3S\x1b[57443;3u\x1b[57443;3:3u\x1b[113;1;113u"
+      "\x1b"
+      "f\x1bx\x1b[1;3S\x1b[57443;3u\x1b[57443;3:3u\x1b[113;1;113u"
       "\x1b[<35;10;5M\x1b[<35;11;5M\x1b[<35;12;6M\x1b[<0;12;6M\x1b[<0;12;6m"
       "\x1b[<32;13;6M\x1b[<2;40;20M\x1b[<2;40;20m"
       "\x1b[200~pasted text with \xc3\xbc and \xe2\x96\x91\r\n\x1b[201~"

@@ -6,6 +6,7 @@ namespace platform::terminal {
 namespace {
 
 // Unicode code points of the 256 characters.
+// clang-format off
 constexpr std::array<char16_t, 256> kUnicode = {
     // 0x00-0x1F: blank and the graphic symbols
     0x0020, 0x263A, 0x263B, 0x2665, 0x2666, 0x2663, 0x2660, 0x2022,
@@ -43,6 +44,7 @@ constexpr std::array<char16_t, 256> kUnicode = {
     0x2261, 0x00B1, 0x2265, 0x2264, 0x2320, 0x2321, 0x00F7, 0x2248,
     0x00B0, 0x2219, 0x00B7, 0x221A, 0x207F, 0x00B2, 0x25A0, 0x00A0,
 };
+// clang-format on
 
 Glyph Encode(char16_t cp) {
   Glyph g{};
@@ -73,9 +75,13 @@ const std::array<Glyph, 256>& Glyphs() {
 
 }  // namespace
 
-const Glyph& GlyphFor(std::uint8_t ch) { return Glyphs()[ch]; }
+const Glyph& GlyphFor(std::uint8_t ch) {
+  return Glyphs()[ch];
+}
 
-char32_t Cp437ToUnicode(std::uint8_t ch) { return kUnicode[ch]; }
+char32_t Cp437ToUnicode(std::uint8_t ch) {
+  return kUnicode[ch];
+}
 
 int Cp437FromUnicode(char32_t cp) {
   if (cp >= 0x20 && cp < 0x7F) return static_cast<int>(cp);

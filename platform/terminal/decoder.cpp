@@ -23,8 +23,8 @@ struct ExtendedKey {
 
 constexpr ExtendedKey kF1{59, 84, 94, 104}, kF2{60, 85, 95, 105}, kF3{61, 86, 96, 106},
     kF4{62, 87, 97, 107}, kF5{63, 88, 98, 108}, kF6{64, 89, 99, 109}, kF7{65, 90, 100, 110},
-    kF8{66, 91, 101, 111}, kF9{67, 92, 102, 112}, kF10{68, 93, 103, 113},
-    kF11{133, 135, 137, 139}, kF12{134, 136, 138, 140};
+    kF8{66, 91, 101, 111}, kF9{67, 92, 102, 112}, kF10{68, 93, 103, 113}, kF11{133, 135, 137, 139},
+    kF12{134, 136, 138, 140};
 constexpr ExtendedKey kHome{71, 71, 119, 151}, kUp{72, 72, 141, 152}, kPgUp{73, 73, 132, 153},
     kLeft{75, 75, 115, 155}, kRight{77, 77, 116, 157}, kEnd{79, 79, 117, 159},
     kDown{80, 80, 145, 160}, kPgDn{81, 81, 118, 161}, kIns{82, 82, 146, 162},
@@ -39,6 +39,7 @@ struct Sequence {
   int modifiers;  // implied by the sequence itself (rxvt's shifted and ctrl keys)
 };
 
+// clang-format off
 constexpr Sequence kSequences[] = {
     {"\x1b[A", kUp, 0},      {"\x1bOA", kUp, 0},      {"\x1b[B", kDown, 0},
     {"\x1bOB", kDown, 0},    {"\x1b[C", kRight, 0},   {"\x1bOC", kRight, 0},
@@ -65,10 +66,11 @@ constexpr Sequence kSequences[] = {
     {"\x1b[d", kLeft, kModShift}, {"\x1bOa", kUp, kModCtrl},   {"\x1bOb", kDown, kModCtrl},
     {"\x1bOc", kRight, kModCtrl}, {"\x1bOd", kLeft, kModCtrl},
 };
+// clang-format on
 
 // The scan code of an extended key with the modifier bits.
 std::uint8_t ScanFor(const ExtendedKey& key, int bits) {
-  return (bits & kModAlt)    ? key.alt
+  return (bits & kModAlt)     ? key.alt
          : (bits & kModCtrl)  ? key.ctrl
          : (bits & kModShift) ? key.shift
                               : key.plain;
@@ -87,9 +89,8 @@ struct KeypadKey {
   ExtendedKey key;
 };
 constexpr KeypadKey kKeypadKeys[] = {
-    {57417, kLeft}, {57418, kRight}, {57419, kUp},  {57420, kDown},
-    {57421, kPgUp}, {57422, kPgDn},  {57423, kHome}, {57424, kEnd},
-    {57425, kIns},  {57426, kDel},
+    {57417, kLeft}, {57418, kRight}, {57419, kUp},  {57420, kDown}, {57421, kPgUp},
+    {57422, kPgDn}, {57423, kHome},  {57424, kEnd}, {57425, kIns},  {57426, kDel},
 };
 constexpr char32_t kKeypadEnter = 57414;
 constexpr char32_t kFirstPrivateKey = 57344, kLastPrivateKey = 63743;
@@ -100,58 +101,46 @@ constexpr char32_t kLeftShiftKey = 57441, kLeftCtrlKey = 57442, kLeftAltKey = 57
 constexpr int kHeldLeftShift = 1, kHeldRightShift = 2, kHeldLeftCtrl = 4, kHeldRightCtrl = 8,
               kHeldLeftAlt = 16, kHeldRightAlt = 32;
 
-// The PC scan code of the key that types cp on a US keyboard, which is what
-// an Alt combination reports; the letters that MapAltKey gives for the German
-// keys (Ü, Ö, Ä, #) lead to those keys.  0 when there is none.
+// The keys by position: what each key types on a US keyboard, and its PC
+// scan code, which is what an Alt combination reports.  The German letters
+// that MapAltKey gives (Ü, Ö, Ä, #) lead to the keys it gives them for.
+struct KeyPosition {
+  std::u32string_view characters;
+  std::uint8_t scan;
+};
+// clang-format off
+constexpr KeyPosition kKeyPositions[] = {
+    {U"1!", 120}, {U"2@", 121}, {U"3", 122}, {U"4$", 123}, {U"5%", 124}, {U"6^", 125},
+    {U"7&", 126}, {U"8*", 127}, {U"9(", 128}, {U"0)", 129}, {U"-_\u00DF", 130}, {U"=+", 131},
+    {U"qQ", 16}, {U"wW", 17}, {U"eE", 18}, {U"rR", 19}, {U"tT", 20}, {U"yY", 21},
+    {U"uU", 22}, {U"iI", 23}, {U"oO", 24}, {U"pP", 25}, {U"[{\u00FC\u00DC", 26}, {U"]}", 27},
+    {U"aA", 30}, {U"sS", 31}, {U"dD", 32}, {U"fF", 33}, {U"gG", 34}, {U"hH", 35},
+    {U"jJ", 36}, {U"kK", 37}, {U"lL", 38}, {U";:\u00F6\u00D6", 39}, {U"'\"\u00E4\u00C4", 40},
+    {U"`~", 41}, {U"\\|#", 43},
+    {U"zZ", 44}, {U"xX", 45}, {U"cC", 46}, {U"vV", 47}, {U"bB", 48}, {U"nN", 49},
+    {U"mM", 50}, {U",<", 51}, {U".>", 52}, {U"/?", 53}, {U" ", 57},
+};
+// clang-format on
+
+// The scan code of the key that types cp; 0 when there is none.
 std::uint8_t AltScanFor(char32_t cp) {
-  constexpr std::string_view kRows[] = {"qwertyuiop", "asdfghjkl", "zxcvbnm"};
-  constexpr int kFirstScan[] = {16, 30, 44};
-  const char32_t lower = (cp >= 'A' && cp <= 'Z') ? cp + 32 : cp;
-  if (lower >= 'a' && lower <= 'z') {
-    for (int row = 0; row < 3; ++row) {
-      const auto at = kRows[row].find(static_cast<char>(lower));
-      if (at != std::string_view::npos) return static_cast<std::uint8_t>(kFirstScan[row] + at);
-    }
+  for (const KeyPosition& key : kKeyPositions) {
+    if (key.characters.find(cp) != std::u32string_view::npos) return key.scan;
   }
-  if (cp >= '1' && cp <= '9') return static_cast<std::uint8_t>(120 + (cp - '1'));
-  switch (cp) {
-    case '0': case ')': return 129;
-    case '!': return 120;
-    case '@': return 121;
-    case '$': return 123;
-    case '%': return 124;
-    case '^': return 125;
-    case '&': return 126;
-    case '*': return 127;
-    case '(': return 128;
-    case '-': case '_': case U'ß': return 130;
-    case '=': case '+': return 131;
-    case '[': case '{': case U'ü': case U'Ü': return 26;
-    case ']': case '}': return 27;
-    case ';': case ':': case U'ö': case U'Ö': return 39;
-    case '\'': case '"': case U'ä': case U'Ä': return 40;
-    case '`': case '~': return 41;
-    case '\\': case '|': case '#': return 43;
-    case ',': case '<': return 51;
-    case '.': case '>': return 52;
-    case '/': case '?': return 53;
-    case ' ': return 57;
-    default: return 0;
-  }
+  return 0;
 }
 
 // The control character Ctrl+cp types, or -1.
 int ControlCharFor(char32_t cp) {
   if (cp >= 'a' && cp <= 'z') return static_cast<int>(cp - 'a' + 1);
   if (cp >= 'A' && cp <= 'Z') return static_cast<int>(cp - 'A' + 1);
-  switch (cp) {
-    case '[': return 27;
-    case '\\': return 28;
-    case ']': return 29;
-    case '^': case '6': return 30;
-    case '_': case '-': return 31;
-    default: return -1;
+  constexpr std::u32string_view kSymbols = U"[\\]^_";  // 27 to 31
+  if (const auto at = kSymbols.find(cp); at != std::u32string_view::npos) {
+    return static_cast<int>(27 + at);
   }
+  if (cp == '6') return 30;
+  if (cp == '-') return 31;
+  return -1;
 }
 
 }  // namespace
@@ -220,8 +209,12 @@ std::size_t ParseParams(std::string_view in, std::size_t i, Decoder::Params& p) 
   return i;
 }
 
-bool IsFinalByte(char c) { return c >= 0x40 && c <= 0x7E; }
-bool IsIntermediateByte(char c) { return c >= 0x20 && c <= 0x2F; }
+bool IsFinalByte(char c) {
+  return c >= 0x40 && c <= 0x7E;
+}
+bool IsIntermediateByte(char c) {
+  return c >= 0x20 && c <= 0x2F;
+}
 
 }  // namespace
 
@@ -253,14 +246,18 @@ std::vector<InputEvent> Decoder::TakeEvents() {
   return std::exchange(events_, {});
 }
 
-void Decoder::SetShiftFlags(int flags) { EmitShift(flags); }
+void Decoder::SetShiftFlags(int flags) {
+  EmitShift(flags);
+}
 
 void Decoder::StartKittyProbe() {
   probing_ = true;
   kittyAnswered_ = false;
 }
 
-std::optional<bool> Decoder::TakeKittyProbeResult() { return std::exchange(probeResult_, {}); }
+std::optional<bool> Decoder::TakeKittyProbeResult() {
+  return std::exchange(probeResult_, {});
+}
 
 void Decoder::Reset() {
   pending_.clear();
@@ -348,11 +345,22 @@ std::size_t Decoder::DecodeText(std::string_view in, bool final, bool alt) {
   const auto lead = static_cast<unsigned char>(in[0]);
   auto altAscii = [this](unsigned char c) {
     switch (c) {
-      case '\t': EmitKey(0, 15); return;      // the Linux console's Shift+Tab
-      case '\r': case '\n': EmitAltScan(28); return;
-      case 0x7F: case 0x08: EmitAltScan(14); return;
-      case kEsc: EmitAltScan(1); return;
-      default: break;
+      case '\t':
+        EmitKey(0, 15);
+        return;  // the Linux console's Shift+Tab
+      case '\r':
+      case '\n':
+        EmitAltScan(28);
+        return;
+      case 0x7F:
+      case 0x08:
+        EmitAltScan(14);
+        return;
+      case kEsc:
+        EmitAltScan(1);
+        return;
+      default:
+        break;
     }
     if (c >= 1 && c <= 26) c = static_cast<unsigned char>('a' + c - 1);  // Ctrl+Alt+letter
     EmitAltScan(AltScanFor(c));
@@ -462,8 +470,8 @@ std::size_t Decoder::DecodeCsi(std::string_view in, bool final, bool alt) {
     if (last == '^') modifiers = 1 + kModCtrl;  // rxvt marks Ctrl with ^, Ctrl+Shift with @
     if (last == '@') modifiers = 1 + kModCtrl + kModShift;
     const bool vt220 = last == '~' || last == '^' || last == '@';
-    CsiKey(vt220 ? "\x1b[" + std::to_string(first) + "~" : std::string("\x1b[") + last,
-           modifiers, eventType, alt);
+    CsiKey(vt220 ? "\x1b[" + std::to_string(first) + "~" : std::string("\x1b[") + last, modifiers,
+           eventType, alt);
   }
   return used;
 }
@@ -600,7 +608,8 @@ void Decoder::CodepointKey(char32_t cp, int modifiers, char32_t baseKey, bool al
         EmitKey(withCtrl ? 0 : 9, withCtrl ? 148 : 0);
       }
       return;
-    case 127: case 8:
+    case 127:
+    case 8:
       withAlt ? EmitAltScan(14) : EmitKey(withCtrl ? 127 : 8, 0);
       return;
     default:
@@ -627,13 +636,26 @@ void Decoder::CodepointKey(char32_t cp, int modifiers, char32_t baseKey, bool al
 void Decoder::KittyModifierKey(char32_t code, int eventType) {
   int bit = 0;
   switch (code) {
-    case kLeftShiftKey: bit = kHeldLeftShift; break;
-    case kRightShiftKey: bit = kHeldRightShift; break;
-    case kLeftCtrlKey: bit = kHeldLeftCtrl; break;
-    case kRightCtrlKey: bit = kHeldRightCtrl; break;
-    case kLeftAltKey: bit = kHeldLeftAlt; break;
-    case kRightAltKey: bit = kHeldRightAlt; break;
-    default: return;  // Super, Hyper, Meta
+    case kLeftShiftKey:
+      bit = kHeldLeftShift;
+      break;
+    case kRightShiftKey:
+      bit = kHeldRightShift;
+      break;
+    case kLeftCtrlKey:
+      bit = kHeldLeftCtrl;
+      break;
+    case kRightCtrlKey:
+      bit = kHeldRightCtrl;
+      break;
+    case kLeftAltKey:
+      bit = kHeldLeftAlt;
+      break;
+    case kRightAltKey:
+      bit = kHeldRightAlt;
+      break;
+    default:
+      return;  // Super, Hyper, Meta
   }
   kittyModifiers_ = eventType == 3 ? kittyModifiers_ & ~bit : kittyModifiers_ | bit;
   int flags = 0;

@@ -21,9 +21,13 @@ constexpr Rgb kVgaPalette[16] = {
 constexpr std::uint16_t kBlackBlank = 0x0020;  // what a cleared cell shows
 constexpr std::uint16_t kBlinkBit = 0x8000;    // attribute bit 7 in a cell word
 
-std::uint16_t WordOf(Cell cell) { return static_cast<std::uint16_t>(cell.ch | cell.attr << 8); }
+std::uint16_t WordOf(Cell cell) {
+  return static_cast<std::uint16_t>(cell.ch | cell.attr << 8);
+}
 
-void AppendNumber(std::string& out, int n) { out += std::to_string(n); }
+void AppendNumber(std::string& out, int n) {
+  out += std::to_string(n);
+}
 
 }  // namespace
 
@@ -105,7 +109,8 @@ void Renderer::Notice(int rows) {
   std::string text = "Tarnvex needs a terminal of 80 x " + std::to_string(rows) +
                      " cells; this one has " + std::to_string(termColumns_) + " x " +
                      std::to_string(termRows_) + ".";
-  if (static_cast<int>(text.size()) > termColumns_) text.resize(termColumns_ > 0 ? termColumns_ : 0);
+  if (static_cast<int>(text.size()) > termColumns_)
+    text.resize(termColumns_ > 0 ? termColumns_ : 0);
   out_ += "\x1b[0m\x1b[2J\x1b[H\x1b[?25l";
   out_ += text;
   Repaint();

@@ -70,8 +70,8 @@ class Renderer {
   Words shown_{};  // what the terminal shows (when known_)
   int shownRows_ = 0;
   bool shownBlinking_ = true;
-  bool known_ = false;        // false: clear and repaint everything
-  bool foreign_ = false;      // a child's output is on the screen
+  bool known_ = false;    // false: clear and repaint everything
+  bool foreign_ = false;  // a child's output is on the screen
   bool noticeShown_ = false;
 
   // The terminal's state as the bytes sent so far left it; -1 unknown.

@@ -32,7 +32,9 @@ std::string_view Environment(const char* name) {
   return value == nullptr ? std::string_view{} : std::string_view{value};
 }
 
-bool IsLinuxConsole(std::string_view term) { return term == "linux" || term.starts_with("linux-"); }
+bool IsLinuxConsole(std::string_view term) {
+  return term == "linux" || term.starts_with("linux-");
+}
 
 }  // namespace
 
@@ -158,7 +160,9 @@ void TerminalBackend::Present() {
   }
 }
 
-void TerminalBackend::Beep() { tty::WriteAll("\a"); }
+void TerminalBackend::Beep() {
+  tty::WriteAll("\a");
+}
 
 DateTime TerminalBackend::Now() {
   const time_t now = time(nullptr);

@@ -170,7 +170,9 @@ void OnFatal(int signal) {
   raise(signal);
 }
 
-void LeaveAtExit() { LeaveQuietly(); }
+void LeaveAtExit() {
+  LeaveQuietly();
+}
 
 void Install(int signal, void (*handler)(int)) {
   struct sigaction action {};
@@ -194,8 +196,8 @@ void CopyBytes(ModeBytes& to, std::string_view from) {
 bool Open() {
   if (!isatty(kIn) || !isatty(kOut) || tcgetattr(kIn, &userModes) != 0) return false;
   rawModes = userModes;
-  rawModes.c_iflag &= ~static_cast<tcflag_t>(IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR |
-                                             ICRNL | IXON);
+  rawModes.c_iflag &=
+      ~static_cast<tcflag_t>(IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR | ICRNL | IXON);
   rawModes.c_oflag &= ~static_cast<tcflag_t>(OPOST);
   rawModes.c_lflag &= ~static_cast<tcflag_t>(ECHO | ECHONL | ICANON | ISIG | IEXTEN);
   rawModes.c_cflag &= ~static_cast<tcflag_t>(CSIZE | PARENB);
@@ -211,9 +213,15 @@ void SetModeBytes(std::string_view on, std::string_view off) {
   CopyBytes(modesOff, off);
 }
 
-void Take() { TakeQuietly(); }
-void Leave() { LeaveQuietly(); }
-bool Taken() { return taken != 0; }
+void Take() {
+  TakeQuietly();
+}
+void Leave() {
+  LeaveQuietly();
+}
+bool Taken() {
+  return taken != 0;
+}
 
 void SetExitPosition(int row, int column, bool newLine) {
   exitRow = row;
@@ -244,7 +252,9 @@ bool TakeContinued() {
   return was;
 }
 
-void WriteAll(std::string_view bytes) { WriteRaw(bytes.data(), bytes.size()); }
+void WriteAll(std::string_view bytes) {
+  WriteRaw(bytes.data(), bytes.size());
+}
 
 int ReadAvailable(char* buffer, int size) {
   pollfd in{kIn, POLLIN, 0};
@@ -265,7 +275,9 @@ void WaitForInput(int timeoutMs) {
   }
 }
 
-void DrainInput() { DrainQuietly(); }
+void DrainInput() {
+  DrainQuietly();
+}
 
 void Size(int& rows, int& columns) {
   winsize size{};

@@ -33,11 +33,19 @@ InputEvent MouseEvent(int buttons, int column, int row) {
   return e;
 }
 
-Events Char(int ch) { return {KeyEvent(ch, 0)}; }
-Events Scan(int scan) { return {KeyEvent(0, scan)}; }
+Events Char(int ch) {
+  return {KeyEvent(ch, 0)};
+}
+Events Scan(int scan) {
+  return {KeyEvent(0, scan)};
+}
 // Alt down, the key, Alt up: how a terminal's one-event Alt combination is replayed.
-Events Alt(int scan) { return {ShiftEvent(kAlt), KeyEvent(0, scan), ShiftEvent(0)}; }
-Events Mouse(int buttons, int column, int row) { return {MouseEvent(buttons, column, row)}; }
+Events Alt(int scan) {
+  return {ShiftEvent(kAlt), KeyEvent(0, scan), ShiftEvent(0)};
+}
+Events Mouse(int buttons, int column, int row) {
+  return {MouseEvent(buttons, column, row)};
+}
 Events Then(Events a, const Events& b) {
   a.insert(a.end(), b.begin(), b.end());
   return a;
@@ -120,10 +128,16 @@ const std::vector<Case>& Cases() {
       {"shifted arrow is the arrow", "\x1b[1;2A", Scan(72)},
       {"rxvt ctrl suffixes", "\x1b[5^\x1b[3@", Then(Scan(132), Scan(147))},
       // Alt in every form.
-      {"alt letters by esc prefix", "\x1bq\x1bP\x1b" "A\x1bL\x1bz\x1bM",
+      {"alt letters by esc prefix",
+       "\x1bq\x1bP\x1b"
+       "A\x1bL\x1bz\x1bM",
        Then(Then(Then(Alt(16), Alt(25)), Then(Alt(30), Alt(38))), Then(Alt(44), Alt(50)))},
       {"alt shifted letter", "\x1bQ", Alt(16)},
-      {"alt digits and minus", "\x1b" "1\x1b" "0\x1b-", Then(Then(Alt(120), Alt(129)), Alt(130))},
+      {"alt digits and minus",
+       "\x1b"
+       "1\x1b"
+       "0\x1b-",
+       Then(Then(Alt(120), Alt(129)), Alt(130))},
       {"alt keys right of P and L, backslash", "\x1b[\x1b;\x1b'\x1b\\",
        Then(Then(Alt(26), Alt(39)), Then(Alt(40), Alt(43)))},
       {"alt german letters by their keys", "\x1b\xc3\xbc\x1b\xc3\xb6\x1b\xc3\xa4\x1b#",
@@ -154,11 +168,14 @@ const std::vector<Case>& Cases() {
        Then(Then(Scan(75), Char(13)), Char('0'))},
       {"protocol lone left alt", "\x1b[57443;3u\x1b[57443;3:3u", {ShiftEvent(8), ShiftEvent(0)}},
       {"protocol lone right alt", "\x1b[57449;3u\x1b[57449;3:3u", {ShiftEvent(8), ShiftEvent(0)}},
-      {"protocol alt held, then a key", "\x1b[57443;3u\x1b[102;3u\x1b[57443;3:3u",
+      {"protocol alt held, then a key",
+       "\x1b[57443;3u\x1b[102;3u\x1b[57443;3:3u",
        {ShiftEvent(8), KeyEvent(0, 33), ShiftEvent(0)}},
-      {"protocol both alts", "\x1b[57443;3u\x1b[57449;3u\x1b[57443;3:3u\x1b[57449;3:3u",
+      {"protocol both alts",
+       "\x1b[57443;3u\x1b[57449;3u\x1b[57443;3:3u\x1b[57449;3:3u",
        {ShiftEvent(8), ShiftEvent(0)}},
-      {"protocol shift and ctrl keys", "\x1b[57441;2u\x1b[57448;6u\x1b[57441;5:3u\x1b[57448;1:3u",
+      {"protocol shift and ctrl keys",
+       "\x1b[57441;2u\x1b[57448;6u\x1b[57441;5:3u\x1b[57448;1:3u",
        {ShiftEvent(2), ShiftEvent(6), ShiftEvent(4), ShiftEvent(0)}},
       {"protocol lock keys dropped", "\x1b[57358u", {}},
       // Mouse.
@@ -175,11 +192,14 @@ const std::vector<Case>& Cases() {
       {"column beyond 80 clamped", "\x1b[<0;120;7M", Mouse(1, 80, 7)},
       {"x10 mouse report", "\x1b[M !#\x1b[M#!#", Then(Mouse(1, 1, 3), Mouse(0, 1, 3))},
       // Bracketed paste.
-      {"paste is plain text", "\x1b[200~a\x1b" "b\r\n\tc\x01\x1b[201~d",
+      {"paste is plain text",
+       "\x1b[200~a\x1b"
+       "b\r\n\tc\x01\x1b[201~d",
        Then(Then(Then(Char('a'), Char('b')), Then(Char(13), Char(9))), Then(Char('c'), Char('d')))},
       {"paste line feeds are enter", "\x1b[200~x\ny\x1b[201~",
        Then(Then(Char('x'), Char(13)), Char('y'))},
-      {"paste utf-8 and 8-bit bytes", "\x1b[200~\xc3\xa9\xf1q\x1b[201~", Then(Char(0x82), Char('q'))},
+      {"paste utf-8 and 8-bit bytes", "\x1b[200~\xc3\xa9\xf1q\x1b[201~",
+       Then(Char(0x82), Char('q'))},
       // Malformed and foreign sequences.
       {"unknown CSI dropped", "\x1b[99~x", Char('x')},
       {"sequence cut by a stray byte", "\x1b[1;\nx", Then(Char('\n'), Char('x'))},
@@ -214,8 +234,7 @@ TEST(Decoder, EachCaseByteByByte) {
 TEST(Decoder, EachCaseSplitAtEveryPoint) {
   for (const Case& c : Cases()) {
     for (std::size_t at = 1; at < c.bytes.size(); ++at) {
-      EXPECT_EQ(Describe(Decode({c.bytes.substr(0, at), c.bytes.substr(at)})),
-                Describe(c.expected))
+      EXPECT_EQ(Describe(Decode({c.bytes.substr(0, at), c.bytes.substr(at)})), Describe(c.expected))
           << c.name << " split at " << at;
     }
   }
@@ -253,13 +272,13 @@ TEST(Decoder, SequenceStartsCutShortByTheTimeout) {
     Events expected;
   };
   const TimedOut cases[] = {
-      {"\x1b[", Alt(26)},           // Alt+[ (the key right of P)
-      {"\x1bO", Alt(24)},           // Alt+O
-      {"\x1b\x1b", Alt(1)},         // Alt+Esc
-      {"\x1b[1;", {}},              // half a sequence: dropped
-      {"\xe1", Alt(30)},            // 8-bit meta Alt+a
-      {"\x1b\xc3", Alt(46)},        // Alt with a lone 8-bit byte: meta C
-      {"\x1b[M !", {}},             // half an old-style mouse report
+      {"\x1b[", Alt(26)},     // Alt+[ (the key right of P)
+      {"\x1bO", Alt(24)},     // Alt+O
+      {"\x1b\x1b", Alt(1)},   // Alt+Esc
+      {"\x1b[1;", {}},        // half a sequence: dropped
+      {"\xe1", Alt(30)},      // 8-bit meta Alt+a
+      {"\x1b\xc3", Alt(46)},  // Alt with a lone 8-bit byte: meta C
+      {"\x1b[M !", {}},       // half an old-style mouse report
   };
   for (const TimedOut& c : cases) {
     Decoder decoder;
