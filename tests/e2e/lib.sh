@@ -22,8 +22,9 @@ trap e2e_cleanup EXIT
 # Starts the server and a shell in an 80 x 25 pane.  Extra arguments are
 # environment settings for the shell (NAME=value).
 e2e_start() {
-  e2e_tmux new-session -d -x 80 -y 25 -s "$E2E_TARGET" \
-    env -u COLORTERM "$@" HOME="$E2E_TMP" PS1="$E2E_PROMPT " bash --norc --noprofile \; \
+  e2e_tmux new-session -d -x 80 -y 25 -s "$E2E_TARGET" -c "$E2E_TMP" \
+    env -u COLORTERM "$@" HOME="$E2E_TMP" HISTFILE= PS1="$E2E_PROMPT " \
+    bash --norc --noprofile \; \
     set-option -s escape-time 0
   e2e_wait_for "$E2E_PROMPT"
 }

@@ -57,6 +57,15 @@ e2e_wait_for 'key 122 0'
 e2e_wait_for 'key 121 0'
 e2e_screen | grep -q 'key 0 21' && e2e_fail "pasted Esc y became Alt+Y"
 
+# A child process gets the terminal in the user's modes; its output stays on
+# the screen while the program goes on, and keys work again afterwards.
+expect_log h 'key 104 0' 'back 0'
+screen=$(e2e_screen)
+grep -q '^child says hello' <<<"$screen" || e2e_fail "child output not on the screen"
+grep -q '^icanon' <<<"$screen" || e2e_fail "child did not get cooked mode"
+grep -q 'Press keys, q ends' <<<"$screen" || e2e_fail "program screen lost around the child"
+expect_log F3 'key 0 61'
+
 # Normal end: the screen stays, the terminal is sane.
 e2e_keys q
 e2e_wait_for 'bye'

@@ -1,8 +1,10 @@
 // A small program for the end-to-end tests of the terminal backend.  It draws
 // a screen through the platform's video services, then lists every key,
-// shift change and mouse report it reads until "q" is typed.
+// shift change and mouse report it reads until "q" is typed.  "h" runs a
+// child process on the terminal.
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include "platform/host.h"
@@ -42,6 +44,17 @@ void Log(const std::string& text) {
   ++count;
 }
 
+// The child writes below the log from the text cursor on and reports the
+// terminal modes it was given.
+void RunChild() {
+  platform::SetCursorPosition(20, 0);
+  platform::HandOverTerminal();
+  const int status = std::system("echo child says hello; stty -a | grep -o -- '-\\?icanon'");
+  platform::TakeBackTerminal();
+  platform::FlushInput();
+  Log("back " + std::to_string(status));
+}
+
 }  // namespace
 
 int main() {
@@ -63,6 +76,7 @@ int main() {
     if (platform::ReadKey(key)) {
       Log("key " + std::to_string(key.ch) + " " + std::to_string(key.scan));
       if (key.ch == 'q') break;
+      if (key.ch == 'h') RunChild();
     }
     const platform::MouseState now = platform::MouseRead();
     if (now.buttons != mouse.buttons || now.x != mouse.x || now.y != mouse.y) {
