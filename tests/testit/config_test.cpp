@@ -2,10 +2,15 @@
 // file: loading, the length check, writing it whole.
 #include "testit/config.h"
 
+#include <cerrno>
 #include <string>
 
+#include "platform/disk.h"
+#include "testbox/screen.h"
 #include "testbox/settings.h"
+#include "testit/errortrap.h"
 #include "tests/support/fixture.h"
+#include "tests/support/temp_drive.h"
 
 namespace {
 
@@ -137,6 +142,146 @@ TEST_F(Config, OtherVersionsLeaveTheSwitchesUnchanged) {
 TEST_F(Config, FileNameJoinsTheDirectoryWithOneBackslash) {
   EXPECT_EQ(testit::ConfigFilePath("C:"), "C:\\TARNVEX.CFG");
   EXPECT_EQ(testit::ConfigFilePath("C:\\TOOLS"), "C:\\TOOLS\\TARNVEX.CFG");
+}
+
+// ---- The file on a temporary drive --------------------------------------------
+
+using headless::Script;
+
+class ConfigFile : public Config {
+ protected:
+  void SetUp() override {
+    Config::SetUp();
+    testit::InstallErrorTrap();
+    testit::config = testit::ConfigState{};
+  }
+  void TearDown() override { platform::SetDiskFault(nullptr); }
+  // Answers the installer: Yes, the five pauses run out, a key at the end.
+  static Script Installation() {
+    return Script().Enter().Wait(2000).Wait(2000).Wait(2000).Wait(2000).Wait(2000).Char(' ');
+  }
+
+  testsupport::TempDrive drive_;
+};
+
+TEST_F(ConfigFile, LoadsTheRecordOfTheStartDirectory) {
+  drive_.MakeDir("WORK");
+  ConfigRecord r = InstalledRecord();
+  r.ArchiverVersion = 1;
+  r.VideoLines = 43;
+  r.TextColor = 3;
+  drive_.MakeFile("WORK/TARNVEX.CFG", testit::EncodeConfigRecord(r));
+  testit::LoadConfiguration("C:\\WORK");  // no installer: the script is empty
+  const testbox::Settings& s = testbox::settings;
+  EXPECT_EQ(s.UnzipPath, "C:\\UTIL\\PKUNZIP.EXE");
+  EXPECT_EQ(s.ArcPath, "Not Present");
+  EXPECT_EQ(s.ScreenLines, 43);
+  EXPECT_EQ(s.TextColor, 3);
+  EXPECT_EQ(s.ZipViewSwitch, " -v ");
+  EXPECT_EQ(s.ZipExtractSwitch, " -x ");
+  EXPECT_EQ(s.ArcViewSwitch, " v ");
+  EXPECT_EQ(testbox::TrimField(testit::config.Record.ProgramPath), "C:\\TARNVEX\\TARNVEX.EXE");
+}
+
+TEST_F(ConfigFile, ARootStartReadsTheRootFile) {
+  drive_.MakeFile("TARNVEX.CFG", testit::EncodeConfigRecord(InstalledRecord()));
+  testit::LoadConfiguration("C:");
+  EXPECT_EQ(testbox::settings.ZipPath, "C:\\PKZIP.EXE");
+}
+
+TEST_F(ConfigFile, AMissingFileRunsTheInstaller) {
+  drive_.MakeFile("PKZIP.EXE");
+  Feed(Installation());
+  testit::LoadConfiguration("C:");
+  EXPECT_EQ(drive_.ReadFile("TARNVEX.CFG").size(), 347u);
+  const testbox::Settings& s = testbox::settings;
+  EXPECT_EQ(s.ZipPath, "C:\\PKZIP.EXE");
+  EXPECT_EQ(s.UnzipPath, "Not Present");
+  EXPECT_EQ(s.ScreenLines, 25);
+  EXPECT_EQ(s.TextColor, 7);
+  EXPECT_EQ(s.CursorColor, 4);
+  EXPECT_EQ(s.ZipViewSwitch, " -vm ");
+  EXPECT_TRUE(Backend().ScriptDone());
+}
+
+TEST_F(ConfigFile, AFileOfAnotherLengthIsReplacedByTheInstaller) {
+  ConfigRecord r = InstalledRecord();
+  r.ArchiverVersion = 1;  // the installer writes 2
+  const std::string valid = testit::EncodeConfigRecord(r);
+  for (const std::string& content : {valid.substr(0, 346), valid + "X", std::string()}) {
+    SCOPED_TRACE(content.size());
+    testsupport::ResetToolkit();
+    drive_.MakeFile("TARNVEX.CFG", content);
+    Feed(Installation());
+    testit::LoadConfiguration("C:");
+    EXPECT_TRUE(Backend().ScriptDone());  // the installer ran
+    const std::string written = drive_.ReadFile("TARNVEX.CFG");
+    ASSERT_EQ(written.size(), 347u);
+    EXPECT_EQ(written[335], 2);
+    EXPECT_EQ(testbox::settings.ArchiverVersion, 2);
+  }
+}
+
+TEST_F(ConfigFile, WritingReplacesALongerFileWhole) {
+  drive_.MakeFile("TARNVEX.CFG", std::string(500, 'x'));
+  testit::config.Record = InstalledRecord();
+  testit::WriteConfigRecord("C:\\TARNVEX.CFG");
+  EXPECT_EQ(drive_.ReadFile("TARNVEX.CFG"), testit::EncodeConfigRecord(InstalledRecord()));
+}
+
+TEST_F(ConfigFile, AFailedWriteKeepsTheOldFile) {
+  const std::string old = testit::EncodeConfigRecord(InstalledRecord());
+  drive_.MakeFile("TARNVEX.CFG", old);
+  testit::config.Record = InstalledRecord();
+  testit::config.Record.CursorColor = 2;
+  for (const char* operation : {"write", "fsync", "rename"}) {
+    SCOPED_TRACE(operation);
+    platform::SetDiskFault([op = std::string(operation)](std::string_view o, const std::string&) {
+      return o == op ? EROFS : 0;
+    });
+    Feed(Script().Char('i'));  // the write-protect prompt: go on without the write
+    testit::WriteConfigRecord("C:\\TARNVEX.CFG");
+    EXPECT_EQ(testbox::TrimField(headless::RowText(25)),
+              "C: Write-protect error. Abort, Retry, or Ignore? I");
+    EXPECT_EQ(drive_.ReadFile("TARNVEX.CFG"), old);
+  }
+  platform::SetDiskFault(nullptr);
+  EXPECT_EQ(drive_.ReadFile("TARNVEX.CFG"), old);
+}
+
+TEST_F(ConfigFile, AFullDiskEndsTheProgramAndKeepsTheOldFile) {
+  platform::SetDiskFault([](std::string_view operation, const std::string&) {
+    return operation == "write" ? ENOSPC : 0;
+  });
+  drive_.MakeFile("TARNVEX.CFG", "old");
+  testit::config.Record = InstalledRecord();
+  // Disk full has no row of its own in the trap's table.
+  EXPECT_THROW(testit::WriteConfigRecord("C:\\TARNVEX.CFG"), headless::ProgramEnded);
+  EXPECT_EQ(drive_.ReadFile("TARNVEX.CFG"), "old");
+  EXPECT_EQ(testbox::TrimField(headless::RowText(24)), "Error Number 61 has occurred. Program Ends.");
+}
+
+TEST_F(ConfigFile, RetryWritesTheFileOnceTheDiskAllows) {
+  int renames = 0;
+  platform::SetDiskFault([&renames](std::string_view operation, const std::string&) {
+    return operation == "rename" && ++renames == 1 ? EROFS : 0;
+  });
+  drive_.MakeFile("TARNVEX.CFG", "old");
+  testit::config.Record = InstalledRecord();
+  Feed(Script().Char('r'));
+  testit::WriteConfigRecord("C:\\TARNVEX.CFG");
+  EXPECT_EQ(renames, 2);
+  EXPECT_EQ(drive_.ReadFile("TARNVEX.CFG"), testit::EncodeConfigRecord(InstalledRecord()));
+}
+
+TEST_F(ConfigFile, ReadingARecordTakesNoLengthTest) {
+  drive_.MakeFile("SHORT.CFG", std::string("C:\\A.EXE"));
+  testit::ReadConfigRecord("C:\\SHORT.CFG");
+  EXPECT_EQ(testbox::TrimField(testit::config.Record.UnzipPath), "C:\\A.EXE");
+  EXPECT_EQ(testit::config.Record.ArchiverVersion, 0);
+  drive_.MakeFile("LONG.CFG", testit::EncodeConfigRecord(InstalledRecord()) + "tail");
+  testit::ReadConfigRecord("C:\\LONG.CFG");
+  EXPECT_EQ(testit::config.Record.CursorColor, 4);
 }
 
 }  // namespace
