@@ -50,7 +50,8 @@ AliasStem StemOf(std::string_view hostName) {
 }
 
 std::string AliasWithNumber(const AliasStem& stem, int number) {
-  const std::string tail = "~" + std::to_string(number);
+  std::string tail(1, '~');
+  tail += std::to_string(number);
   const std::size_t extPart = stem.ext.empty() ? 0 : stem.ext.size() + 1;
   std::size_t maxBase = tail.size() < 8 ? 8 - tail.size() : 0;
   if (!stem.prefix.empty()) {

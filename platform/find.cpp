@@ -55,9 +55,9 @@ DosError FindFirst(const std::string& mask, int attributes, FindRecord& record) 
   if (HasWildcards(pattern)) {
     if (!dir.IsRoot() && AttributeMatches(kDirectory, attributes)) {
       search->dot = listing.self;
-      search->dot.dosName = ".";
+      search->dot.dosName.assign(1, '.');
       search->dotDot = listing.self;
-      search->dotDot.dosName = "..";
+      search->dotDot.dosName.assign(2, '.');
       if (MatchesMask(".", pattern)) search->found.push_back(&search->dot);
       if (MatchesMask("..", pattern)) search->found.push_back(&search->dotDot);
     }

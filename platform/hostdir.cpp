@@ -159,7 +159,7 @@ DosError ReadListing(const std::string& hostDir, char drive,
   const int fd = dirfd(dir);
   struct stat own {};
   if (fstat(fd, &own) == 0) {
-    result->self.hostName = ".";
+    result->self.hostName.assign(1, '.');
     Classify(own, false, hostDir, result->self);
     result->self.attribute &= ~kHidden;
   }

@@ -49,7 +49,7 @@ void CountLevel(const std::string& mask, int attribute, int& counter, bool neste
     const std::string sub = MaskDirectory(mask) + name;
     if (ChangeDirectoryStep(sub, true)) {
       CountLevel(sub + "\\*.*", attribute, counter, true);
-      ChangeDirectoryStep("..", true);
+      ChangeDirectoryStep(UpOneLevel(mask), true);
     }
   } while (FindNextFile(record));
 }
@@ -136,6 +136,11 @@ bool ChangeDirectoryStep(const std::string& path, bool nested) {
 std::string MaskDirectory(const std::string& mask) {
   const std::size_t slash = mask.rfind('\\');
   return slash == std::string::npos ? std::string() : mask.substr(0, slash + 1);
+}
+
+std::string UpOneLevel(const std::string& mask) {
+  const bool hasDrive = mask.size() >= 2 && mask[1] == ':';
+  return (hasDrive ? mask.substr(0, 2) : std::string()) + "..";
 }
 
 }  // namespace testbox

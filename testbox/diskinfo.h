@@ -51,5 +51,9 @@ bool FindNextFile(platform::FindRecord& record);
 bool ChangeDirectoryStep(const std::string& path, bool nested);
 // The directory part of a mask, up to and including its last "\" (C:\DOS\).
 std::string MaskDirectory(const std::string& mask);
+// The way back from a subdirectory of the mask's directory: ".." on the mask's
+// drive (C:..), so that a walk of a drive that is not the current one comes
+// back on that drive.
+std::string UpOneLevel(const std::string& mask);
 
 }  // namespace testbox

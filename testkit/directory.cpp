@@ -3,6 +3,7 @@
 #include "testkit/directory.h"
 
 #include <algorithm>
+#include <cctype>
 #include <tuple>
 #include <utility>
 
@@ -39,13 +40,44 @@ void ShowEmptyDirectory(PaneList& list, int& count) {
   count = 1;
 }
 
-// Goes back to the drive and directory that were current before the read.
-void RestoreLocation(const std::string& drive, const std::string& dir) {
-  if (testbox::GetCurrentDrive() != drive) {
-    std::string letter = drive;
+// Where a read starts: the current drive and directory, and the current
+// directory of the mask's drive when the mask names another drive (the walk
+// moves that drive's directory too).
+struct Location {
+  std::string drive, dir;
+  std::string maskDrive, maskDir;  // empty for the current drive
+};
+
+std::string DirectoryOfDrive(int drive) {
+  std::string path;
+  platform::GetCurrentDirectory(drive, path);
+  return "\\" + path;
+}
+
+Location RememberLocation(const std::string& mask) {
+  Location here{testbox::GetCurrentDrive(), testbox::GetCurrentDirectory(), {}, {}};
+  if (mask.size() >= 2 && mask[1] == ':') {
+    const std::string maskDrive = {static_cast<char>(std::toupper(static_cast<unsigned char>(mask[0]))), ':'};
+    if (maskDrive != here.drive && platform::DriveExists(maskDrive[0] - 'A')) {
+      here.maskDrive = maskDrive;
+      here.maskDir = DirectoryOfDrive(maskDrive[0] - 'A');
+    }
+  }
+  return here;
+}
+
+// Goes back to the drive and directories that were current before the read.
+void RestoreLocation(const Location& here) {
+  if (!here.maskDrive.empty() && DirectoryOfDrive(here.maskDrive[0] - 'A') != here.maskDir) {
+    testbox::ChangeDirectoryStep(here.maskDrive + here.maskDir, false);
+  }
+  if (testbox::GetCurrentDrive() != here.drive) {
+    std::string letter = here.drive;
     testbox::SelectDrive(letter);
   }
-  if (testbox::GetCurrentDirectory() != dir) testbox::ChangeDirectoryStep(drive + dir, false);
+  if (testbox::GetCurrentDirectory() != here.dir) {
+    testbox::ChangeDirectoryStep(here.drive + here.dir, false);
+  }
 }
 
 // The filling pass; returns the last line written.
@@ -67,7 +99,7 @@ int FillList(const std::string& mask, PaneList& list, int attribute) {
     const std::string sub = testbox::MaskDirectory(mask) + name;
     if (testbox::ChangeDirectoryStep(sub, true)) {
       FillTree(sub + "\\*.*", list, index, indent);
-      testbox::ChangeDirectoryStep("..", true);
+      testbox::ChangeDirectoryStep(testbox::UpOneLevel(mask), true);
     }
   } while (testbox::FindNextFile(record));
   return index;
@@ -114,12 +146,11 @@ std::string TreeLine(int indent, const std::string& name) {
 }
 
 void ReadDirectory(const std::string& mask, PaneList& list, int attribute, int& count) {
-  const std::string drive = testbox::GetCurrentDrive();
-  const std::string dir = testbox::GetCurrentDirectory();
+  const Location here = RememberLocation(mask);
   const bool treeMode = (attribute & platform::kDirectory) != 0;
   int counter = treeMode ? 1 : 0;
   count = testbox::CountEntries(mask, attribute, counter);
-  RestoreLocation(drive, dir);
+  RestoreLocation(here);
 
   if (count == 0) {
     ShowEmptyDirectory(list, count);
@@ -136,7 +167,7 @@ void ReadDirectory(const std::string& mask, PaneList& list, int attribute, int& 
     list.resize(static_cast<std::size_t>(std::max(count, arraySize)) + 1);
     if (attribute == kFileMode) SortPaneList(list, count);
   }
-  RestoreLocation(drive, dir);
+  RestoreLocation(here);
 }
 
 void FillTree(const std::string& mask, PaneList& list, int& index, int& indent) {
@@ -150,7 +181,7 @@ void FillTree(const std::string& mask, PaneList& list, int& index, int& indent) 
     const std::string sub = testbox::MaskDirectory(mask) + name;
     if (testbox::ChangeDirectoryStep(sub, true)) {
       FillTree(sub + "\\*.*", list, index, indent);
-      testbox::ChangeDirectoryStep("..", true);
+      testbox::ChangeDirectoryStep(testbox::UpOneLevel(mask), true);
     }
     indent -= 2;
   } while (testbox::FindNextFile(record));

@@ -132,18 +132,18 @@ TEST_F(DiskTest, ChangeDirectoryForms) {
     std::string after;
   };
   const Case cases[] = {
-      {"C:\\DOS", {}, "DOS"},
-      {"UTIL", {}, "DOS\\UTIL"},
-      {"..", {}, "DOS"},
-      {"..\\GAMES", {}, "games"},
-      {"c:\\dos\\util", {}, "DOS\\UTIL"},
-      {"\\", {}, ""},
+      {"C:\\DOS", Ok(), "DOS"},
+      {"UTIL", Ok(), "DOS\\UTIL"},
+      {"..", Ok(), "DOS"},
+      {"..\\GAMES", Ok(), "games"},
+      {"c:\\dos\\util", Ok(), "DOS\\UTIL"},
+      {"\\", Ok(), ""},
       {"..", kPathNotFound, ""},
       {"C:\\NOPE", kPathNotFound, ""},
       {"C:\\DOS\\FILE.TXT", kPathNotFound, ""},
       {"Q:\\", DosError{68, 0, {}}, ""},
-      {"C:DOS", {}, "DOS"},
-      {"C:/DOS/UTIL/.", {}, "DOS\\UTIL"},
+      {"C:DOS", Ok(), "DOS"},
+      {"C:/DOS/UTIL/.", Ok(), "DOS\\UTIL"},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(ChangeDirectory(c.path), c.error) << c.path;
@@ -462,7 +462,7 @@ TEST_F(DiskTest, MakeAndRemoveDirectory) {
   for (const Case& c : makes) EXPECT_EQ(MakeDirectory(c.path), c.make) << c.path;
 
   const Case removes[] = {{"C:\\FULL", kAccess}, {"C:\\RO", kAccess}, {"C:\\", kAccess},
-                          {"C:\\NOPE", kPathNotFound}, {"C:\\NEW", {}}};
+                          {"C:\\NOPE", kPathNotFound}, {"C:\\NEW", Ok()}};
   for (const Case& c : removes) EXPECT_EQ(RemoveDirectory(c.path), c.make) << c.path;
   EXPECT_FALSE(drive_.Exists("NEW"));
   ASSERT_FALSE(ChangeDirectory("C:\\LOWER"));

@@ -32,10 +32,12 @@ TempDrive::TempDrive(char letter) : letter_(letter), root_(NewTemporaryDirectory
 
 TempDrive::~TempDrive() {
   std::error_code ignored;
-  // Give write permission back so that everything can be removed.
+  // Give directories their write permission back so that everything can be removed.
   for (auto it = fs::recursive_directory_iterator(root_, ignored);
        it != fs::recursive_directory_iterator(); it.increment(ignored)) {
-    if (!it->is_symlink()) fs::permissions(it->path(), fs::perms::owner_all, fs::perm_options::add, ignored);
+    if (it->symlink_status(ignored).type() == fs::file_type::directory) {
+      fs::permissions(it->path(), fs::perms::owner_all, fs::perm_options::add, ignored);
+    }
   }
   fs::remove_all(root_, ignored);
 }

@@ -1,0 +1,248 @@
+// Directory reading and sorting on temporary drives.
+#include "testkit/directory.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <filesystem>
+#include <random>
+
+#include "platform/disk.h"
+#include "testbox/diskinfo.h"
+#include "testbox/dispatch.h"
+#include "tests/support/fixture.h"
+#include "tests/support/temp_drive.h"
+
+namespace fs = std::filesystem;
+
+namespace testkit {
+namespace {
+
+class DirectoryTest : public testsupport::ScreenTest {
+ protected:
+  void SetUp() override {
+    ScreenTest::SetUp();
+    testbox::InstallErrorTrap([this](const testbox::Step& step, testbox::StepKind) {
+      const platform::DosError error = step();
+      if (!error) return true;
+      errors_.push_back(error.number);
+      return false;
+    });
+  }
+  void TearDown() override {
+    testbox::InstallErrorTrap(nullptr);
+    platform::SetDiskFault(nullptr);
+  }
+
+  // Reads the mask and returns the lines in use.
+  std::vector<std::string> Read(const std::string& mask, int attribute) {
+    int count = 0;
+    ReadDirectory(mask, list_, attribute, count);
+    EXPECT_GE(LastLine(list_), count);
+    return std::vector<std::string>(list_.begin() + 1, list_.begin() + 1 + count);
+  }
+
+  testsupport::TempDrive drive_;
+  PaneList list_;
+  std::vector<int> errors_;
+};
+
+TEST(DirectoryLines, Formats) {
+  EXPECT_EQ(FileLine("COMMAND.COM", 512), "COMMAND.COM      512");
+  EXPECT_EQ(FileLine("A", 0), "A                0");
+  EXPECT_EQ(FileLine("BIG.ISO", 5000000000ULL), "BIG.ISO          5000000000");
+  ASSERT_EQ(kEmptyDirectoryLine.size(), 17u);
+  EXPECT_EQ(kEmptyDirectoryLine.substr(0, 4), "Dir.");
+  EXPECT_EQ(kEmptyDirectoryLine[4], '\0');
+  EXPECT_EQ(kEmptyDirectoryLine.substr(5), "Empty      0");
+  EXPECT_EQ(TreeLine(5, "UTIL"), "     UTIL");
+}
+
+TEST_F(DirectoryTest, FileModeListsFilesSortedByName) {
+  for (const char* name : {"B", "ABC", "AB.TXT", "AB", ".hidden"}) drive_.MakeFile(name, "xy");
+  drive_.MakeFile("RO.TXT", std::string(1000, 'r'));
+  drive_.SetReadOnly("RO.TXT", true);
+  drive_.MakeDir("SUB");
+  EXPECT_EQ(Read("C:\\*.*", 39),
+            (std::vector<std::string>{".hidden          2", "AB               2",
+                                      "AB.TXT           2", "ABC              2",
+                                      "B                2", "RO.TXT           1000"}));
+  EXPECT_EQ(LastLine(list_), 26);
+  EXPECT_EQ(list_[7], "");
+  EXPECT_TRUE(errors_.empty());
+}
+
+TEST_F(DirectoryTest, ListSizeFollowsTheScreen) {
+  for (int i = 0; i < 40; ++i) drive_.MakeFile("F" + std::to_string(i));
+  int count = 0;
+  ReadDirectory("C:\\*.*", list_, 39, count);
+  EXPECT_EQ(count, 40);
+  EXPECT_EQ(LastLine(list_), 40);
+}
+
+TEST_F(DirectoryTest, DirectoryWithoutFilesGivesTheEmptyLine) {
+  drive_.MakeDir("ONLY/SUB");
+  list_ = {"", "old", "lines"};
+  EXPECT_EQ(Read("C:\\ONLY\\*.*", 39), std::vector<std::string>{kEmptyDirectoryLine});
+  EXPECT_EQ(LastLine(list_), 26);
+  EXPECT_EQ(list_[2], "");
+}
+
+TEST_F(DirectoryTest, TreeModeDepthFirstIndented) {
+  drive_.MakeDir("DOS/UTIL/DEEP");
+  drive_.MakeDir("GAMES");
+  drive_.MakeDir("RO/INNER");
+  drive_.SetReadOnly("RO", true);
+  drive_.MakeDir(".git/objects");
+  drive_.MakeFile("DOS/FILE.TXT");
+  EXPECT_EQ(Read("C:\\*.*", 16), (std::vector<std::string>{"C:\\", "   DOS", "     UTIL",
+                                                          "       DEEP", "   GAMES", "   RO",
+                                                          "     INNER"}));
+  EXPECT_TRUE(errors_.empty());
+}
+
+TEST_F(DirectoryTest, RootWithoutSubdirectoriesIsOneLine) {
+  drive_.MakeFile("FILE");
+  EXPECT_EQ(Read("C:\\*.*", 16), std::vector<std::string>{"C:\\"});
+  EXPECT_EQ(LastLine(list_), 26);
+}
+
+TEST_F(DirectoryTest, ReadingRestoresDriveAndDirectory) {
+  testsupport::TempDrive other('D');
+  other.MakeDir("WORK");
+  drive_.MakeDir("A/B");
+  testsupport::MapDrives({&drive_, &other});
+  ASSERT_FALSE(platform::ChangeDirectory("C:\\A"));
+  ASSERT_FALSE(platform::ChangeDirectory("D:\\WORK"));
+  platform::SelectDisk(3);
+  Read("C:\\*.*", 16);
+  Read("C:\\A\\B\\*.*", 39);
+  EXPECT_EQ(testbox::GetCurrentDrive() + testbox::GetCurrentDirectory(), "D:\\WORK");
+  std::string cDirectory;
+  ASSERT_FALSE(platform::GetCurrentDirectory(2, cDirectory));
+  EXPECT_EQ(cDirectory, "A");
+}
+
+TEST_F(DirectoryTest, MissingDirectoryGoesToTheTrap) {
+  EXPECT_EQ(Read("C:\\NODIR\\*.*", 39), std::vector<std::string>{kEmptyDirectoryLine});
+  EXPECT_FALSE(errors_.empty());
+  EXPECT_EQ(errors_.front(), 76);
+}
+
+// Another program creates directories between the counting and the filling
+// pass: the list grows instead of being written past its end.
+TEST_F(DirectoryTest, TreeGrowingBetweenThePassesGrowsTheList) {
+  drive_.MakeDir("FIRST");
+  int rootReads = 0;
+  platform::SetDiskFault([&](std::string_view operation, const std::string& host) {
+    if (operation == "list" && host == drive_.Root() && ++rootReads == 2) {
+      for (int i = 0; i < 60; ++i) drive_.MakeDir("NEW" + std::to_string(i) + "/X");
+    }
+    return 0;
+  });
+  const std::vector<std::string> lines = Read("C:\\*.*", 16);
+  EXPECT_EQ(lines.size(), 2u + 120u);
+  EXPECT_EQ(LastLine(list_), 122);
+  EXPECT_EQ(lines.back(), "     X");
+}
+
+TEST_F(DirectoryTest, FilesVanishingBetweenThePassesShortenTheCount) {
+  for (int i = 0; i < 30; ++i) drive_.MakeFile("F" + std::to_string(i));
+  int rootReads = 0;
+  platform::SetDiskFault([&](std::string_view operation, const std::string& host) {
+    if (operation == "list" && host == drive_.Root() && ++rootReads == 2) {
+      for (int i = 0; i < 25; ++i) fs::remove(drive_.Host("F" + std::to_string(i)));
+    }
+    return 0;
+  });
+  const std::vector<std::string> lines = Read("C:\\*.*", 39);
+  EXPECT_EQ(lines.size(), 5u);
+  EXPECT_EQ(LastLine(list_), 26);
+  EXPECT_EQ(list_[6], "");
+}
+
+// A directory that cannot be read is listed but not entered, and the read
+// goes on without a message.
+TEST_F(DirectoryTest, PermissionDeniedDirectoriesAreListedNotEntered) {
+  drive_.MakeDir("LOCKED/INSIDE");
+  drive_.MakeDir("OPEN/INSIDE");
+  platform::SetDiskFault([](std::string_view operation, const std::string& host) {
+    return operation == "list" && host.ends_with("/LOCKED") ? EACCES : 0;
+  });
+  EXPECT_EQ(Read("C:\\*.*", 16),
+            (std::vector<std::string>{"C:\\", "   LOCKED", "   OPEN", "     INSIDE"}));
+  EXPECT_TRUE(errors_.empty());
+}
+
+TEST_F(DirectoryTest, DirectoryDeletedWhileTheTreeIsRead) {
+  drive_.MakeDir("A/A1");
+  drive_.MakeDir("B/B1");
+  int aReads = 0;
+  platform::SetDiskFault([&](std::string_view operation, const std::string& host) {
+    if (operation == "list" && host == drive_.Host("A") && ++aReads == 2) {
+      fs::remove_all(drive_.Host("B"));
+    }
+    return 0;
+  });
+  EXPECT_EQ(Read("C:\\*.*", 16), (std::vector<std::string>{"C:\\", "   A", "     A1", "   B"}));
+  EXPECT_TRUE(errors_.empty());
+  EXPECT_EQ(testbox::GetCurrentDirectory(), "\\");
+}
+
+TEST_F(DirectoryTest, LinksNeverMakeTheWalkLoop) {
+  drive_.MakeDir("DIR/SUB");
+  fs::create_directory_symlink(drive_.Root(), drive_.Host("DIR/UP"));
+  fs::create_symlink(drive_.Host("DIR/SELF"), drive_.Host("DIR/SELF"));
+  EXPECT_EQ(Read("C:\\*.*", 16), (std::vector<std::string>{"C:\\", "   DIR", "     SUB"}));
+  EXPECT_EQ(Read("C:\\DIR\\*.*", 39), std::vector<std::string>{"UP               0"});
+}
+
+TEST_F(DirectoryTest, NamesOfEveryKindInTheLists) {
+  drive_.MakeDir("with blank/caf\xC3\xA9");
+  drive_.MakeFile("ctl\x01" "file", "1");
+  drive_.MakeFile(std::string(200, 'L'), "22");
+  EXPECT_EQ(Read("C:\\*.*", 39),
+            (std::vector<std::string>{"CTLFIL~1         1", "LLLLLL~1         2"}));
+  EXPECT_EQ(Read("C:\\*.*", 16),
+            (std::vector<std::string>{"C:\\", "   WITHBL~1", "     caf\xC3\xA9"}));
+}
+
+TEST_F(DirectoryTest, CountsBeyond32767Lines) {
+  const int files = 33000;
+  for (int i = 0; i < files; ++i) drive_.MakeFile("F" + std::to_string(i));
+  const std::vector<std::string> lines = Read("C:\\*.*", 39);
+  ASSERT_EQ(lines.size(), static_cast<std::size_t>(files));
+  EXPECT_TRUE(std::is_sorted(lines.begin(), lines.end()));
+}
+
+TEST(SortPaneListTest, ByteOrderShorterFirst) {
+  PaneList list = {"", FileLine("B", 1), FileLine("ABC", 1), FileLine("AB.TXT", 1),
+                   FileLine("AB", 1), "untouched"};
+  SortPaneList(list, 4);
+  EXPECT_EQ(list, (PaneList{"", FileLine("AB", 1), FileLine("AB.TXT", 1), FileLine("ABC", 1),
+                            FileLine("B", 1), "untouched"}));
+}
+
+TEST(SortPaneListTest, SortsLikeStdSortWhateverTheInput) {
+  std::mt19937 random(3);
+  for (int size : {0, 1, 2, 3, 10, 100, 5000, 40000}) {
+    for (int kind = 0; kind < 3; ++kind) {
+      PaneList list(static_cast<std::size_t>(size) + 1);
+      for (int i = 1; i <= size; ++i) {
+        std::string line;
+        const int length = static_cast<int>(random() % 8);
+        for (int k = 0; k < length; ++k) line += static_cast<char>(kind == 2 ? 'a' + random() % 3 : random() % 256);
+        list[static_cast<std::size_t>(i)] = line;
+      }
+      if (kind == 1) std::sort(list.begin() + 1, list.end());  // already sorted
+      PaneList expected = list;
+      std::sort(expected.begin() + 1, expected.end());
+      SortPaneList(list, size);
+      EXPECT_EQ(list, expected) << size << " " << kind;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace testkit
