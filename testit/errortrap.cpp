@@ -7,6 +7,7 @@
 #include "platform/host.h"
 #include "platform/keyboard.h"
 #include "platform/video.h"
+#include "testbox/diskinfo.h"
 #include "testbox/input.h"
 #include "testbox/messages.h"
 #include "testbox/screen.h"
@@ -180,6 +181,7 @@ bool ErrorTrap(const testbox::Step& step, testbox::StepKind kind) {
     if (!error) return true;
     const int action = HandleError(error, kind);
     if (action == kEndProgram) platform::EndProgram(1);
+    testbox::ShowDiskSpace();  // repaints the bottom line that the prompt used
     if (action == kNextStep) return false;
   }
 }

@@ -9,6 +9,7 @@
 #include "testbox/settings.h"
 #include "testkit/newdirectory.h"
 #include "tests/support/fixture.h"
+#include "tests/support/temp_drive.h"
 
 namespace {
 
@@ -154,6 +155,18 @@ TEST_F(ErrorTrap, ALargerScreenUsesItsLastRows) {
   EXPECT_EQ(Trimmed(43), "Device timeout. Abort, Retry, or Ignore? I");
   testit::HandleError(Error(11));
   EXPECT_EQ(Trimmed(42), "Division by zero. Program ends");
+}
+
+TEST_F(ErrorTrap, RetryAndIgnoreRepaintTheDiskSpaceLine) {
+  testsupport::TempDrive drive;
+  for (const char answer : {'r', 'i'}) {
+    SCOPED_TRACE(answer);
+    int calls = 0;
+    Feed(Script().Char(answer));
+    testit::ErrorTrap([&calls] { return ++calls == 1 ? Error(24) : DosError{}; });
+    EXPECT_EQ(RowText(25).substr(0, 10), "Disk size ");
+    EXPECT_EQ(headless::AttrAt(25, 1), 0x17);
+  }
 }
 
 TEST_F(ErrorTrap, RetryRunsTheSameStepAgainUntilItSucceeds) {
