@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <string>
+#include <string_view>
 #include <utility>
 
 #include "platform/terminal/cp437.h"
@@ -165,47 +167,28 @@ namespace {
 
 constexpr std::size_t kMaxSequence = 64;
 
-// Reads parameter bytes (digits, ';', ':') from in at i into params; the
-// index after them.
+// Reads parameter bytes (digits, ';' between parameters, ':' between parts)
+// from in at i into p; the index after them.
 std::size_t ParseParams(std::string_view in, std::size_t i, Decoder::Params& p) {
-  int sub = 0;
-  bool any = false;
-  for (auto& v : p.values) v.fill(-1);
+  for (auto& parts : p.values) parts.fill(-1);
+  const std::size_t start = i;
+  int index = 0, part = 0;
   for (; i < in.size(); ++i) {
     const char c = in[i];
-    if (c >= '0' && c <= '9') {
-      if (!any) {
-        if (p.count >= Decoder::Params::kMax) {
-          p.overflow = true;
-        } else {
-          p.count = std::max(p.count, 1);
-        }
-        any = true;
-      }
-      if (!p.overflow && p.count > 0) {
-        int& v = p.values[p.count - 1][sub];
-        v = std::min((v < 0 ? 0 : v) * 10 + (c - '0'), 9999999);
-      }
-    } else if (c == ';') {
-      if (p.count == 0) p.count = 1;
-      if (p.count >= Decoder::Params::kMax) {
-        p.overflow = true;
-      } else {
-        ++p.count;
-      }
-      sub = 0;
-      any = true;
+    if (c == ';') {
+      ++index;
+      part = 0;
     } else if (c == ':') {
-      if (p.count == 0) p.count = 1;
-      if (++sub >= Decoder::Params::kMaxSub) {
-        p.overflow = true;
-        sub = Decoder::Params::kMaxSub - 1;
-      }
-      any = true;
-    } else {
+      ++part;
+    } else if (c < '0' || c > '9') {
       break;
+    } else if (index < Decoder::Params::kMax && part < Decoder::Params::kMaxSub) {
+      int& value = p.values[index][part];
+      value = std::min(std::max(value, 0) * 10 + (c - '0'), 9999999);
     }
+    if (index >= Decoder::Params::kMax || part >= Decoder::Params::kMaxSub) p.overflow = true;
   }
+  if (i > start) p.count = std::min(index + 1, Decoder::Params::kMax);
   return i;
 }
 
@@ -214,6 +197,35 @@ bool IsFinalByte(char c) {
 }
 bool IsIntermediateByte(char c) {
   return c >= 0x20 && c <= 0x2F;
+}
+
+// The UTF-8 character at the start of in.
+struct Utf8 {
+  enum Status { kComplete, kIncomplete, kInvalid } status;
+  char32_t cp = 0;
+  std::size_t size = 0;
+};
+
+Utf8 ReadUtf8(std::string_view in) {
+  const auto lead = static_cast<unsigned char>(in[0]);
+  if (lead < 0x80) return {Utf8::kComplete, lead, 1};
+  const int length = lead >= 0xC2 && lead <= 0xDF   ? 2
+                     : lead >= 0xE0 && lead <= 0xEF ? 3
+                     : lead >= 0xF0 && lead <= 0xF4 ? 4
+                                                    : 0;
+  if (length == 0) return {Utf8::kInvalid};
+  char32_t cp = lead & (0x7F >> length);
+  for (int k = 1; k < length; ++k) {
+    if (static_cast<std::size_t>(k) >= in.size()) return {Utf8::kIncomplete};
+    const auto c = static_cast<unsigned char>(in[k]);
+    if ((c & 0xC0) != 0x80) return {Utf8::kInvalid};
+    if (k == 1 && ((lead == 0xE0 && c < 0xA0) || (lead == 0xED && c >= 0xA0) ||
+                   (lead == 0xF0 && c < 0x90) || (lead == 0xF4 && c >= 0x90))) {
+      return {Utf8::kInvalid};  // overlong, surrogate or beyond U+10FFFF
+    }
+    cp = cp << 6 | (c & 0x3F);
+  }
+  return {Utf8::kComplete, cp, static_cast<std::size_t>(length)};
 }
 
 }  // namespace
@@ -343,64 +355,45 @@ std::size_t Decoder::DecodeEscape(std::string_view in, bool final) {
 // the eighth bit set that is no UTF-8 (Alt as 8-bit meta).
 std::size_t Decoder::DecodeText(std::string_view in, bool final, bool alt) {
   const auto lead = static_cast<unsigned char>(in[0]);
-  auto altAscii = [this](unsigned char c) {
-    switch (c) {
-      case '\t':
-        EmitKey(0, 15);
-        return;  // the Linux console's Shift+Tab
-      case '\r':
-      case '\n':
-        EmitAltScan(28);
-        return;
-      case 0x7F:
-      case 0x08:
-        EmitAltScan(14);
-        return;
-      case kEsc:
-        EmitAltScan(1);
-        return;
-      default:
-        break;
-    }
-    if (c >= 1 && c <= 26) c = static_cast<unsigned char>('a' + c - 1);  // Ctrl+Alt+letter
-    EmitAltScan(AltScanFor(c));
-  };
-  if (lead < 0x80) {
-    if (alt) {
-      altAscii(lead);
-    } else if (lead == 0) {
-      EmitKey(0, 3);  // Ctrl+Space / Ctrl+@ as the PC gives Ctrl+2
-    } else {
-      EmitKey(lead == 0x7F ? 8 : lead, 0);
-    }
+  const Utf8 utf8 = ReadUtf8(in);
+  if (utf8.status == Utf8::kIncomplete && !final) return 0;
+  if (utf8.status != Utf8::kComplete) {
+    EmitAltAscii(lead & 0x7F);  // a byte with the eighth bit set that is no UTF-8: 8-bit meta
     return 1;
   }
-  const int length = lead >= 0xC2 && lead <= 0xDF   ? 2
-                     : lead >= 0xE0 && lead <= 0xEF ? 3
-                     : lead >= 0xF0 && lead <= 0xF4 ? 4
-                                                    : 0;
-  auto meta = [&] {
-    altAscii(lead & 0x7F);
-    return std::size_t{1};
-  };
-  if (length == 0) return meta();
-  char32_t cp = lead & (0x7F >> length);
-  for (int k = 1; k < length; ++k) {
-    if (static_cast<std::size_t>(k) >= in.size()) return final ? meta() : 0;
-    const auto c = static_cast<unsigned char>(in[k]);
-    if ((c & 0xC0) != 0x80) return meta();
-    if (k == 1 && ((lead == 0xE0 && c < 0xA0) || (lead == 0xED && c >= 0xA0) ||
-                   (lead == 0xF0 && c < 0x90) || (lead == 0xF4 && c >= 0x90))) {
-      return meta();  // overlong, surrogate or beyond U+10FFFF
-    }
-    cp = cp << 6 | (c & 0x3F);
-  }
   if (alt) {
-    EmitAltScan(AltScanFor(cp));
-  } else if (const int ch = Cp437FromUnicode(cp); ch >= 0) {
+    if (utf8.cp < 0x80) {
+      EmitAltAscii(static_cast<unsigned char>(utf8.cp));
+    } else {
+      EmitAltScan(AltScanFor(utf8.cp));
+    }
+  } else if (utf8.cp == 0) {
+    EmitKey(0, 3);  // Ctrl+Space / Ctrl+@ as the PC gives Ctrl+2
+  } else if (utf8.cp == 0x7F) {
+    EmitKey(8, 0);
+  } else if (utf8.cp < 0x80) {
+    EmitKey(static_cast<std::uint8_t>(utf8.cp), 0);
+  } else if (const int ch = Cp437FromUnicode(utf8.cp); ch >= 0) {
     EmitKey(static_cast<std::uint8_t>(ch), 0);
   }
-  return static_cast<std::size_t>(length);
+  return utf8.size;
+}
+
+// Alt with an ASCII character, a control character included.
+void Decoder::EmitAltAscii(unsigned char c) {
+  if (c == '\t') {
+    EmitKey(0, 15);  // ESC Tab: the Linux console's Shift+Tab
+  } else if (c == '\r' || c == '\n') {
+    EmitAltScan(28);
+  } else if (c == 0x7F || c == 0x08) {
+    EmitAltScan(14);
+  } else if (c == kEsc) {
+    EmitAltScan(1);
+  } else if (c >= 1 && c <= 26) {
+    EmitAltScan(AltScanFor(static_cast<char32_t>('a' + c - 1)));  // Ctrl+Alt+letter
+  } else {
+    EmitAltScan(AltScanFor(c));
+  }
 }
 
 std::size_t Decoder::DecodeCsi(std::string_view in, bool final, bool alt) {
@@ -509,25 +502,11 @@ std::size_t Decoder::DecodePaste(std::string_view in, bool final) {
     if (!final && in.size() < kPasteEnd.size() && kPasteEnd.starts_with(in)) return 0;
     return 1;  // a stray Esc in pasted text is dropped
   }
-  const auto lead = static_cast<unsigned char>(in[0]);
-  if (lead < 0x80) {
-    EmitPasteChar(lead);
-    return 1;
-  }
-  const int length = lead >= 0xC2 && lead <= 0xDF   ? 2
-                     : lead >= 0xE0 && lead <= 0xEF ? 3
-                     : lead >= 0xF0 && lead <= 0xF4 ? 4
-                                                    : 0;
-  if (length == 0) return 1;
-  char32_t cp = lead & (0x7F >> length);
-  for (int k = 1; k < length; ++k) {
-    if (static_cast<std::size_t>(k) >= in.size()) return final ? in.size() : 0;
-    const auto c = static_cast<unsigned char>(in[k]);
-    if ((c & 0xC0) != 0x80) return 1;
-    cp = cp << 6 | (c & 0x3F);
-  }
-  EmitPasteChar(cp);
-  return static_cast<std::size_t>(length);
+  const Utf8 utf8 = ReadUtf8(in);
+  if (utf8.status == Utf8::kIncomplete && !final) return 0;
+  if (utf8.status != Utf8::kComplete) return 1;  // not text: dropped
+  EmitPasteChar(utf8.cp);
+  return utf8.size;
 }
 
 void Decoder::EmitPasteChar(char32_t cp) {
@@ -573,7 +552,8 @@ void Decoder::CsiU(const Params& p, bool alt) {
     }
     if (p.count < 3 || (bits & (kModAlt | kModCtrl))) return;  // keypad without text
   }
-  if (p.count >= 3 && !(bits & (kModAlt | kModCtrl))) {
+  const bool controlKey = code == 27 || code == '\r' || code == '\t' || code == 127 || code == 8;
+  if (p.count >= 3 && !controlKey && !(bits & (kModAlt | kModCtrl))) {
     // The text the key types (with the keyboard protocol's flag 16).
     for (int j = 0; j < Params::kMaxSub && p.values[2][j] >= 0; ++j) {
       if (const int ch = Cp437FromUnicode(static_cast<char32_t>(p.values[2][j])); ch >= 0) {
@@ -634,29 +614,16 @@ void Decoder::CodepointKey(char32_t cp, int modifiers, char32_t baseKey, bool al
 // The keyboard protocol reports modifier keys themselves: the shift flags
 // follow them, so a lone Alt press and release is seen.
 void Decoder::KittyModifierKey(char32_t code, int eventType) {
+  constexpr std::pair<char32_t, int> kModifierKeys[] = {
+      {kLeftShiftKey, kHeldLeftShift}, {kRightShiftKey, kHeldRightShift},
+      {kLeftCtrlKey, kHeldLeftCtrl},   {kRightCtrlKey, kHeldRightCtrl},
+      {kLeftAltKey, kHeldLeftAlt},     {kRightAltKey, kHeldRightAlt},
+  };
   int bit = 0;
-  switch (code) {
-    case kLeftShiftKey:
-      bit = kHeldLeftShift;
-      break;
-    case kRightShiftKey:
-      bit = kHeldRightShift;
-      break;
-    case kLeftCtrlKey:
-      bit = kHeldLeftCtrl;
-      break;
-    case kRightCtrlKey:
-      bit = kHeldRightCtrl;
-      break;
-    case kLeftAltKey:
-      bit = kHeldLeftAlt;
-      break;
-    case kRightAltKey:
-      bit = kHeldRightAlt;
-      break;
-    default:
-      return;  // Super, Hyper, Meta
+  for (const auto& [key, held] : kModifierKeys) {
+    if (key == code) bit = held;
   }
+  if (bit == 0) return;  // Super, Hyper, Meta
   kittyModifiers_ = eventType == 3 ? kittyModifiers_ & ~bit : kittyModifiers_ | bit;
   int flags = 0;
   if (kittyModifiers_ & kHeldLeftShift) flags |= kLeftShift;

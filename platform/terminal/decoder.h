@@ -78,6 +78,7 @@ class Decoder {
 
   void EmitKey(std::uint8_t ch, std::uint8_t scan);
   void EmitScan(std::uint8_t scan, bool alt);
+  void EmitAltAscii(unsigned char c);
   void EmitAltScan(std::uint8_t scan);
   void EmitShift(int flags);
   void EmitPasteChar(char32_t cp);

@@ -162,6 +162,7 @@ const std::vector<Case>& Cases() {
       {"modifyOtherKeys ctrl+enter", "\x1b[27;5;13~", Char(10)},
       // Keyboard protocol: text, releases, keypad, modifier keys.
       {"protocol key with text", "\x1b[113;1;113u\x1b[113;2;81u", Then(Char('q'), Char('Q'))},
+      {"protocol enter and tab with text", "\x1b[13;1;13u\x1b[9;1;9u", Then(Char(13), Char(9))},
       {"protocol release dropped", "\x1b[113;1:3u\x1b[1;1:3A", {}},
       {"protocol repeat is a press", "\x1b[1;1:2A", Scan(72)},
       {"protocol keypad keys", "\x1b[57417u\x1b[57414u\x1b[57399;129;48u",
