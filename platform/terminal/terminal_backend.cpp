@@ -148,6 +148,7 @@ bool TerminalBackend::DeliverEvents() {
 }
 
 void TerminalBackend::Present() {
+  if (!tty::Taken()) return;  // a child has the terminal
   const ScreenState screen = CurrentScreen();
   const std::string bytes = renderer_.Frame(screen);
   if (!bytes.empty()) tty::WriteAll(bytes);
