@@ -17,7 +17,7 @@ ConfigState config;
 namespace {
 
 // Byte offsets of the record's fields.
-constexpr std::size_t kSavedDateOffset = 5 * kPathFieldWidth;               // 325
+constexpr std::size_t kSavedDateOffset = 5 * kPathFieldWidth;                // 325
 constexpr std::size_t kIntegersOffset = kSavedDateOffset + kSavedDateWidth;  // 335
 
 void PutWord(std::string& bytes, int value) {
@@ -54,9 +54,8 @@ platform::DosError ReadRecordOne(int handle, std::string& bytes) {
 // go on after a failing step.
 std::uint64_t ConfigFileLength(const std::string& dosPath) {
   int handle = -1;
-  if (!testbox::RunStep([&] {
-        return platform::OpenFile(dosPath, platform::FileAccess::Read, handle);
-      })) {
+  if (!testbox::RunStep(
+          [&] { return platform::OpenFile(dosPath, platform::FileAccess::Read, handle); })) {
     return 0;
   }
   std::uint64_t length = 0;
@@ -70,12 +69,13 @@ std::uint64_t ConfigFileLength(const std::string& dosPath) {
 std::string EncodeConfigRecord(const ConfigRecord& r) {
   std::string bytes;
   bytes.reserve(kConfigRecordSize);
-  for (const std::string* path : {&r.UnzipPath, &r.ZipPath, &r.ArcPath, &r.ScanPath, &r.ProgramPath}) {
+  for (const std::string* path :
+       {&r.UnzipPath, &r.ZipPath, &r.ArcPath, &r.ScanPath, &r.ProgramPath}) {
     bytes += testbox::PadField(*path, kPathFieldWidth);
   }
   bytes += testbox::PadField(r.SavedDate, kSavedDateWidth);
-  for (int value : {r.ArchiverVersion, r.VideoLines, r.TextColor, r.BackgroundColor,
-                    r.WindowColor, r.CursorColor}) {
+  for (int value : {r.ArchiverVersion, r.VideoLines, r.TextColor, r.BackgroundColor, r.WindowColor,
+                    r.CursorColor}) {
     PutWord(bytes, value);
   }
   return bytes;
@@ -106,9 +106,8 @@ std::string ConfigFilePath(const std::string& directory) {
 
 void ReadConfigRecord(const std::string& dosPath) {
   int handle = -1;
-  if (!testbox::RunStep([&] {
-        return platform::OpenFile(dosPath, platform::FileAccess::Read, handle);
-      })) {
+  if (!testbox::RunStep(
+          [&] { return platform::OpenFile(dosPath, platform::FileAccess::Read, handle); })) {
     return;
   }
   std::string bytes;

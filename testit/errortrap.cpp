@@ -19,11 +19,11 @@ namespace testit {
 namespace {
 
 const char* const kCriticalErrorTexts[16] = {
-    "Write-protect error", "Unkown Unit",     "Drive not ready",
-    "Unknown command",     "Date error (CRC)", "Bad request structure length",
-    "Seek error",          "Unknown media type", "Sector not found",
-    "Printer out of paper", "Write fault",     "Read fault",
-    "General failure",     "Reserved",        "Reserved",
+    "Write-protect error",  "Unkown Unit",        "Drive not ready",
+    "Unknown command",      "Date error (CRC)",   "Bad request structure length",
+    "Seek error",           "Unknown media type", "Sector not found",
+    "Printer out of paper", "Write fault",        "Read fault",
+    "General failure",      "Reserved",           "Reserved",
     "Invalid disk change"};
 
 bool IsFatal(int number) {
@@ -38,7 +38,9 @@ void ClearRow(int row) {
   testbox::Locate(row, 1);
 }
 
-void ClearLastRow() { ClearRow(testbox::settings.ScreenLines); }
+void ClearLastRow() {
+  ClearRow(testbox::settings.ScreenLines);
+}
 
 // The screen settings made usable even before the configuration is loaded.
 void ReplaceUnsetSettings() {
@@ -65,9 +67,9 @@ int ReadAbortRetryIgnore() {
   for (;;) {
     WaitForKey();
     if (testbox::input.KeyChar.empty()) continue;
-    const char answer = static_cast<char>(std::toupper(
-        static_cast<unsigned char>(testbox::input.KeyChar[0])));
-    const int action = answer == 'A' ? kEndProgram
+    const char answer =
+        static_cast<char>(std::toupper(static_cast<unsigned char>(testbox::input.KeyChar[0])));
+    const int action = answer == 'A'   ? kEndProgram
                        : answer == 'R' ? kRetryStep
                        : answer == 'I' ? kNextStep
                                        : 0;
@@ -128,22 +130,31 @@ int ReportUnknownError(int number) {
 
 int ActByNumber(const platform::DosError& error, testbox::StepKind kind) {
   switch (error.number) {
-    case 6: return EndWith("Overflow. Program ends");
-    case 7: return EndWith("Out of memory. Remove TSR's, drivers, or change DOS buffer's");
-    case 11: return EndWith("Division by zero. Program ends");
-    case 21: return EndWith("Unknown error. Program ends");
-    case 51: return EndWith("Internal error. Program ends");
-    case 24: return AskAbortRetryIgnore("Device timeout. Abort, Retry, or Ignore? ");
+    case 6:
+      return EndWith("Overflow. Program ends");
+    case 7:
+      return EndWith("Out of memory. Remove TSR's, drivers, or change DOS buffer's");
+    case 11:
+      return EndWith("Division by zero. Program ends");
+    case 21:
+      return EndWith("Unknown error. Program ends");
+    case 51:
+      return EndWith("Internal error. Program ends");
+    case 24:
+      return AskAbortRetryIgnore("Device timeout. Abort, Retry, or Ignore? ");
     case 25:
-    case 57: return ReportDeviceError(error);
-    case 71: return AskForDisk();
+    case 57:
+      return ReportDeviceError(error);
+    case 71:
+      return AskForDisk();
     case 72:
       return AskAbortRetryIgnore(
           "Disk media error. Disk has bad sector(s). Abort, Retry, or Ignore? ");
     case 75:
       if (kind == testbox::StepKind::MakeDirectory) return AskForNewDirectoryName();
       return ReportUnknownError(error.number);
-    default: return ReportUnknownError(error.number);
+    default:
+      return ReportUnknownError(error.number);
   }
 }
 
@@ -186,6 +197,8 @@ bool ErrorTrap(const testbox::Step& step, testbox::StepKind kind) {
   }
 }
 
-void InstallErrorTrap() { testbox::InstallErrorTrap(ErrorTrap); }
+void InstallErrorTrap() {
+  testbox::InstallErrorTrap(ErrorTrap);
+}
 
 }  // namespace testit

@@ -16,8 +16,7 @@ constexpr int kNextStep = 3;
 // Only the make-directory step of the make-directory command gets the
 // new-name repair for a name clash (75); a clash from any other step (a
 // non-empty directory, a read-only file) is an unknown error.
-int HandleError(const platform::DosError& error,
-                testbox::StepKind kind = testbox::StepKind::Plain);
+int HandleError(const platform::DosError& error, testbox::StepKind kind = testbox::StepKind::Plain);
 // A device error (25, 57): the critical-error text of the drive or device and
 // the Abort, Retry, or Ignore question.  Gives the ErrorAction.
 int ReportDeviceError(const platform::DosError& error);

@@ -26,12 +26,11 @@ constexpr int kLastBoxColumn = 76;  // the last column inside the summary boxes
 
 const char* const kSearchedFiles[] = {"PKUNZIP.EXE", "PKZIP.EXE", "ARC.EXE", "SCAN.EXE",
                                       "TARNVEX.EXE"};
-const char* const kPathLabels[] = {"PKUnzip Path = ", "PKZip Path   = ", "Arc Path     = ",
-                                   "Scan Path    = ", "Tarnvex Path = "};
-const char* const kIntroduction[] = {"Tarnvex Install Auto Searching.",
-                                     "Install will automatically save",
-                                     "program paths and default values",
-                                     "into the TARNVEX.CFG file."};
+const char* const kPathLabels[] = {
+    "PKUnzip Path = ", "PKZip Path   = ", "Arc Path     = ", "Scan Path    = ", "Tarnvex Path = "};
+const char* const kIntroduction[] = {
+    "Tarnvex Install Auto Searching.", "Install will automatically save",
+    "program paths and default values", "into the TARNVEX.CFG file."};
 const char* const kDefaultLines[] = {
     "PKZip/PKUnzip Version = 2.xx ", "Video Display Lines   = 25   ",
     "Text Color            = White", "Background Color      = Blue ",

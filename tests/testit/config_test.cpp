@@ -257,7 +257,8 @@ TEST_F(ConfigFile, AFullDiskEndsTheProgramAndKeepsTheOldFile) {
   // Disk full has no row of its own in the trap's table.
   EXPECT_THROW(testit::WriteConfigRecord("C:\\TARNVEX.CFG"), headless::ProgramEnded);
   EXPECT_EQ(drive_.ReadFile("TARNVEX.CFG"), "old");
-  EXPECT_EQ(testbox::TrimField(headless::RowText(24)), "Error Number 61 has occurred. Program Ends.");
+  EXPECT_EQ(testbox::TrimField(headless::RowText(24)),
+            "Error Number 61 has occurred. Program Ends.");
 }
 
 TEST_F(ConfigFile, RetryWritesTheFileOnceTheDiskAllows) {

@@ -23,7 +23,9 @@ DosError Error(int number) {
   return error;
 }
 
-std::string Trimmed(int row) { return testbox::TrimField(RowText(row)); }
+std::string Trimmed(int row) {
+  return testbox::TrimField(RowText(row));
+}
 
 class ErrorTrap : public testsupport::ScreenTest {
  protected:
@@ -52,7 +54,7 @@ TEST_F(ErrorTrap, FatalErrorsEndWithTheirMessageAboveTheLastRow) {
     EXPECT_EQ(headless::AttrAt(24, 1), 0x41);   // window colour on cursor colour
     EXPECT_EQ(headless::AttrAt(24, 80), 0x41);  // the whole row
     EXPECT_EQ(Trimmed(25), "");
-    EXPECT_EQ(headless::AttrAt(25, 1), 0x17);   // text colour on window colour
+    EXPECT_EQ(headless::AttrAt(25, 1), 0x17);  // text colour on window colour
   }
 }
 
@@ -124,8 +126,7 @@ TEST_F(ErrorTrap, QuestionsAreAnsweredWithAbortRetryOrIgnore) {
 TEST_F(ErrorTrap, OtherKeysAndClicksDoNotAnswerTheQuestion) {
   Feed(Script().Char('x').Scan(59).Enter().Esc().Click(5, 25).Char('r'));
   EXPECT_EQ(testit::HandleError(Error(72)), testit::kRetryStep);
-  EXPECT_EQ(Trimmed(25),
-            "Disk media error. Disk has bad sector(s). Abort, Retry, or Ignore? R");
+  EXPECT_EQ(Trimmed(25), "Disk media error. Disk has bad sector(s). Abort, Retry, or Ignore? R");
   EXPECT_TRUE(Backend().ScriptDone());
 }
 
@@ -278,8 +279,7 @@ TEST_F(NewDirectoryName, TheNoticeAndThePromptAreShown) {
 TEST_F(NewDirectoryName, TheNewNameHasAtMostEightCharacters) {
   // Typing on at the end of a full field overwrites its last character.
   Feed(Script().Char(' ').Text("ABCDEFGHIJ").Enter());
-  EXPECT_EQ(testit::HandleError(Error(75), testbox::StepKind::MakeDirectory),
-            testit::kRetryStep);
+  EXPECT_EQ(testit::HandleError(Error(75), testbox::StepKind::MakeDirectory), testit::kRetryStep);
   EXPECT_EQ(testkit::newDirectory.NewDirectoryName, "ABCDEFGJ");
   EXPECT_EQ(testkit::newDirectory.NewDirectoryPath, "C:\\WORK\\ABCDEFGJ");
 }

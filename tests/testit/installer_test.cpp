@@ -21,7 +21,9 @@ using headless::RowText;
 using headless::Script;
 using testsupport::TempDrive;
 
-std::string Trimmed(int row) { return testbox::TrimField(RowText(row)); }
+std::string Trimmed(int row) {
+  return testbox::TrimField(RowText(row));
+}
 
 std::string ScreenText() {
   std::string text;
@@ -195,16 +197,15 @@ TEST_F(Installer, SummaryShowsThePathsTheDefaultsAndTheHint) {
   EXPECT_EQ(headless::TextAt(15, 7, 14), "Default Values");
   EXPECT_EQ(headless::CellAt(15, 4).ch, 0xDA);
   EXPECT_EQ(headless::CellAt(22, 38).ch, 0xD9);
-  const char* const defaults[] = {
-      "PKZip/PKUnzip Version = 2.xx ", "Video Display Lines   = 25   ",
-      "Text Color            = White", "Background Color      = Blue ",
-      "Window Color          = Blue ", "Cursor Color          = Red  "};
+  const char* const defaults[] = {"PKZip/PKUnzip Version = 2.xx ", "Video Display Lines   = 25   ",
+                                  "Text Color            = White", "Background Color      = Blue ",
+                                  "Window Color          = Blue ", "Cursor Color          = Red  "};
   for (int i = 0; i < 6; ++i) EXPECT_EQ(headless::TextAt(16 + i, 7, 29), defaults[i]);
   EXPECT_EQ(headless::CellAt(15, 39).ch, 0xDA);
   EXPECT_EQ(headless::CellAt(22, 77).ch, 0xD9);
-  const char* const hints[] = {"To change Path or Default Values,", "select edit Configuration from",
-                               "the Options main menu.", "Or use the shortcut combination",
-                               "<Alt>-<U>"};
+  const char* const hints[] = {"To change Path or Default Values,",
+                               "select edit Configuration from", "the Options main menu.",
+                               "Or use the shortcut combination", "<Alt>-<U>"};
   for (int i = 0; i < 5; ++i) {
     EXPECT_EQ(testbox::TrimField(headless::TextAt(16 + i, 42, 35)), hints[i]);
     EXPECT_EQ(headless::AttrAt(16 + i, 42), 0x74);
@@ -220,7 +221,8 @@ TEST_F(Installer, ALongPathStopsAtTheBoxFrame) {
   EXPECT_EQ(headless::TextAt(6, 7, 24), "PKZip Path   = C:\\AAAAAA");
   // The record keeps the first 65 characters of the path.
   const testit::ConfigRecord r = Written();
-  const std::string path = "C:\\AAAAAAAA\\BBBBBBBB\\CCCCCCCC\\DDDDDDDD\\EEEEEEEE\\FFFFFFFF\\PKZIP.EXE";
+  const std::string path =
+      "C:\\AAAAAAAA\\BBBBBBBB\\CCCCCCCC\\DDDDDDDD\\EEEEEEEE\\FFFFFFFF\\PKZIP.EXE";
   EXPECT_EQ(r.ZipPath, path.substr(0, 65));
 }
 
@@ -302,7 +304,7 @@ TEST_F(Installer, SearchLeavesFoundAloneWithoutAMatch) {
 TEST_F(Installer, SearchEntersOnlyPlainDirectories) {
   Put(".hidden/PKZIP.EXE");  // hidden directory (10h + 02h)
   Put("LOCKED/PKZIP.EXE");
-  drive_.SetReadOnly("LOCKED", true);    // read-only directory (10h + 01h)
+  drive_.SetReadOnly("LOCKED", true);  // read-only directory (10h + 01h)
   EXPECT_EQ(Found("PKZIP.EXE"), "");
 }
 
@@ -344,9 +346,8 @@ TEST_F(Installer, SearchReturnsToTheDirectoryItStartedIn) {
 }
 
 TEST_F(Installer, AnUnreadableDriveGoesToTheTrap) {
-  platform::SetDiskFault([](std::string_view operation, const std::string&) {
-    return operation == "list" ? EIO : 0;
-  });
+  platform::SetDiskFault(
+      [](std::string_view operation, const std::string&) { return operation == "list" ? EIO : 0; });
   Feed(Script().Char('i'));  // the device-error prompt: go on
   EXPECT_EQ(Found("SCAN.EXE"), "");
   EXPECT_TRUE(Backend().ScriptDone());

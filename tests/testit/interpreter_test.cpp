@@ -26,8 +26,8 @@ class Interpreter : public testsupport::ScreenTest {
 };
 
 TEST_F(Interpreter, CommandLineIsHandedOverUnchanged) {
-  const std::string lines[] = {"C:\\PK\\PKUNZIP.EXE -x C:\\DL\\A.ZIP C:\\WORK",
-                               "  dir   /w  ", "echo a|b > c", "pause", ""};
+  const std::string lines[] = {"C:\\PK\\PKUNZIP.EXE -x C:\\DL\\A.ZIP C:\\WORK", "  dir   /w  ",
+                               "echo a|b > c", "pause", ""};
   for (const std::string& line : lines) testit::RunCommandLine(line);
   EXPECT_EQ(lines_, std::vector<std::string>(std::begin(lines), std::end(lines)));
 }
