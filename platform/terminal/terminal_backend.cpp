@@ -189,8 +189,9 @@ void TerminalBackend::HandOverTerminal() {
 
 void TerminalBackend::TakeBackTerminal() {
   tty::Take();
-  tty::DrainInput();
   decoder_.Reset();
+  // A late answer must not turn into a key (CSI 24;1R is also F3).
+  if (!tty::DrainInput()) decoder_.ExpectCursorReport();
   ReadSize();
   renderer_.ForeignOutput();
 }

@@ -90,20 +90,20 @@ long NowMs() {
   return ts.tv_sec * 1000L + ts.tv_nsec / 1000000L;
 }
 
-void DrainQuietly() {
+bool DrainQuietly() {
   WriteRaw("\x1b[6n", 4);
   const long deadline = NowMs() + kDrainMs;
   char buffer[256];
   for (;;) {
     const long left = deadline - NowMs();
-    if (left <= 0) return;
+    if (left <= 0) return false;
     pollfd in{kIn, POLLIN, 0};
     const int ready = poll(&in, 1, static_cast<int>(left));
     if (ready < 0 && errno == EINTR) continue;
-    if (ready <= 0 || !(in.revents & POLLIN)) return;
+    if (ready <= 0 || !(in.revents & POLLIN)) return false;
     const ssize_t n = read(kIn, buffer, sizeof buffer);
-    if (n <= 0) return;
-    if (memchr(buffer, 'R', static_cast<std::size_t>(n)) != nullptr) return;
+    if (n <= 0) return false;
+    if (memchr(buffer, 'R', static_cast<std::size_t>(n)) != nullptr) return true;
   }
 }
 
@@ -275,8 +275,8 @@ void WaitForInput(int timeoutMs) {
   }
 }
 
-void DrainInput() {
-  DrainQuietly();
+bool DrainInput() {
+  return DrainQuietly();
 }
 
 void Size(int& rows, int& columns) {

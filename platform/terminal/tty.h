@@ -40,8 +40,8 @@ int ReadAvailable(char* buffer, int size);
 // Blocks until input arrives, a signal wants attention or timeoutMs passed.
 void WaitForInput(int timeoutMs);
 // Reads and drops input until the terminal answers a cursor-position request
-// or about 200 ms passed.
-void DrainInput();
+// or about 200 ms passed; false when the answer did not come in that time.
+bool DrainInput();
 
 // The terminal's size in cells (25 x 80 when it can not be read).
 void Size(int& rows, int& columns);
