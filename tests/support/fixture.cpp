@@ -8,6 +8,8 @@
 #include "testbox/screen.h"
 #include "testbox/settings.h"
 #include "testbox/windows.h"
+#include "testkit/drives.h"
+#include "testkit/panes.h"
 
 namespace testsupport {
 
@@ -29,6 +31,9 @@ void ResetToolkit(int screenLines) {
   testbox::ClearEvent();
   testbox::SetColor(7, 0);
   testbox::SetQuitRestore(nullptr);
+  testkit::panes = testkit::PanesState{};
+  testkit::marks = testkit::MarksState{};
+  testkit::drives = testkit::DrivesState{};
 }
 
 void ScreenTest::SetUp() { ResetToolkit(); }

@@ -1,0 +1,156 @@
+// The drive list, tree line paths, and the drive and directory choices of the
+// main panes.
+#include "testkit/drives.h"
+
+#include <algorithm>
+
+#include "platform/disk.h"
+#include "platform/keyboard.h"
+#include "testbox/diskinfo.h"
+#include "testbox/input.h"
+#include "testbox/messages.h"
+#include "testbox/screen.h"
+#include "testbox/settings.h"
+#include "testbox/windows.h"
+#include "testkit/panes.h"
+
+namespace testkit {
+
+DrivesState drives;
+
+namespace {
+
+constexpr int kDriveLetters = 26;
+constexpr int kFirstLevelIndent = 3;
+constexpr int kMessagePauseMs = 2000;
+
+std::string PadKeepingText(const std::string& text, std::size_t width) {
+  return text.size() >= width ? text : text + std::string(width - text.size(), ' ');
+}
+
+// Drive B on a machine with one floppy drive: DOS answers for it with the
+// floppy drive A, so it is only a second name.
+bool IsPhantomDrive(int drive) { return drive == 1 && platform::FloppyCount() == 1; }
+
+int Indentation(const std::string& line) {
+  const std::size_t first = line.find_first_not_of(' ');
+  return static_cast<int>(first == std::string::npos ? line.size() : first);
+}
+
+std::string WithoutLeadingBlanks(const std::string& line) {
+  return line.substr(static_cast<std::size_t>(Indentation(line)));
+}
+
+// The message stays readable for two seconds; a key ends the pause early and
+// stays for whoever reads input next.
+void PauseAfterMessage() { platform::WaitForInputFor(kMessagePauseMs); }
+
+void DrawFilePane() {
+  int current = 0;
+  RunPaneList(kDisplayOnly, 3, 1, 1, 33, testbox::settings.ListHeight, directory.FileList,
+              panes.PaneCount[3], current, panes.StartIndex[3], 2, kSingleChoice);
+}
+
+void DrawTreePane() {
+  int current = 0;
+  RunPaneList(kDisplayOnly, 2, 1, 1, 28, testbox::settings.ListHeight, directory.TreeList,
+              panes.PaneCount[2], current, panes.StartIndex[2], 2, kSingleChoice);
+}
+
+}  // namespace
+
+void SetSelectedDrive(const std::string& text) {
+  drives.SelectedDrive = PadKeepingText(text, kSelectedDriveWidth);
+}
+void SetSelectedPath(const std::string& text) {
+  drives.SelectedPath = PadKeepingText(text, kSelectedPathWidth);
+}
+void SetTreeTitle(const std::string& text) { drives.TreeTitle = PadKeepingText(text, kTitleWidth); }
+void SetFileTitle(const std::string& text) { drives.FileTitle = PadKeepingText(text, kTitleWidth); }
+
+void BuildDriveList(PaneList& list, int& count) {
+  count = 0;
+  for (int n = 0; n < kDriveLetters; ++n) {
+    if (platform::DriveExists(n) || IsPhantomDrive(n)) count = n + 1;
+  }
+  ReserveLines(list, std::max(kDriveLetters, testbox::settings.PaneArraySize));
+  for (int n = 0; n < count; ++n) {
+    if (IsPhantomDrive(n)) {
+      list[n + 1] = " ";
+    } else if (platform::DriveExists(n)) {
+      list[n + 1] = std::string(1, static_cast<char>('A' + n));
+    }
+  }
+}
+
+void TreeLinePath(int p, const PaneList& treeList, std::string& path) {
+  if (testbox::input.MouseButtons == 1) return;
+  if (p < 1 || p > LastLine(treeList)) return;
+  const std::string& root = treeList[1];
+  if (p == 1) {
+    path = root;
+    return;
+  }
+  std::string tail = WithoutLeadingBlanks(treeList[p]);
+  int indent = Indentation(treeList[p]);
+  for (int k = p - 1; k >= 2 && indent != kFirstLevelIndent; --k) {
+    const int lineIndent = Indentation(treeList[k]);
+    if (lineIndent < indent) {
+      tail = WithoutLeadingBlanks(treeList[k]) + "\\" + tail;
+      indent = lineIndent;
+    }
+  }
+  path = root + tail + "\\";
+}
+
+void ReadDrive(const PaneList& driveList, PaneList& treeList, PaneList& fileList, int& p) {
+  std::string letter = p >= 1 && p <= LastLine(driveList) ? testbox::TrimField(driveList[p]) : "";
+  p = 0;
+  // A line without a letter names no drive (a gap in the drive letters).
+  if (letter.empty()) return;
+  SetSelectedDrive(letter);
+  SetTreeTitle("Drive " + letter + ": Tree");
+  SetSelectedPath(kNotSelected);
+  testbox::SelectDrive(letter);
+  const std::string mask = letter + ":\\*.*";
+  testbox::ShowMessage("Reading Drive and Building Directory Tree", 0);
+  ReadDirectory(mask, treeList, 16, directory.TreeCount);
+  ReadDirectory(mask, fileList, 39, directory.FileCount);
+  panes.PaneCount[2] = directory.TreeCount;
+  panes.PaneCount[3] = directory.FileCount;
+  panes.StartIndex[2] = 0;
+  panes.StartIndex[3] = 0;
+  SetFileTitle(mask);
+  PauseAfterMessage();
+  testbox::SaveScreen(0);
+  testbox::ShowDiskSpace();
+  testbox::CloseWindow(2);
+  testbox::CloseWindow(3);
+  OpenPaneWindow(3, drives.FileTitle, 46, 35);
+  OpenPaneWindow(2, drives.TreeTitle, 16, 30);
+  DrawFilePane();
+  DrawTreePane();
+}
+
+void ReadChosenDirectory(const PaneList& treeList, PaneList& fileList, int& p) {
+  std::string path;
+  TreeLinePath(p, treeList, path);
+  p = 0;
+  // No path (the left button still down, or no such line): nothing is read.
+  if (path.empty()) return;
+  SetSelectedPath(path);
+  testbox::ShowMessage("Reading Directory", 0);
+  ReadDirectory(path + "*.*", fileList, 39, directory.FileCount);
+  panes.PaneCount[3] = directory.FileCount;
+  panes.StartIndex[3] = 0;
+  if (path.size() > 3) path.pop_back();
+  testbox::ChangeDirectoryStep(path, false);
+  PauseAfterMessage();
+  testbox::SaveScreen(0);
+  SetFileTitle(path.size() > 3 ? path + "\\*.*" : path + "*.*");
+  testbox::CloseWindow(3);
+  OpenPaneWindow(3, drives.FileTitle, 46, 35);
+  DrawFilePane();
+}
+
+}  // namespace testkit

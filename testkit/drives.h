@@ -1,0 +1,51 @@
+#pragma once
+// The drive pane and the tree pane: the list of drive letters, the path of a
+// tree line, and the two pane choices (a drive rebuilds tree and file panes,
+// a directory rebuilds the file pane), with the chosen places and the titles
+// of the tree and file windows.
+#include <string>
+
+#include "testkit/directory.h"
+
+namespace testkit {
+
+// "Not Selected" in SelectedDrive or SelectedPath means no choice was made.
+inline const std::string kNotSelected = "Not Selected";
+
+// Chosen places and window titles, blank-padded text fields (read them back
+// with TrimField).  A longer path or title is kept whole; titles are cut only
+// when drawn.
+struct DrivesState {
+  std::string SelectedDrive;  // 12 characters: the drive chosen in the drive pane
+  std::string SelectedPath;   // 67 characters: the directory chosen, ending in "\"
+  std::string TreeTitle;      // 30 characters: "Drive C: Tree"
+  std::string FileTitle;      // 30 characters: the listed mask, C:\DOS\*.*
+};
+extern DrivesState drives;
+
+constexpr std::size_t kSelectedDriveWidth = 12;
+constexpr std::size_t kSelectedPathWidth = 67;
+constexpr std::size_t kTitleWidth = 30;
+
+// Store a text into the field, blank-padded to its width.
+void SetSelectedDrive(const std::string& text);
+void SetSelectedPath(const std::string& text);
+void SetTreeTitle(const std::string& text);
+void SetFileTitle(const std::string& text);
+
+// Line n of the list holds the letter of drive n - 1 for every drive that
+// exists below the highest one; drive B on a machine whose one floppy drive
+// also answers as B holds one blank; other lines stay as they are.  count is
+// one more than the highest drive number.
+void BuildDriveList(PaneList& list, int& count);
+// The full path of tree line p, ending in "\"; unchanged while the left mouse
+// button is down.
+void TreeLinePath(int p, const PaneList& treeList, std::string& path);
+// The drive pane's choice: line p of the drive list becomes the current drive,
+// its tree and root files are read and both panes drawn.  p becomes 0.
+void ReadDrive(const PaneList& driveList, PaneList& treeList, PaneList& fileList, int& p);
+// The tree pane's choice: the directory of tree line p becomes the current
+// directory, its files are read and the file pane drawn.  p becomes 0.
+void ReadChosenDirectory(const PaneList& treeList, PaneList& fileList, int& p);
+
+}  // namespace testkit

@@ -1,0 +1,367 @@
+// The list control, the file marks and the rebuild of the main panes.
+#include "testkit/panes.h"
+
+#include <algorithm>
+#include <cctype>
+
+#include "platform/video.h"
+#include "testbox/diskinfo.h"
+#include "testbox/events.h"
+#include "testbox/input.h"
+#include "testbox/messages.h"
+#include "testbox/screen.h"
+#include "testbox/settings.h"
+#include "testbox/windows.h"
+#include "testkit/drives.h"
+
+namespace testkit {
+
+PanesState panes;
+MarksState marks;
+
+namespace {
+
+using testbox::input;
+using testbox::settings;
+
+constexpr int kBytesColumn = 53;   // the byte total on the last row starts here
+constexpr int kBytesWidth = 28;    // columns 53 to 80
+constexpr int kNumberWidth = 11;   // the picture ###,###,###
+const std::string kEnter = "\r";
+const std::string kTab = "\t";
+const std::string kEsc = "\x1b";
+constexpr int kScanUp = 72;
+constexpr int kScanDown = 80;
+constexpr int kScanShiftTab = 15;
+constexpr int kAltKey = 8;
+constexpr int kCloseBoxCode = 1;
+constexpr int kLeftButton = 1;
+constexpr int kRightButton = 2;
+
+// One run of the list control: its arguments and the scroll fraction.
+struct PaneRun {
+  int window, column, row, width, visible;
+  const PaneList& list;
+  int count;
+  int& current;
+  int& start;
+  int marking;
+  double fraction = 0.0;
+};
+
+// Line k of a list; lines past the list's end read as empty.
+std::string LineText(const PaneList& list, int k) {
+  return k >= 1 && k <= LastLine(list) ? list[k] : std::string();
+}
+
+// The marks arrays hold entries 0 to lines, all unmarked.  MarkSizes keeps
+// the sizes it has (they are read from the lines when the file pane starts).
+void ClearMarks(int lines) {
+  const std::size_t size = static_cast<std::size_t>(std::max(lines, 0)) + 1;
+  marks.MarkedNames.assign(size, std::string());
+  marks.MarkFlags.assign(size, 0);
+  marks.MarkSizes.resize(size, 0);
+  marks.MarkedCount = 0;
+  marks.MarkedBytes = 0;
+}
+
+// Makes the marks arrays hold at least entries 0 to lines, keeping the marks.
+void ReserveMarks(int lines) {
+  const std::size_t size = static_cast<std::size_t>(std::max(lines, 0)) + 1;
+  if (marks.MarkFlags.size() >= size) return;
+  marks.MarkedNames.resize(size);
+  marks.MarkFlags.resize(size, 0);
+  marks.MarkSizes.resize(size, 0);
+}
+
+bool IsMarked(int k) {
+  return k >= 1 && static_cast<std::size_t>(k) < marks.MarkFlags.size() && marks.MarkFlags[k] == 1;
+}
+
+// Toggles the mark of line k; with no current line (0) nothing is marked.
+void ToggleMark(const PaneRun& run, int k) {
+  if (k < 1 || k > run.count) return;
+  ReserveMarks(k);
+  if (marks.MarkFlags[k] == 1) {
+    marks.MarkFlags[k] = 0;
+    marks.MarkedNames[k].clear();
+    marks.MarkedCount -= 1;
+    marks.MarkedBytes -= marks.MarkSizes[k];
+  } else {
+    marks.MarkFlags[k] = 1;
+    marks.MarkedNames[k] = LineText(run.list, k);
+    marks.MarkedCount += 1;
+    marks.MarkedBytes += marks.MarkSizes[k];
+  }
+}
+
+// The number with a comma between groups of three digits.
+std::string WithCommas(std::int64_t value) {
+  std::string digits = std::to_string(value < 0 ? -value : value);
+  for (int i = static_cast<int>(digits.size()) - 3; i > 0; i -= 3) digits.insert(i, ",");
+  return value < 0 ? "-" + digits : digits;
+}
+
+// " ###,###,### bytes selected" on the last row from column 53.  A total too
+// wide for the 11-character field widens it to the left, so the picture
+// still ends in column 79.
+void PrintBytesSelected() {
+  std::string number = WithCommas(marks.MarkedBytes);
+  if (number.size() < kNumberWidth) number.insert(0, kNumberWidth - number.size(), ' ');
+  const std::string picture = " " + number + " bytes selected";
+  const int column = std::max(1, kBytesColumn + kBytesWidth - 1 - static_cast<int>(picture.size()));
+  const int cursorRow = platform::CursorRow(), cursorColumn = platform::CursorColumn();
+  testbox::Locate(settings.ScreenLines, column);
+  testbox::SetColor(settings.TextColor, settings.BackgroundColor);
+  testbox::Print(picture);
+  platform::SetCursorPosition(cursorRow, cursorColumn);
+}
+
+void SetLineColour(const PaneRun& run, int k, int shownCurrent) {
+  if (run.marking == kMarking && IsMarked(k)) {
+    testbox::SetColor(settings.WindowColor, settings.CursorColor);
+  } else if (k == shownCurrent) {
+    testbox::SetColor(settings.WindowColor, settings.TextColor);
+  } else {
+    testbox::SetColor(settings.TextColor, settings.WindowColor);
+  }
+}
+
+// Draws the scroll bar and the visible lines; shownCurrent is the line drawn
+// highlighted (0: none).
+void Draw(PaneRun& run, int shownCurrent) {
+  testbox::ShowMouse(0);
+  platform::SetCursorVisible(false);
+  testbox::SetColor(settings.WindowColor, settings.TextColor);
+  testbox::DrawScrollBar(run.window, run.column + run.width - 1, run.row, run.visible,
+                         run.fraction);
+  const std::size_t textWidth = static_cast<std::size_t>(std::max(run.width - 4, 0));
+  for (int i = 1; i <= run.visible; ++i) {
+    const int k = run.start + i;
+    const std::string text = k <= run.count ? LineText(run.list, k) : std::string();
+    testbox::WindowLocate(run.window, run.column, run.row + i - 1);
+    SetLineColour(run, k, shownCurrent);
+    testbox::Print(" " + testbox::PadField(text, textWidth) + " ");
+  }
+  if (run.marking == kMarking) PrintBytesSelected();
+  testbox::ShowMouse(1);
+}
+
+void KeepInView(PaneRun& run) {
+  if (run.current < 0) run.current = 0;
+  if (run.current > run.count) run.current = run.count;
+  if (run.current - run.start > run.visible) run.start = run.current - run.visible;
+  if (run.start > 0 && run.current <= run.start) run.start = run.current - 1;
+}
+
+// The left button on the scroll bar: dragging the thumb along the track, or
+// one line up or down on the arrows.
+void ScrollBarClick(PaneRun& run, int top, int bottom) {
+  if (input.MouseRow > top && input.MouseRow < bottom) {
+    testbox::SetColor(settings.WindowColor, settings.TextColor);
+    platform::SetCursorVisible(false);
+    while (input.MouseButtons == kLeftButton) {
+      testbox::WaitForMouseChange();
+      run.fraction = run.visible > 3
+                         ? static_cast<double>(input.MouseRow - top - 1) / (run.visible - 3)
+                         : 0.0;
+      run.current = std::max(1, testbox::RoundHalfEven(run.count * run.fraction));
+      KeepInView(run);
+      Draw(run, run.current);
+    }
+  } else if (input.MouseRow == top) {
+    run.current -= 1;
+  } else {
+    run.current += 1;
+  }
+}
+
+// A left click on a list line makes it current; a second click on the
+// current line is Enter (single choice) or toggles its mark.  True when the
+// list ends.
+bool LineClick(PaneRun& run, int top) {
+  const int old = run.current;
+  run.current = input.MouseRow - top + run.start + 1;
+  testbox::WaitForMouseRelease();
+  if (run.current != old) return false;
+  testbox::ClearEvent();
+  run.current = std::max(run.current, 1);
+  if (run.marking == kSingleChoice) {
+    input.KeyChar = kEnter;
+    return true;
+  }
+  ToggleMark(run, run.current);
+  return false;
+}
+
+// The mouse after an event; true when the list ends.
+bool HandleMouse(PaneRun& run, int windowColumn, int windowRow) {
+  if (input.MouseButtons == kRightButton) return true;
+  if (input.MouseButtons != kLeftButton || run.count <= 0) return false;
+  const int top = windowRow + run.row;
+  const int bottom = top + run.visible - 1;
+  if (input.MouseRow < top || input.MouseRow > bottom) return true;
+  const int first = windowColumn + run.column;
+  if (input.MouseColumn == first + run.width - 1) {
+    ScrollBarClick(run, top, bottom);
+    return false;
+  }
+  if (input.MouseColumn < first || input.MouseColumn > first + run.width - 3) return true;
+  return LineClick(run, top);
+}
+
+// The keys after an event (and after any mouse handling); true when the list
+// ends.
+bool HandleKeys(PaneRun& run) {
+  if (input.ScanCode == kScanDown) {
+    run.current += 1;
+  } else if (input.ScanCode == kScanUp && run.current > 1) {
+    run.current -= 1;
+  }
+  KeepInView(run);
+  if (run.count > 0) run.fraction = static_cast<double>(run.current) / run.count;
+  if (input.KeyChar != kEnter) return false;
+  if (run.marking == kSingleChoice) return true;
+  ToggleMark(run, run.current);
+  return false;
+}
+
+bool EndsList() {
+  return testbox::TestShiftKeys(kAltKey) != 0 || input.KeyChar == kTab || input.KeyChar == kEsc ||
+         input.ScanCode == kScanShiftTab || testbox::event.Code == kCloseBoxCode;
+}
+
+// Esc and the right button clear the marks in every pane; the list is left
+// drawn without a highlight.
+void EndRun(PaneRun& run) {
+  if (input.KeyChar == kEsc || input.MouseButtons == kRightButton) {
+    ClearMarks(std::max(run.visible, directory.FileCount));
+  }
+  platform::SetCursorVisible(false);
+  Draw(run, 0);
+}
+
+// The marks of a file pane being entered: none marked, the sizes read from
+// the lines.
+void StartMarks(const PaneRun& run) {
+  ClearMarks(std::max(run.count, run.visible));
+  for (int k = 1; k <= run.count; ++k) marks.MarkSizes[k] = LineSize(LineText(run.list, k));
+}
+
+}  // namespace
+
+std::int64_t LineSize(const std::string& line) {
+  std::int64_t size = 0;
+  std::size_t i = 16;
+  while (i < line.size() && line[i] == ' ') ++i;
+  for (; i < line.size() && std::isdigit(static_cast<unsigned char>(line[i])) != 0; ++i) {
+    size = size * 10 + (line[i] - '0');
+  }
+  return size;
+}
+
+void RunPaneList(int mode, int window, int column, int row, int width, int visible,
+                 const PaneList& list, int count, int& current, int& start, int keyBar,
+                 int marking) {
+  PaneRun run{window, column, row, width, visible, list, count, current, start, marking};
+  if (start > 0) {
+    current = start;
+    start = 0;
+    KeepInView(run);
+  }
+  if (marking == kMarking) StartMarks(run);
+  if (mode == kDisplayOnly) {
+    Draw(run, current);
+    return;
+  }
+  int windowColumn = 0, windowRow = 0, windowWidth = 0, windowHeight = 0, flags = 0;
+  testbox::GetWindowGeometry(window, windowColumn, windowRow, windowWidth, windowHeight, flags);
+  for (;;) {
+    Draw(run, current);
+    testbox::WaitForEvent(keyBar);
+    if (HandleMouse(run, windowColumn, windowRow)) break;
+    if (HandleKeys(run)) break;
+    if (EndsList()) break;
+  }
+  EndRun(run);
+}
+
+void Unselect() {
+  ClearMarks(std::max(directory.FileCount, settings.ListHeight));
+  input.KeyChar = kEsc;
+  testbox::Locate(settings.ScreenLines, kBytesColumn);
+  testbox::SetColor(settings.TextColor, settings.BackgroundColor);
+  testbox::Print(std::string(kBytesWidth, ' '));
+}
+
+void SelectAll(const PaneList& fileList) {
+  if (testbox::windows.ActiveWindow != 3) {
+    testbox::ShowMessage("Select a directory", 2);
+    testbox::SaveScreen(0);
+    testbox::event.HotKey = '?';
+    return;
+  }
+  if (testbox::TrimField(drives.SelectedPath) == kNotSelected) {
+    SetSelectedPath(testbox::GetCurrentDrive() + testbox::GetCurrentDirectory());
+  }
+  const int count = directory.FileCount;
+  ReserveMarks(count);
+  marks.MarkedCount = count;
+  marks.MarkedBytes = 0;
+  for (int k = 1; k <= count; ++k) {
+    marks.MarkedNames[k] = LineText(fileList, k);
+    marks.MarkFlags[k] = 1;
+    marks.MarkSizes[k] = LineSize(marks.MarkedNames[k]);
+    marks.MarkedBytes += marks.MarkSizes[k];
+  }
+}
+
+void ListMarkedPaths(const std::vector<std::string>& markedNames,
+                     std::vector<std::string>& paths) {
+  if (testbox::TrimField(drives.SelectedPath) == kNotSelected) {
+    SetSelectedPath(testbox::GetCurrentDrive() + testbox::GetCurrentDirectory());
+  }
+  std::string base = testbox::TrimField(drives.SelectedPath);
+  if (base.empty() || base.back() != '\\') {
+    base += '\\';
+    SetSelectedPath(base);
+  }
+  paths.assign(1, std::string());
+  const int last = std::min(directory.FileCount, static_cast<int>(markedNames.size()) - 1);
+  for (int k = 1; k <= last; ++k) {
+    const std::string& line = markedNames[k];
+    if (!line.empty()) paths.push_back(base + line.substr(0, line.find(' ')));
+  }
+}
+
+void OpenPaneWindow(int n, const std::string& title, int column, int width) {
+  const int opened = testbox::OpenWindow(n, title, column, 3, width, settings.WindowHeight, 256);
+  testbox::ActivateWindow(opened);
+}
+
+void DrawMainPanes() {
+  const int visible = settings.ListHeight;
+  int current = 0;
+  RunPaneList(kDisplayOnly, 1, 1, 1, 13, visible, directory.DriveList, panes.PaneCount[1], current,
+              panes.StartIndex[1], 2, kSingleChoice);
+  current = 0;
+  RunPaneList(kDisplayOnly, 2, 1, 1, 28, visible, directory.TreeList, panes.PaneCount[2], current,
+              panes.StartIndex[2], 2, kSingleChoice);
+  current = 0;
+  RunPaneList(kDisplayOnly, 3, 1, 1, 33, visible, directory.FileList, panes.PaneCount[3], current,
+              panes.StartIndex[3], 2, kSingleChoice);
+}
+
+void RedrawPanes(std::initializer_list<int> windowsToClose) {
+  panes.StartIndex = {};
+  for (int n : windowsToClose) testbox::CloseWindow(n);
+  testbox::DrawMainScreen();
+  OpenPaneWindow(1, "Drv", 1, 15);
+  OpenPaneWindow(2, drives.TreeTitle, 16, 30);
+  OpenPaneWindow(3, drives.FileTitle, 46, 35);
+  DrawMainPanes();
+  testbox::ClearEvent();
+  testbox::ShowDiskSpace();
+}
+
+}  // namespace testkit

@@ -1,0 +1,80 @@
+#pragma once
+// The list control of the program (the three main panes and every other list
+// window), the file marks of the file pane with their count and byte total,
+// the operations on the marks, and the rebuild of the main panes.
+#include <array>
+#include <cstdint>
+#include <initializer_list>
+#include <string>
+#include <vector>
+
+#include "testkit/directory.h"
+
+namespace testkit {
+
+// The main loop's pane state, shared with the commands that re-read the
+// panes.  Entries 1 to 3 are the drive pane (window 1), the tree pane
+// (window 2) and the file pane (window 3); entry 0 is unused.
+struct PanesState {
+  int FocusPane = 2;                // the pane the main loop runs next
+  std::array<int, 4> PaneCurrent{};  // the line under the list cursor; 0 = none
+  std::array<int, 4> StartIndex{};   // scroll offset kept between calls (see RunPaneList)
+  std::array<int, 4> PaneCount{};    // lines handed to the list: DriveCount, TreeCount, FileCount
+};
+extern PanesState panes;
+
+// The file marks, parallel to FileList (entries 1 to n; entry 0 unused).  They
+// live from the entry into the file pane until it is entered again, until Esc
+// or the right button ends any pane, until Unselect, or until a command
+// rebuilds the lists.
+struct MarksState {
+  std::vector<std::string> MarkedNames;  // the whole line text of a marked file, empty when unmarked
+  std::vector<int> MarkFlags;            // 1 marked, 0 not
+  std::vector<std::int64_t> MarkSizes;   // the size read back from the line
+  int MarkedCount = 0;
+  std::int64_t MarkedBytes = 0;          // sum of MarkSizes over the marked lines
+};
+extern MarksState marks;
+
+// RunPaneList modes.
+constexpr int kDisplayOnly = -2;
+constexpr int kInteractive = 2;
+// RunPaneList marking argument.
+constexpr int kSingleChoice = 0;
+constexpr int kMarking = 1;
+
+// Draws list lines start + 1 .. start + visible of the list into the window
+// with a scroll bar; in interactive mode lets the user move the current line
+// with Up, Down and the mouse, drag the scroll bar and (marking mode) mark
+// lines, until Enter (single choice), Tab, Shift+Tab, Esc, a held Alt key, a
+// click outside the list, the right button or a click on a close box ends it.
+// The ending event stays in the shared input state and event record.
+void RunPaneList(int mode, int window, int column, int row, int width, int visible,
+                 const PaneList& list, int count, int& current, int& start, int keyBar,
+                 int marking);
+
+// The size a file line reads back as: the number from column 17 on (0 for the
+// empty-directory line and for anything that is no number).
+std::int64_t LineSize(const std::string& line);
+
+// Clears every mark, leaves Esc as the pending key (so the waiting list ends
+// and is started again with fresh marks) and blanks the byte total.
+void Unselect();
+// Marks every line of the file list; only while the file pane is active.
+void SelectAll(const PaneList& fileList);
+// The full paths of the marked files in list order, entries 1 to n (entry 0
+// unused).  A SelectedPath of "Not Selected" becomes the current directory.
+void ListMarkedPaths(const std::vector<std::string>& markedNames,
+                     std::vector<std::string>& paths);
+
+// Opens main pane window n (1 drive list, 2 tree, 3 file list) at row 3 with
+// the pane height and shows it.
+void OpenPaneWindow(int n, const std::string& title, int column, int width);
+// Draws the three main panes once, display-only, from their StartIndex, with
+// no current line.
+void DrawMainPanes();
+// Rebuilds the main screen after a command: closes the windows named, draws
+// the empty main screen, opens and shows windows 1 to 3 and draws the panes.
+void RedrawPanes(std::initializer_list<int> windowsToClose);
+
+}  // namespace testkit

@@ -1,0 +1,537 @@
+// The list control: drawing, keys, clicks, the scroll bar, keeping the current
+// line in view, colours and the byte total; the file marks and how long they
+// live; the operations on the marks; the rebuild of the main panes.
+#include "testkit/panes.h"
+
+#include <vector>
+
+#include "platform/disk.h"
+#include "testbox/dispatch.h"
+#include "testbox/input.h"
+#include "testbox/screen.h"
+#include "testbox/settings.h"
+#include "testbox/windows.h"
+#include "testkit/drives.h"
+#include "tests/support/fixture.h"
+#include "tests/support/temp_drive.h"
+
+namespace {
+
+using headless::AttrAt;
+using headless::Script;
+using headless::TextAt;
+using testbox::input;
+using testkit::marks;
+using testkit::PaneList;
+using testkit::panes;
+
+// Colours 7, 1, 1, 4: plain lines 7 on 1, the current line 1 on 7, marked
+// lines 1 on 4, the byte total 7 on 1.
+constexpr int kPlain = 0x17;
+constexpr int kCurrent = 0x71;
+constexpr int kMarked = 0x41;
+constexpr int kStatus = 0x17;
+
+// Window 3 (column 46, row 3, 35 wide) with the list at 1, 1, 33 wide and 18
+// lines: list line i on screen row 3 + i, text from column 47 to 77, column
+// 78 left alone, the scroll bar in column 79 from row 4 (up arrow) to row 21
+// (down arrow).
+constexpr int kTopRow = 4;
+constexpr int kBottomRow = 21;
+constexpr int kTextColumn = 47;
+constexpr int kBarColumn = 79;
+constexpr int kVisible = 18;
+
+int RowOfLine(int i) { return kTopRow + i - 1; }
+
+// Lines LINE1 .. LINEn.
+PaneList Lines(int n) {
+  PaneList list(1);
+  for (int k = 1; k <= n; ++k) list.push_back("LINE" + std::to_string(k));
+  return list;
+}
+
+// File lines of the given sizes: F1, F2 ... with the size from column 17.
+PaneList FileLines(const std::vector<long long>& sizes) {
+  PaneList list(1);
+  for (std::size_t k = 0; k < sizes.size(); ++k) {
+    list.push_back(testkit::FileLine("F" + std::to_string(k + 1), sizes[k]));
+  }
+  return list;
+}
+
+class Panes : public testsupport::ScreenTest {
+ protected:
+  void SetUp() override {
+    ScreenTest::SetUp();
+    Reset();
+  }
+  void TearDown() override { testbox::InstallDispatcher(nullptr, nullptr); }
+
+  // A fresh screen and input with window 3 shown.
+  void Reset() {
+    testsupport::ResetToolkit();
+    testkit::directory = testkit::DirectoryLists{};
+    testbox::InitMouse();
+    testkit::OpenPaneWindow(3, "C:\\*.*", 46, 35);
+    current = 0;
+    start = 0;
+  }
+
+  // Runs window 3 interactively until the fed script ends the list.
+  void Run(const PaneList& list, int count, int marking = testkit::kSingleChoice) {
+    testkit::RunPaneList(testkit::kInteractive, 3, 1, 1, 33, kVisible, list, count, current, start,
+                         1, marking);
+  }
+  void Show(const PaneList& list, int count, int marking = testkit::kSingleChoice) {
+    testkit::RunPaneList(testkit::kDisplayOnly, 3, 1, 1, 33, kVisible, list, count, current, start,
+                         2, marking);
+  }
+
+  int current = 0;
+  int start = 0;
+};
+
+TEST_F(Panes, DisplayOnlyDrawsTheLinesABlankTailAndTheScrollBar) {
+  PaneList list = Lines(3);
+  list[2] = std::string(40, 'X');
+  Show(list, 3);
+  EXPECT_EQ(TextAt(RowOfLine(1), kTextColumn, 31), " LINE1" + std::string(25, ' '));
+  EXPECT_EQ(TextAt(RowOfLine(2), kTextColumn, 31), " " + std::string(29, 'X') + " ");
+  EXPECT_EQ(TextAt(RowOfLine(3), kTextColumn, 6), " LINE3");
+  for (int i = 4; i <= kVisible; ++i) {
+    EXPECT_EQ(TextAt(RowOfLine(i), kTextColumn, 31), std::string(31, ' ')) << "line " << i;
+  }
+  for (int i = 1; i <= kVisible; ++i) EXPECT_EQ(AttrAt(RowOfLine(i), kTextColumn), kPlain);
+  EXPECT_EQ(TextAt(kTopRow, kBarColumn, 1), "\x18");
+  EXPECT_EQ(TextAt(kTopRow + 1, kBarColumn, 1), "\x12");  // thumb at the top
+  EXPECT_EQ(TextAt(kTopRow + 2, kBarColumn, 1), "\xB2");
+  EXPECT_EQ(TextAt(kBottomRow, kBarColumn, 1), "\x19");
+  EXPECT_EQ(AttrAt(kTopRow, kBarColumn), kCurrent);
+  EXPECT_EQ(current, 0);
+  // Nothing but the list is written: no byte total outside marking mode.
+  EXPECT_EQ(TextAt(25, 53, 27), std::string(27, ' '));
+}
+
+TEST_F(Panes, AStartIndexAtEntryBecomesTheCurrentLineShownOnTheLastRow) {
+  start = 30;
+  Show(Lines(100), 100);
+  EXPECT_EQ(current, 30);
+  EXPECT_EQ(start, 12);
+  EXPECT_EQ(TextAt(kBottomRow, kTextColumn, 7), " LINE30");
+  EXPECT_EQ(AttrAt(kBottomRow, kTextColumn), kCurrent);
+  EXPECT_EQ(TextAt(kTopRow, kTextColumn, 7), " LINE13");
+  EXPECT_EQ(AttrAt(kTopRow, kTextColumn), kPlain);
+}
+
+TEST_F(Panes, KeysMoveTheCurrentLineAndKeepItInView) {
+  struct Case {
+    const char* name;
+    int lines;
+    int startAtEntry;
+    int downs, ups;
+    int wantCurrent, wantStart;
+  } cases[] = {
+      {"short list stops at its last line", 3, 0, 5, 0, 3, 0},
+      {"down to the last visible row", 100, 0, 18, 0, 18, 0},
+      {"one further scrolls by one", 100, 0, 19, 0, 19, 1},
+      {"up stops at line 1", 100, 0, 3, 5, 1, 0},
+      {"empty list keeps no current line", 0, 0, 2, 1, 0, 0},
+      {"up from a start index scrolls back", 100, 30, 0, 18, 12, 11},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    current = 0;
+    start = c.startAtEntry;
+    Script script;
+    for (int i = 0; i < c.downs; ++i) script.Scan(80);
+    for (int i = 0; i < c.ups; ++i) script.Scan(72);
+    Feed(script.Tab());
+    Run(Lines(c.lines), c.lines);
+    EXPECT_EQ(current, c.wantCurrent);
+    EXPECT_EQ(start, c.wantStart);
+    EXPECT_EQ(input.KeyChar, "\t");
+  }
+}
+
+TEST_F(Panes, TheListEndsOnTheseEvents) {
+  struct Case {
+    const char* name;
+    Script script;
+    int marking;
+  } cases[] = {
+      {"Enter in a single-choice list", Script().Scan(80).Enter(), testkit::kSingleChoice},
+      {"Tab", Script().Tab(), testkit::kMarking},
+      {"Esc", Script().Esc(), testkit::kMarking},
+      {"Shift+Tab", Script().Scan(15), testkit::kMarking},
+      {"right button", Script().Click(50, 8, 2), testkit::kMarking},
+      {"click above the list", Script().Click(50, 3), testkit::kMarking},
+      {"click below the list", Script().Click(50, 22), testkit::kMarking},
+      {"click beside the list", Script().Click(20, 8), testkit::kMarking},
+      {"click on the column before the scroll bar", Script().Click(78, 8), testkit::kMarking},
+  };
+  for (Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Reset();
+    Feed(c.script);
+    Run(Lines(5), 5, c.marking);  // would wait on (and fail) if the event did not end it
+  }
+}
+
+TEST_F(Panes, AHeldAltKeyEndsAListThatWaitsPlainly) {
+  Feed(Script().Shift(8).Char('x'));
+  testkit::RunPaneList(testkit::kInteractive, 3, 1, 1, 33, kVisible, Lines(5), 5, current, start,
+                       2, testkit::kSingleChoice);
+  EXPECT_EQ(input.KeyChar, "x");
+}
+
+TEST_F(Panes, EnterInTheFilePaneTogglesTheMarkInsteadOfEnding) {
+  Feed(Script().Enter().Scan(80).Enter().Scan(80).Enter().Enter().Tab());
+  Run(Lines(5), 5, testkit::kMarking);
+  EXPECT_EQ(current, 2);
+  EXPECT_EQ(marks.MarkedCount, 1);  // Enter with no current line marked nothing
+  EXPECT_EQ(marks.MarkFlags[1], 1);
+  EXPECT_EQ(marks.MarkedNames[1], "LINE1");
+  EXPECT_EQ(marks.MarkFlags[2], 0);
+  EXPECT_EQ(marks.MarkedNames[2], "");
+}
+
+TEST_F(Panes, ClicksChooseLines) {
+  // A first click makes a line current.
+  Feed(Script().Click(50, RowOfLine(5)).Tab());
+  Run(Lines(10), 10);
+  EXPECT_EQ(current, 5);
+
+  // A second click on the current line is Enter in a single-choice list.
+  current = 0;
+  Feed(Script().Click(50, RowOfLine(5)).Click(60, RowOfLine(5)));
+  Run(Lines(10), 10);
+  EXPECT_EQ(current, 5);
+  EXPECT_EQ(input.KeyChar, "\r");
+  EXPECT_EQ(testbox::event.Source, 0);  // the click is no longer reported
+
+  // A click below the last line of a short list makes the last line current.
+  current = 0;
+  Feed(Script().Click(50, RowOfLine(10)).Tab());
+  Run(Lines(3), 3);
+  EXPECT_EQ(current, 3);
+
+  // Clicks count from the first visible line.
+  current = 0;
+  start = 20;  // line 20 current on the last row: lines 3 to 20 shown
+  Feed(Script().Click(50, RowOfLine(1)).Tab());
+  Run(Lines(40), 40);
+  EXPECT_EQ(current, 3);
+  EXPECT_EQ(start, 2);
+}
+
+TEST_F(Panes, ClicksInTheFilePaneMarkTheCurrentLine) {
+  const PaneList files = FileLines({10, 20, 30, 40, 50, 60});
+  Feed(Script().Click(50, RowOfLine(5)).Click(50, RowOfLine(5)).Tab());
+  Run(files, 6, testkit::kMarking);
+  EXPECT_EQ(current, 5);
+  EXPECT_EQ(marks.MarkFlags[5], 1);
+  EXPECT_EQ(marks.MarkedCount, 1);
+  EXPECT_EQ(marks.MarkedBytes, 50);
+  EXPECT_EQ(AttrAt(RowOfLine(5), kTextColumn), kMarked);
+
+  // The pane entered again starts without marks; a third click unmarks.
+  current = 0;
+  Feed(Script().Click(50, RowOfLine(5)).Click(50, RowOfLine(5)).Click(50, RowOfLine(5)).Tab());
+  Run(files, 6, testkit::kMarking);
+  EXPECT_EQ(marks.MarkFlags[5], 0);
+  EXPECT_EQ(marks.MarkedCount, 0);
+  EXPECT_EQ(marks.MarkedBytes, 0);
+  EXPECT_EQ(AttrAt(RowOfLine(5), kTextColumn), kPlain);
+}
+
+TEST_F(Panes, AnEmptyListIgnoresLeftClicks) {
+  Feed(Script().Click(50, RowOfLine(2)).Click(20, 8).Click(kBarColumn, 10).Tab());
+  Run(PaneList(1), 0);
+  EXPECT_EQ(current, 0);
+  EXPECT_EQ(input.KeyChar, "\t");
+}
+
+TEST_F(Panes, TheScrollBarMovesThroughTheList) {
+  struct Case {
+    const char* name;
+    int currentAtEntry;
+    Script script;
+    int wantCurrent, wantStart;
+  } cases[] = {
+      // Track rows 5 to 20: row 12 is 7/15 of the way, 100 x 7/15 = 46.7.
+      {"drag to the middle of the track", 0,
+       Script().Press(kBarColumn, 5).MouseMove(kBarColumn, 12, 1).Release(kBarColumn, 12), 47,
+       29},
+      {"drag past the end stays at the last line", 0,
+       Script().Press(kBarColumn, 6).MouseMove(kBarColumn, 24, 1).Release(kBarColumn, 24), 100,
+       82},
+      {"drag above the track gives line 1", 50,
+       Script().Press(kBarColumn, 10).MouseMove(kBarColumn, 2, 1).Release(kBarColumn, 2), 1, 0},
+      {"up arrow", 10, Script().Click(kBarColumn, kTopRow), 9, 0},
+      {"down arrow", 10, Script().Click(kBarColumn, kBottomRow), 11, 0},
+  };
+  for (Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    current = c.currentAtEntry;
+    start = 0;
+    Feed(c.script.Tab());
+    Run(Lines(100), 100);
+    EXPECT_EQ(current, c.wantCurrent);
+    EXPECT_EQ(start, c.wantStart);
+  }
+}
+
+TEST_F(Panes, TheThumbFollowsTheCurrentLine) {
+  Script script;
+  for (int i = 0; i < 50; ++i) script.Scan(80);
+  Feed(script.Tab());
+  Run(Lines(100), 100);
+  // 50 of 100: thumb index 15 x 0.5 + 1 = 8.5, to the even neighbour 8.
+  EXPECT_EQ(TextAt(kTopRow + 8, kBarColumn, 1), "\x12");
+  EXPECT_EQ(TextAt(kTopRow + 1, kBarColumn, 1), "\xB2");
+}
+
+TEST_F(Panes, TheListEndsWithoutAHighlight) {
+  Feed(Script().Scan(80).Scan(80).Tab());
+  Run(Lines(5), 5);
+  EXPECT_EQ(current, 2);
+  EXPECT_EQ(AttrAt(RowOfLine(2), kTextColumn), kPlain);
+}
+
+TEST_F(Panes, MarkedLinesAndTheByteTotal) {
+  Feed(Script().Scan(80).Enter().Scan(80).Enter().Scan(80).Tab());
+  Run(FileLines({1000, 2500, 7}), 3, testkit::kMarking);
+  EXPECT_EQ(marks.MarkedCount, 2);
+  EXPECT_EQ(marks.MarkedBytes, 3500);
+  EXPECT_EQ(TextAt(25, 53, 28), "       3,500 bytes selected ");
+  EXPECT_EQ(AttrAt(25, 53), kStatus);
+  EXPECT_EQ(AttrAt(25, 79), kStatus);
+  EXPECT_EQ(AttrAt(RowOfLine(1), kTextColumn), kMarked);
+  EXPECT_EQ(AttrAt(RowOfLine(2), kTextColumn), kMarked);
+  EXPECT_EQ(AttrAt(RowOfLine(3), kTextColumn), kPlain);
+}
+
+TEST_F(Panes, ColoursWhileTheListWaits) {
+  // F5 runs a command inside the list's wait; it notes the colours of lines 1 to 3.
+  std::vector<std::vector<int>> seen;
+  testbox::InstallDispatcher(
+      [&seen](const std::string&) {
+        seen.push_back({AttrAt(RowOfLine(1), kTextColumn), AttrAt(RowOfLine(2), kTextColumn),
+                        AttrAt(RowOfLine(3), kTextColumn)});
+      },
+      nullptr);
+  const PaneList files = FileLines({1, 2, 3});
+  Feed(Script().Scan(80).Scan(80).Scan(63).Tab());
+  Run(files, 3);
+  current = 0;
+  Feed(Script().Scan(80).Enter().Scan(80).Enter().Scan(63).Scan(80).Scan(63).Tab());
+  Run(files, 3, testkit::kMarking);
+  ASSERT_EQ(seen.size(), 3u);
+  EXPECT_EQ(seen[0], (std::vector<int>{kPlain, kCurrent, kPlain}));
+  EXPECT_EQ(seen[1], (std::vector<int>{kMarked, kMarked, kPlain}));  // marking wins over current
+  EXPECT_EQ(seen[2], (std::vector<int>{kMarked, kMarked, kCurrent}));
+}
+
+TEST_F(Panes, TheByteTotalPicture) {
+  struct Case {
+    std::vector<long long> sizes;
+    int column;
+    std::string text;
+  } cases[] = {
+      {{0}, 53, "           0 bytes selected"},
+      {{999}, 53, "         999 bytes selected"},
+      {{999999999}, 53, " 999,999,999 bytes selected"},
+      // Wider totals widen the field to the left and still end in column 79.
+      {{5000000000LL}, 51, " 5,000,000,000 bytes selected"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    current = 0;
+    start = 0;
+    Feed(Script().Scan(80).Enter().Tab());
+    Run(FileLines(c.sizes), 1, testkit::kMarking);
+    EXPECT_EQ(TextAt(25, c.column, static_cast<int>(c.text.size())), c.text);
+  }
+}
+
+TEST_F(Panes, LineSizeReadsTheNumberFromColumn17) {
+  struct Case {
+    std::string line;
+    std::int64_t size;
+  } cases[] = {
+      {"COMMAND.COM      512", 512},
+      {testkit::kEmptyDirectoryLine, 0},
+      {"SHORT", 0},
+      {"BIG.DAT          4294967296", 4294967296LL},
+      {"AB               12x", 12},
+  };
+  for (const Case& c : cases) EXPECT_EQ(testkit::LineSize(c.line), c.size) << c.line;
+}
+
+// The marks live from the entry into the file pane until it is entered
+// again, until Esc or the right button ends any pane, or until Unselect.
+class Marks : public Panes {
+ protected:
+  // Enters the file pane, marks lines 1 and 2 and leaves it with Tab.
+  void MarkTwoFiles() {
+    Feed(Script().Scan(80).Enter().Scan(80).Enter().Tab());
+    current = 0;
+    start = 0;
+    Run(files, 3, testkit::kMarking);
+    ASSERT_EQ(marks.MarkedCount, 2);
+  }
+  // Runs the single-choice list of window 3 (standing in for another pane).
+  void RunOtherPane(const Script& script) {
+    Feed(script);
+    current = 0;
+    start = 0;
+    Run(Lines(5), 5);
+  }
+  const PaneList files = FileLines({1000, 2500, 7});
+};
+
+TEST_F(Marks, TabLeavesTheMarksForCommandsRunFromAnotherPane) {
+  MarkTwoFiles();
+  RunOtherPane(Script().Scan(80).Tab());
+  EXPECT_EQ(marks.MarkedCount, 2);
+  EXPECT_EQ(marks.MarkedNames[1], files[1]);
+  EXPECT_EQ(marks.MarkedNames[2], files[2]);
+  EXPECT_EQ(marks.MarkedBytes, 3500);
+}
+
+TEST_F(Marks, EscOrTheRightButtonInAnyPaneClearsThem) {
+  for (const Script& ending : {Script().Esc(), Script().Click(50, 8, 2)}) {
+    MarkTwoFiles();
+    RunOtherPane(ending);
+    EXPECT_EQ(marks.MarkedCount, 0);
+    EXPECT_EQ(marks.MarkedBytes, 0);
+    for (const std::string& name : marks.MarkedNames) EXPECT_EQ(name, "");
+    for (int flag : marks.MarkFlags) EXPECT_EQ(flag, 0);
+    EXPECT_GE(marks.MarkFlags.size(), static_cast<std::size_t>(kVisible + 1));
+  }
+}
+
+TEST_F(Marks, EnteringTheFilePaneAgainClearsThem) {
+  MarkTwoFiles();
+  Feed(Script().Tab());
+  Run(files, 3, testkit::kMarking);
+  EXPECT_EQ(marks.MarkedCount, 0);
+  EXPECT_EQ(marks.MarkedBytes, 0);
+  EXPECT_EQ(marks.MarkFlags[1], 0);
+  EXPECT_EQ(marks.MarkSizes[2], 2500);
+}
+
+TEST_F(Marks, UnselectClearsThemLeavesEscPendingAndBlanksTheTotal) {
+  MarkTwoFiles();
+  testkit::Unselect();
+  EXPECT_EQ(marks.MarkedCount, 0);
+  EXPECT_EQ(marks.MarkedBytes, 0);
+  EXPECT_EQ(marks.MarkFlags[1], 0);
+  EXPECT_EQ(marks.MarkedNames[2], "");
+  EXPECT_EQ(input.KeyChar, "\x1b");
+  EXPECT_EQ(TextAt(25, 53, 28), std::string(28, ' '));
+  EXPECT_EQ(AttrAt(25, 80), kStatus);
+}
+
+TEST_F(Marks, UnselectRunFromTheWaitingFilePaneEndsIt) {
+  testbox::InstallDispatcher([](const std::string&) { testkit::Unselect(); }, nullptr);
+  Feed(Script().Scan(80).Enter().Scan(61));  // F3
+  Run(files, 3, testkit::kMarking);
+  EXPECT_EQ(input.KeyChar, "\x1b");
+  EXPECT_EQ(marks.MarkedCount, 0);
+  EXPECT_EQ(AttrAt(RowOfLine(1), kTextColumn), kPlain);
+  EXPECT_EQ(TextAt(25, 53, 27), "           0 bytes selected");
+}
+
+class MarksOnADrive : public Marks {
+ protected:
+  void SetUp() override {
+    Marks::SetUp();
+    drive.MakeDir("DOS");
+    testkit::SetSelectedPath(testkit::kNotSelected);
+  }
+  testsupport::TempDrive drive{'C'};
+};
+
+TEST_F(MarksOnADrive, SelectAllMarksEveryFileOfTheActiveFilePane) {
+  testkit::directory.FileCount = 3;
+  ASSERT_EQ(testbox::windows.ActiveWindow, 3);
+  testkit::SelectAll(files);
+  EXPECT_EQ(marks.MarkedCount, 3);
+  EXPECT_EQ(marks.MarkedBytes, 3507);
+  for (int k = 1; k <= 3; ++k) {
+    EXPECT_EQ(marks.MarkFlags[k], 1);
+    EXPECT_EQ(marks.MarkedNames[k], files[k]);
+  }
+  EXPECT_EQ(testbox::TrimField(testkit::drives.SelectedPath), "C:\\");
+  // The waiting file pane shows them at its next draw.
+  Feed(Script().Scan(62).Tab());  // F4
+  testbox::InstallDispatcher([this](const std::string&) { testkit::SelectAll(files); }, nullptr);
+  Run(files, 3, testkit::kMarking);
+  EXPECT_EQ(marks.MarkedCount, 3);
+  EXPECT_EQ(AttrAt(RowOfLine(3), kTextColumn), kMarked);
+  EXPECT_EQ(TextAt(25, 53, 27), "       3,507 bytes selected");
+}
+
+TEST_F(MarksOnADrive, SelectAllOutsideTheFilePaneOnlyTellsTheUser) {
+  testkit::directory.FileCount = 3;
+  testkit::OpenPaneWindow(2, "Drive C: Tree", 16, 30);
+  Feed(Script().Enter());
+  testkit::SelectAll(files);
+  EXPECT_EQ(marks.MarkedCount, 0);
+  EXPECT_EQ(testbox::event.HotKey, '?');
+  EXPECT_EQ(testbox::TrimField(testkit::drives.SelectedPath), testkit::kNotSelected);
+  EXPECT_TRUE(Backend().ScriptDone());  // the message waited for its key
+}
+
+TEST_F(MarksOnADrive, ListMarkedPathsGivesFullPathsInListOrder) {
+  testkit::directory.FileCount = 3;
+  std::string dos = "C:\\DOS";
+  ASSERT_FALSE(platform::ChangeDirectory(dos));
+  std::vector<std::string> names = {"", files[1], "", files[3]};
+  std::vector<std::string> paths;
+  testkit::ListMarkedPaths(names, paths);
+  ASSERT_EQ(paths.size(), 3u);
+  EXPECT_EQ(paths[1], "C:\\DOS\\F1");
+  EXPECT_EQ(paths[2], "C:\\DOS\\F3");
+  EXPECT_EQ(testkit::drives.SelectedPath, testbox::PadField("C:\\DOS\\", 67));
+
+  // A chosen directory is used as it is; one without "\" gets it.
+  testkit::SetSelectedPath("C:\\GAMES");
+  names = {"", testkit::kEmptyDirectoryLine};
+  testkit::ListMarkedPaths(names, paths);
+  ASSERT_EQ(paths.size(), 2u);
+  EXPECT_EQ(paths[1], std::string("C:\\GAMES\\Dir.") + '\0' + "Empty");
+  EXPECT_EQ(testbox::TrimField(testkit::drives.SelectedPath), "C:\\GAMES\\");
+}
+
+TEST_F(MarksOnADrive, RedrawPanesRebuildsTheMainScreen) {
+  drive.MakeFile("A.TXT", "hello");
+  testkit::SetTreeTitle("Drive C: Tree");
+  testkit::SetFileTitle("C:\\*.*");
+  testkit::directory.DriveList = {"", "", "", "C"};
+  testkit::directory.TreeList = {"", "C:\\", "   DOS"};
+  testkit::directory.FileList = {"", testkit::FileLine("A.TXT", 5)};
+  panes.PaneCount = {0, 3, 2, 1};
+  panes.StartIndex = {0, 2, 1, 1};
+  testbox::CloseWindow(3);
+  testkit::RedrawPanes({});
+  EXPECT_EQ(panes.StartIndex[1] + panes.StartIndex[2] + panes.StartIndex[3], 0);
+  EXPECT_EQ(testbox::windows.ActiveWindow, 3);
+  EXPECT_EQ(testbox::windows.StackTop, 3);
+  EXPECT_NE(headless::RowText(3).find("< Drv >"), std::string::npos);
+  EXPECT_NE(headless::RowText(3).find("Drive C: Tree"), std::string::npos);
+  EXPECT_NE(headless::RowText(3).find("C:\\*.*"), std::string::npos);
+  EXPECT_EQ(TextAt(6, 2, 2), " C");        // drive list line 3 in window 1
+  EXPECT_EQ(TextAt(4, 17, 7), " C:\\   ");  // tree line 1 in window 2
+  EXPECT_EQ(TextAt(4, 47, 6), " A.TXT");   // file line 1 in window 3
+  EXPECT_EQ(TextAt(25, 1, 9), "Disk size");
+
+  // Closing the three windows first rebuilds without complaint.
+  testkit::RedrawPanes({1, 2, 3});
+  EXPECT_EQ(testbox::windows.StackTop, 3);
+  EXPECT_EQ(testbox::windows.ActiveWindow, 3);
+}
+
+}  // namespace
