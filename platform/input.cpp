@@ -82,7 +82,17 @@ int ClampY(int y) {
 
 void QueueInput(const InputEvent& event) {
   InputState& s = State();
-  (event.type == InputEvent::Type::Mouse ? s.mouseStream : s.keyboardStream).push_back(event);
+  if (event.type != InputEvent::Type::Mouse) {
+    s.keyboardStream.push_back(event);
+    return;
+  }
+  // Motion with the same buttons as the report before it only moves the
+  // pointer: keep the newest position, so a moving mouse never lags behind.
+  if (!s.mouseStream.empty() && s.mouseStream.back().buttons == event.buttons) {
+    s.mouseStream.back() = event;
+  } else {
+    s.mouseStream.push_back(event);
+  }
 }
 
 bool InputQueuesEmpty() { return State().keyboardStream.empty() && State().mouseStream.empty(); }
@@ -154,7 +164,8 @@ void FlushInput() {
 
 bool MouseReset() {
   InputState& s = State();
-  s.mouse = MouseState{};
+  // The driver puts the pointer in the middle of the screen.
+  s.mouse = MouseState{0, (kColumns / 2) * 8, (TextRows() / 2) * 8};
   s.hideCount = 1;
   s.minY = 0;
   s.maxY = (TextRows() - 1) * 8;

@@ -12,3 +12,14 @@ void SetScreenLines(int lines) {
 }
 
 }  // namespace testbox
+
+namespace testbox {
+
+void SetPaneSizes(int lines) {
+  if (lines != 25 && lines != 43 && lines != 50) return;
+  settings.WindowHeight = lines - 5;
+  settings.ListHeight = lines - 7;
+  settings.PaneArraySize = lines + 1;
+}
+
+}  // namespace testbox

@@ -24,3 +24,9 @@ extern Settings settings;
 void SetScreenLines(int lines);
 
 }  // namespace testbox
+
+namespace testbox {
+// Sets WindowHeight, ListHeight and PaneArraySize for the main screen's 25, 43
+// or 50 lines (20/18/26, 38/36/44, 45/43/51); any other count changes nothing.
+void SetPaneSizes(int lines);
+}  // namespace testbox

@@ -194,3 +194,28 @@ TEST_F(Input, TimedPauseEndsByTimeOrByAKey) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Input, MotionReportsAreMergedButButtonChangesAreKept) {
+  platform::InputEvent move;
+  move.type = platform::InputEvent::Type::Mouse;
+  for (int column = 1; column <= 50; ++column) {
+    move.column = column;
+    move.row = 3;
+    platform::QueueInput(move);
+  }
+  move.buttons = 1;
+  platform::QueueInput(move);
+  move.buttons = 0;
+  platform::QueueInput(move);
+  testbox::ReadMouse();
+  EXPECT_EQ(input.MouseColumn, 50);
+  EXPECT_EQ(input.MouseButtons, 0);
+  testbox::ReadMouse();
+  EXPECT_EQ(input.MouseButtons, 1);
+  testbox::ReadMouse();
+  EXPECT_EQ(input.MouseButtons, 0);
+}
+
+}  // namespace
