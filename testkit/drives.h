@@ -5,6 +5,7 @@
 // of the tree and file windows.
 #include <string>
 
+#include "testbox/screen.h"
 #include "testkit/directory.h"
 
 namespace testkit {
@@ -12,20 +13,22 @@ namespace testkit {
 // "Not Selected" in SelectedDrive or SelectedPath means no choice was made.
 inline const std::string kNotSelected = "Not Selected";
 
+constexpr std::size_t kSelectedDriveWidth = 12;
+constexpr std::size_t kSelectedPathWidth = 67;
+constexpr std::size_t kTitleWidth = 30;
+
 // Chosen places and window titles, blank-padded text fields (read them back
 // with TrimField).  A longer path or title is kept whole; titles are cut only
 // when drawn.
 struct DrivesState {
-  std::string SelectedDrive;  // 12 characters: the drive chosen in the drive pane
-  std::string SelectedPath;   // 67 characters: the directory chosen, ending in "\"
-  std::string TreeTitle;      // 30 characters: "Drive C: Tree"
-  std::string FileTitle;      // 30 characters: the listed mask, C:\DOS\*.*
+  // The drive chosen in the drive pane.
+  std::string SelectedDrive = testbox::PadField(kNotSelected, kSelectedDriveWidth);
+  // The directory chosen in the tree pane, ending in "\" (C:\DOS\).
+  std::string SelectedPath = testbox::PadField(kNotSelected, kSelectedPathWidth);
+  std::string TreeTitle = testbox::PadField("", kTitleWidth);  // "Drive C: Tree"
+  std::string FileTitle = testbox::PadField("", kTitleWidth);  // the listed mask, C:\DOS\*.*
 };
 extern DrivesState drives;
-
-constexpr std::size_t kSelectedDriveWidth = 12;
-constexpr std::size_t kSelectedPathWidth = 67;
-constexpr std::size_t kTitleWidth = 30;
 
 // Store a text into the field, blank-padded to its width.
 void SetSelectedDrive(const std::string& text);

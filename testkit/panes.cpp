@@ -42,7 +42,7 @@ constexpr int kRightButton = 2;
 struct PaneRun {
   int window, column, row, width, visible;
   const PaneList& list;
-  int count;
+  const int& count;
   int& current;
   int& start;
   int marking;
@@ -261,7 +261,7 @@ std::int64_t LineSize(const std::string& line) {
 }
 
 void RunPaneList(int mode, int window, int column, int row, int width, int visible,
-                 const PaneList& list, int count, int& current, int& start, int keyBar,
+                 const PaneList& list, const int& count, int& current, int& start, int keyBar,
                  int marking) {
   PaneRun run{window, column, row, width, visible, list, count, current, start, marking};
   if (start > 0) {

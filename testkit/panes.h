@@ -48,9 +48,11 @@ constexpr int kMarking = 1;
 // with Up, Down and the mouse, drag the scroll bar and (marking mode) mark
 // lines, until Enter (single choice), Tab, Shift+Tab, Esc, a held Alt key, a
 // click outside the list, the right button or a click on a close box ends it.
-// The ending event stays in the shared input state and event record.
+// The ending event stays in the shared input state and event record.  The
+// list and its count are read through their references at every draw, so a
+// command run while the list waits may re-read them.
 void RunPaneList(int mode, int window, int column, int row, int width, int visible,
-                 const PaneList& list, int count, int& current, int& start, int keyBar,
+                 const PaneList& list, const int& count, int& current, int& start, int keyBar,
                  int marking);
 
 // The size a file line reads back as: the number from column 17 on (0 for the

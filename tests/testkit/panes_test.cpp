@@ -333,6 +333,23 @@ TEST_F(Panes, ColoursWhileTheListWaits) {
   EXPECT_EQ(seen[2], (std::vector<int>{kMarked, kMarked, kCurrent}));
 }
 
+TEST_F(Panes, ACommandRunWhileTheListWaitsMayReadTheListAgain) {
+  PaneList list = Lines(3);
+  int count = 3;
+  testbox::InstallDispatcher(
+      [&](const std::string&) {
+        list = Lines(5);
+        count = 5;
+        testkit::Unselect();
+      },
+      nullptr);
+  Feed(Script().Scan(80).Scan(63));
+  testkit::RunPaneList(testkit::kInteractive, 3, 1, 1, 33, kVisible, list, count, current, start,
+                       1, testkit::kSingleChoice);
+  EXPECT_EQ(input.KeyChar, "\x1b");
+  EXPECT_EQ(TextAt(RowOfLine(5), kTextColumn, 6), " LINE5");
+}
+
 TEST_F(Panes, TheByteTotalPicture) {
   struct Case {
     std::vector<long long> sizes;
