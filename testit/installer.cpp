@@ -49,7 +49,7 @@ void SearchLevel(const std::string& spec, const std::string& wanted, std::string
     const int attribute = record.data.attribute;
     if (attribute <= 15 || (attribute >= 17 && attribute <= 39)) {
       if (name == wanted) found = directory;
-    } else if (attribute == platform::kDirectory && name.front() != '.') {
+    } else if (attribute == platform::kDirectory && name[0] != '.') {
       const std::string sub = directory + name;
       if (testbox::ChangeDirectoryStep(sub, true)) {
         SearchLevel(sub + "\\*.*", wanted, found, true);
@@ -75,10 +75,12 @@ void DrawSummaryBox(int left, int top, int right, int bottom) {
                    testbox::Attribute(settings.BackgroundColor, settings.TextColor), 0, " ");
 }
 
-// A line inside a summary box; a long path is cut at the box's right frame.
+// A line inside a summary box, printed as it is ("&" is a valid character of
+// a DOS name, not a hot letter here); a long path is cut at the right frame.
 void PrintBoxLine(int column, int row, int fg, const std::string& text) {
-  testbox::PrintAt(column, row, fg, settings.TextColor,
-                   text.substr(0, kLastBoxColumn - column + 1));
+  testbox::Locate(row, column);
+  testbox::SetColor(fg, settings.TextColor);
+  testbox::Print(text.substr(0, kLastBoxColumn - column + 1));
 }
 
 void Refuse() {

@@ -212,6 +212,13 @@ TEST_F(Installer, SummaryShowsThePathsTheDefaultsAndTheHint) {
   }
 }
 
+TEST_F(Installer, APathIsShownAsItIs) {
+  Put("R&D/PKZIP.EXE");
+  Feed(Script().Enter().Wait(2000).Wait(2000).Wait(2000).Wait(2000).Wait(2000));
+  EXPECT_THROW(testit::RunInstaller(), headless::ScriptExhausted);
+  EXPECT_EQ(headless::TextAt(6, 7, 31), "PKZip Path   = C:\\R&D\\PKZIP.EXE");
+}
+
 TEST_F(Installer, ALongPathStopsAtTheBoxFrame) {
   const std::string deep = "AAAAAAAA/BBBBBBBB/CCCCCCCC/DDDDDDDD/EEEEEEEE/FFFFFFFF";
   Put(deep + "/PKZIP.EXE");
@@ -312,6 +319,9 @@ TEST_F(Installer, SearchFindsFilesWithAttributeBits) {
   Put("RO/PKZIP.EXE");
   drive_.SetReadOnly("RO/PKZIP.EXE", true);  // read-only and archive: 21h
   EXPECT_EQ(Found("PKZIP.EXE"), "C:\\RO\\");
+  // Hidden files are those whose names begin with a dot (22h).
+  Put("H/.PKZIP.EXE");
+  EXPECT_EQ(Found(".PKZIP.EXE"), "C:\\H\\");
   // A link to a directory is listed as a system entry (04h): compared by
   // name, never entered.
   Put("AAA/ARC.EXE");
