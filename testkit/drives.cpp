@@ -31,7 +31,9 @@ std::string PadKeepingText(const std::string& text, std::size_t width) {
 
 // Drive B on a machine with one floppy drive: DOS answers for it with the
 // floppy drive A, so it is only a second name.
-bool IsPhantomDrive(int drive) { return drive == 1 && platform::FloppyCount() == 1; }
+bool IsPhantomDrive(int drive) {
+  return drive == 1 && platform::FloppyCount() == 1;
+}
 
 int Indentation(const std::string& line) {
   const std::size_t first = line.find_first_not_of(' ');
@@ -44,7 +46,9 @@ std::string WithoutLeadingBlanks(const std::string& line) {
 
 // The message stays readable for two seconds; a key ends the pause early and
 // stays for whoever reads input next.
-void PauseAfterMessage() { platform::WaitForInputFor(kMessagePauseMs); }
+void PauseAfterMessage() {
+  platform::WaitForInputFor(kMessagePauseMs);
+}
 
 void DrawFilePane() {
   int current = 0;
@@ -66,8 +70,12 @@ void SetSelectedDrive(const std::string& text) {
 void SetSelectedPath(const std::string& text) {
   drives.SelectedPath = PadKeepingText(text, kSelectedPathWidth);
 }
-void SetTreeTitle(const std::string& text) { drives.TreeTitle = PadKeepingText(text, kTitleWidth); }
-void SetFileTitle(const std::string& text) { drives.FileTitle = PadKeepingText(text, kTitleWidth); }
+void SetTreeTitle(const std::string& text) {
+  drives.TreeTitle = PadKeepingText(text, kTitleWidth);
+}
+void SetFileTitle(const std::string& text) {
+  drives.FileTitle = PadKeepingText(text, kTitleWidth);
+}
 
 void BuildDriveList(PaneList& list, int& count) {
   count = 0;

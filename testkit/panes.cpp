@@ -24,9 +24,9 @@ namespace {
 using testbox::input;
 using testbox::settings;
 
-constexpr int kBytesColumn = 53;   // the byte total on the last row starts here
-constexpr int kBytesWidth = 28;    // columns 53 to 80
-constexpr int kNumberWidth = 11;   // the picture ###,###,###
+constexpr int kBytesColumn = 53;  // the byte total on the last row starts here
+constexpr int kBytesWidth = 28;   // columns 53 to 80
+constexpr int kNumberWidth = 11;  // the picture ###,###,###
 const std::string kEnter = "\r";
 const std::string kTab = "\t";
 const std::string kEsc = "\x1b";
@@ -162,9 +162,8 @@ void ScrollBarClick(PaneRun& run, int top, int bottom) {
     platform::SetCursorVisible(false);
     while (input.MouseButtons == kLeftButton) {
       testbox::WaitForMouseChange();
-      run.fraction = run.visible > 3
-                         ? static_cast<double>(input.MouseRow - top - 1) / (run.visible - 3)
-                         : 0.0;
+      run.fraction =
+          run.visible > 3 ? static_cast<double>(input.MouseRow - top - 1) / (run.visible - 3) : 0.0;
       run.current = std::max(1, testbox::RoundHalfEven(run.count * run.fraction));
       KeepInView(run);
       Draw(run, run.current);
@@ -316,8 +315,7 @@ void SelectAll(const PaneList& fileList) {
   }
 }
 
-void ListMarkedPaths(const std::vector<std::string>& markedNames,
-                     std::vector<std::string>& paths) {
+void ListMarkedPaths(const std::vector<std::string>& markedNames, std::vector<std::string>& paths) {
   if (testbox::TrimField(drives.SelectedPath) == kNotSelected) {
     SetSelectedPath(testbox::GetCurrentDrive() + testbox::GetCurrentDirectory());
   }

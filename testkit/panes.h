@@ -16,7 +16,7 @@ namespace testkit {
 // panes.  Entries 1 to 3 are the drive pane (window 1), the tree pane
 // (window 2) and the file pane (window 3); entry 0 is unused.
 struct PanesState {
-  int FocusPane = 2;                // the pane the main loop runs next
+  int FocusPane = 2;                 // the pane the main loop runs next
   std::array<int, 4> PaneCurrent{};  // the line under the list cursor; 0 = none
   std::array<int, 4> StartIndex{};   // scroll offset kept between calls (see RunPaneList)
   std::array<int, 4> PaneCount{};    // lines handed to the list: DriveCount, TreeCount, FileCount
@@ -28,11 +28,11 @@ extern PanesState panes;
 // or the right button ends any pane, until Unselect, or until a command
 // rebuilds the lists.
 struct MarksState {
-  std::vector<std::string> MarkedNames;  // the whole line text of a marked file, empty when unmarked
+  std::vector<std::string> MarkedNames;  // the line text of a marked file, empty when unmarked
   std::vector<int> MarkFlags;            // 1 marked, 0 not
   std::vector<std::int64_t> MarkSizes;   // the size read back from the line
   int MarkedCount = 0;
-  std::int64_t MarkedBytes = 0;          // sum of MarkSizes over the marked lines
+  std::int64_t MarkedBytes = 0;  // sum of MarkSizes over the marked lines
 };
 extern MarksState marks;
 
@@ -66,8 +66,7 @@ void Unselect();
 void SelectAll(const PaneList& fileList);
 // The full paths of the marked files in list order, entries 1 to n (entry 0
 // unused).  A SelectedPath of "Not Selected" becomes the current directory.
-void ListMarkedPaths(const std::vector<std::string>& markedNames,
-                     std::vector<std::string>& paths);
+void ListMarkedPaths(const std::vector<std::string>& markedNames, std::vector<std::string>& paths);
 
 // Opens main pane window n (1 drive list, 2 tree, 3 file list) at row 3 with
 // the pane height and shows it.

@@ -81,8 +81,8 @@ TEST_F(Drives, AFreshDriveListHoldsALineForEveryLetter) {
 }
 
 TEST_F(Drives, TreeLinePathWalksUpToTheRoot) {
-  const PaneList tree = {"",           "C:\\",          "   DOS", "     UTIL", "       DEEP",
-                         "     BIN",   "   GAMES",      "     SAVE"};
+  const PaneList tree = {"",         "C:\\",     "   DOS",   "     UTIL", "       DEEP",
+                         "     BIN", "   GAMES", "     SAVE"};
   struct Case {
     int line;
     std::string path;

@@ -42,7 +42,9 @@ constexpr int kTextColumn = 47;
 constexpr int kBarColumn = 79;
 constexpr int kVisible = 18;
 
-int RowOfLine(int i) { return kTopRow + i - 1; }
+int RowOfLine(int i) {
+  return kTopRow + i - 1;
+}
 
 // Lines LINE1 .. LINEn.
 PaneList Lines(int n) {
@@ -180,8 +182,8 @@ TEST_F(Panes, TheListEndsOnTheseEvents) {
 
 TEST_F(Panes, AHeldAltKeyEndsAListThatWaitsPlainly) {
   Feed(Script().Shift(8).Char('x'));
-  testkit::RunPaneList(testkit::kInteractive, 3, 1, 1, 33, kVisible, Lines(5), 5, current, start,
-                       2, testkit::kSingleChoice);
+  testkit::RunPaneList(testkit::kInteractive, 3, 1, 1, 33, kVisible, Lines(5), 5, current, start, 2,
+                       testkit::kSingleChoice);
   EXPECT_EQ(input.KeyChar, "x");
 }
 
@@ -261,11 +263,9 @@ TEST_F(Panes, TheScrollBarMovesThroughTheList) {
   } cases[] = {
       // Track rows 5 to 20: row 12 is 7/15 of the way, 100 x 7/15 = 46.7.
       {"drag to the middle of the track", 0,
-       Script().Press(kBarColumn, 5).MouseMove(kBarColumn, 12, 1).Release(kBarColumn, 12), 47,
-       29},
+       Script().Press(kBarColumn, 5).MouseMove(kBarColumn, 12, 1).Release(kBarColumn, 12), 47, 29},
       {"drag past the end stays at the last line", 0,
-       Script().Press(kBarColumn, 6).MouseMove(kBarColumn, 24, 1).Release(kBarColumn, 24), 100,
-       82},
+       Script().Press(kBarColumn, 6).MouseMove(kBarColumn, 24, 1).Release(kBarColumn, 24), 100, 82},
       {"drag above the track gives line 1", 50,
        Script().Press(kBarColumn, 10).MouseMove(kBarColumn, 2, 1).Release(kBarColumn, 2), 1, 0},
       {"up arrow", 10, Script().Click(kBarColumn, kTopRow), 9, 0},
@@ -344,8 +344,8 @@ TEST_F(Panes, ACommandRunWhileTheListWaitsMayReadTheListAgain) {
       },
       nullptr);
   Feed(Script().Scan(80).Scan(63));
-  testkit::RunPaneList(testkit::kInteractive, 3, 1, 1, 33, kVisible, list, count, current, start,
-                       1, testkit::kSingleChoice);
+  testkit::RunPaneList(testkit::kInteractive, 3, 1, 1, 33, kVisible, list, count, current, start, 1,
+                       testkit::kSingleChoice);
   EXPECT_EQ(input.KeyChar, "\x1b");
   EXPECT_EQ(TextAt(RowOfLine(5), kTextColumn, 6), " LINE5");
 }
@@ -540,9 +540,9 @@ TEST_F(MarksOnADrive, RedrawPanesRebuildsTheMainScreen) {
   EXPECT_NE(headless::RowText(3).find("< Drv >"), std::string::npos);
   EXPECT_NE(headless::RowText(3).find("Drive C: Tree"), std::string::npos);
   EXPECT_NE(headless::RowText(3).find("C:\\*.*"), std::string::npos);
-  EXPECT_EQ(TextAt(6, 2, 2), " C");        // drive list line 3 in window 1
+  EXPECT_EQ(TextAt(6, 2, 2), " C");         // drive list line 3 in window 1
   EXPECT_EQ(TextAt(4, 17, 7), " C:\\   ");  // tree line 1 in window 2
-  EXPECT_EQ(TextAt(4, 47, 6), " A.TXT");   // file line 1 in window 3
+  EXPECT_EQ(TextAt(4, 47, 6), " A.TXT");    // file line 1 in window 3
   EXPECT_EQ(TextAt(25, 1, 9), "Disk size");
 
   // Closing the three windows first rebuilds without complaint.
