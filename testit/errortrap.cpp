@@ -6,9 +6,9 @@
 
 #include "platform/host.h"
 #include "platform/keyboard.h"
+#include "platform/mouse.h"
 #include "platform/video.h"
 #include "testbox/diskinfo.h"
-#include "testbox/input.h"
 #include "testbox/messages.h"
 #include "testbox/screen.h"
 #include "testbox/settings.h"
@@ -52,23 +52,22 @@ void ReplaceUnsetSettings() {
   if (s.CursorColor == 0) s.CursorColor = 4;
 }
 
-// Waits for the next key, a character or an extended key; the mouse plays no part.
-void WaitForKey() {
-  for (;;) {
-    testbox::PollInput();
-    if (!testbox::input.KeyChar.empty() || testbox::input.ScanCode != 0) return;
+// Waits for the next key, a character or an extended key, and leaves the
+// program's input variables alone; mouse reports are taken and play no part.
+platform::Key WaitForKey() {
+  platform::Key key;
+  while (!platform::ReadKey(key)) {
+    platform::MouseRead();
     platform::WaitForInput("error prompt");
   }
+  return key;
 }
 
 // Reads keys without echo until A, R or I (either case), prints it in upper
 // case and gives the ErrorAction.
 int ReadAbortRetryIgnore() {
   for (;;) {
-    WaitForKey();
-    if (testbox::input.KeyChar.empty()) continue;
-    const char answer =
-        static_cast<char>(std::toupper(static_cast<unsigned char>(testbox::input.KeyChar[0])));
+    const char answer = static_cast<char>(std::toupper(WaitForKey().ch));
     const int action = answer == 'A'   ? kEndProgram
                        : answer == 'R' ? kRetryStep
                        : answer == 'I' ? kNextStep
@@ -88,8 +87,7 @@ int AskAbortRetryIgnore(const std::string& question) {
 
 int AskForDisk() {
   testbox::Print("Please insert a disk and press a key, or press esc to abort: ");
-  WaitForKey();
-  if (testbox::input.KeyChar == "\x1B") {
+  if (WaitForKey().ch == 27) {
     testbox::Print("<ESC>");
     return kEndProgram;
   }

@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "testbox/input.h"
 #include "testbox/screen.h"
 #include "testbox/settings.h"
 #include "testkit/newdirectory.h"
@@ -124,8 +125,10 @@ TEST_F(ErrorTrap, QuestionsAreAnsweredWithAbortRetryOrIgnore) {
 }
 
 TEST_F(ErrorTrap, OtherKeysAndClicksDoNotAnswerTheQuestion) {
+  testbox::input.KeyChar = "q";  // the program's last key stays as it was
   Feed(Script().Char('x').Scan(59).Enter().Esc().Click(5, 25).Char('r'));
   EXPECT_EQ(testit::HandleError(Error(72)), testit::kRetryStep);
+  EXPECT_EQ(testbox::input.KeyChar, "q");
   EXPECT_EQ(Trimmed(25), "Disk media error. Disk has bad sector(s). Abort, Retry, or Ignore? R");
   EXPECT_TRUE(Backend().ScriptDone());
 }
