@@ -288,9 +288,11 @@ void RunPaneList(int mode, int window, int column, int row, int width, int visib
 void Unselect() {
   ClearMarks(std::max(directory.FileCount, settings.ListHeight));
   input.KeyChar = kEsc;
+  testbox::ShowMouse(0);
   testbox::Locate(settings.ScreenLines, kBytesColumn);
   testbox::SetColor(settings.TextColor, settings.BackgroundColor);
   testbox::Print(std::string(kBytesWidth, ' '));
+  testbox::ShowMouse(1);
 }
 
 void SelectAll(const PaneList& fileList) {
