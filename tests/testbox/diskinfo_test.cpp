@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
-#include <regex>
+#include <cctype>
 
 #include "testbox/dispatch.h"
 #include "tests/support/fixture.h"
@@ -112,25 +112,31 @@ TEST_F(DiskInfoTest, CountEntriesOfAMissingDirectoryGoesToTheTrap) {
   EXPECT_EQ(errors_, std::vector<int>{76});
 }
 
+// The number in a 15-character picture field: blanks, then digits with a
+// comma between groups of three; -1 when the field has another form.
+double PictureValue(const std::string& field) {
+  const std::size_t first = field.find_first_not_of(' ');
+  if (field.size() != 15 || first == std::string::npos) return -1;
+  std::string digits;
+  for (std::size_t i = first; i < field.size(); ++i) {
+    const bool commaPlace = (field.size() - i) % 4 == 0;
+    if (commaPlace ? field[i] != ',' : !std::isdigit(static_cast<unsigned char>(field[i]))) return -1;
+    if (!commaPlace) digits += field[i];
+  }
+  return std::stod(digits);
+}
+
 TEST_F(DiskInfoTest, ShowDiskSpaceOnTheLastRow) {
-  constexpr double kSlack = 256.0 * 1024 * 1024;
+  constexpr double kSlack = 256.0 * 1024 * 1024;  // other programs write meanwhile
   ShowDiskSpace();
   platform::DiskSpace space;
   ASSERT_FALSE(platform::DiskFreeSpace(platform::kCurrentDrive, space));
   const std::string row = headless::RowText(25);
-  std::smatch match;
-  ASSERT_TRUE(std::regex_search(row, match,
-                                std::regex("^Disk size ([ 0-9,]{15,}) bytes ([ 0-9,]{15,}) free ")))
-      << row;
-  for (int group : {1, 2}) {
-    const std::string field = match[group];
-    EXPECT_TRUE(std::regex_match(field, std::regex(" *[0-9]{1,3}(,[0-9]{3})*"))) << field;
-    EXPECT_TRUE(field.size() == 15 || field[0] != ' ') << field;
-    const double value = std::stod(std::regex_replace(field, std::regex("[ ,]"), ""));
-    // Other programs write to the same disk meanwhile.
-    EXPECT_NEAR(value, static_cast<double>(group == 1 ? space.totalBytes : space.freeBytes),
-                kSlack);
-  }
+  EXPECT_EQ(row.substr(0, 10), "Disk size ");
+  EXPECT_EQ(row.substr(25, 7), " bytes ");
+  EXPECT_EQ(row.substr(47, 6), " free ");
+  EXPECT_NEAR(PictureValue(row.substr(10, 15)), static_cast<double>(space.totalBytes), kSlack);
+  EXPECT_NEAR(PictureValue(row.substr(32, 15)), static_cast<double>(space.freeBytes), kSlack);
   EXPECT_EQ(headless::AttrAt(25, 1), 0x17);  // white on blue
   EXPECT_NEAR(static_cast<double>(FreeDiskBytes()), static_cast<double>(space.freeBytes), kSlack);
 }
