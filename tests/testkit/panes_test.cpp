@@ -372,6 +372,19 @@ TEST_F(Panes, TheByteTotalPicture) {
   }
 }
 
+TEST_F(Panes, OnA50RowScreenTheByteTotalIsOnRow50) {
+  testsupport::ResetToolkit(50);
+  testbox::settings.WindowHeight = 45;  // the pane sizes of a 50-row screen
+  const int visible = 43;
+  testbox::InitMouse();
+  testkit::OpenPaneWindow(3, "C:\\*.*", 46, 35);
+  Feed(Script().Scan(80).Enter().Tab());
+  testkit::RunPaneList(testkit::kInteractive, 3, 1, 1, 33, visible, FileLines({1234}), 1, current,
+                       start, 1, testkit::kMarking);
+  EXPECT_EQ(TextAt(50, 53, 27), "       1,234 bytes selected");
+  EXPECT_EQ(TextAt(3 + 43, kBarColumn, 1), "\x19");  // the scroll bar spans the 43 lines
+}
+
 TEST_F(Panes, LineSizeReadsTheNumberFromColumn17) {
   struct Case {
     std::string line;
