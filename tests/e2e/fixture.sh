@@ -27,7 +27,7 @@ e2e_make_fixture_drive() {
 
 # Starts the program in the fixture drive's HOME directory and passes the banner.
 e2e_start_program() {
-  e2e_start TARNVEX_DRIVES="C=$E2E_DRIVE"
+  e2e_start TARNVEX_DRIVES="C=$E2E_DRIVE" D="$E2E_DRIVE"
   e2e_save_modes
   e2e_command "cd $E2E_DRIVE/HOME && $TARNVEX_BUILD/tarnvex"
   e2e_wait_for "Version 2"

@@ -20,6 +20,8 @@ grep -q 'LETTERS' <<<"$screen" || e2e_fail "tree"
 # Tab to the file pane and mark both files: their total shows on the last row.
 e2e_keys Tab
 sleep 0.2
+e2e_keys Down
+sleep 0.2
 e2e_keys Enter
 sleep 0.2
 e2e_keys Down
@@ -30,7 +32,7 @@ e2e_wait_for "1,234"
 # Back to the tree (Shift+Tab), choose DOCS: the file pane lists it.
 e2e_keys BTab
 sleep 0.2
-e2e_keys Home
+e2e_keys Down
 sleep 0.2
 e2e_keys Down
 sleep 0.2
@@ -42,7 +44,7 @@ e2e_wait_for 'NOTE'
 # are rebuilt from the root.
 e2e_keys M-c
 e2e_wait_for "Enter DOS-Command:"
-e2e_type "echo made > $E2E_DRIVE/MADE.TXT"
+e2e_type 'echo made > $D/MADE.TXT'
 e2e_keys Enter
 e2e_wait_for "Press any key to continue"
 e2e_keys Space

@@ -1,0 +1,159 @@
+// The command dispatcher and the commands it carries out itself: mouse speed,
+// the DOS command line and the DOS shell.
+#include "testit/dispatcher.h"
+
+#include <algorithm>
+#include <cctype>
+
+#include "platform/disk.h"
+#include "testbox/calendar.h"
+#include "testbox/diskinfo.h"
+#include "testbox/dispatch.h"
+#include "testbox/input.h"
+#include "testbox/menus.h"
+#include "testbox/messages.h"
+#include "testbox/screen.h"
+#include "testbox/settings.h"
+#include "testbox/windows.h"
+#include "testit/interpreter.h"
+#include "testkit/directory.h"
+#include "testkit/drives.h"
+#include "testkit/panes.h"
+
+namespace testit {
+
+DispatcherState dispatcher;
+
+namespace {
+
+using testbox::settings;
+
+std::string Lower(std::string text) {
+  std::transform(text.begin(), text.end(), text.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  return text;
+}
+
+void SetMouseSpeedCommand() {
+  testbox::ShowMessage("Enter mouse speed (1-9)", 1);
+  const char key = testbox::input.KeyChar.empty() ? '\0' : testbox::input.KeyChar[0];
+  const int value = (key >= '0' && key <= '9') ? key - '0' : 0;
+  if (value != 0) testbox::SetMouseSpeed(11 - value);
+}
+
+void DosCommandLine() {
+  const std::string text =
+      testbox::PromptForText("Enter DOS-Command: ", 40, 0, dispatcher.LastDosCommand);
+  dispatcher.LastDosCommand = text;
+  if (testbox::input.KeyChar == "\x1B" || text.empty()) return;
+  testbox::SaveScreen(1);
+  testbox::SetColor(7, 0);
+  testbox::ClearScreen();
+  RunCommandLine(text);
+  RunCommandLine("pause");
+  testbox::SaveScreen(0);
+}
+
+void DosShell() {
+  testbox::SaveScreen(1);
+  testbox::ShowMouse(0);
+  testbox::SetColor(7, 0);
+  testbox::ClearScreen();
+  testbox::Print("*** type EXIT to return ***");
+  testbox::Locate(2, 1);
+  RunShell();
+  RedrawScreen();
+  testbox::ShowMouse(1);
+  testbox::SaveScreen(0);
+}
+
+// After a DOS command or shell the user may have changed drives and
+// directories: the panes start again from the root of the current drive.
+void RebuildPanesAfterDos() {
+  const std::string drive = testbox::GetCurrentDrive();
+  testbox::RunStep([&] { return platform::ChangeDirectory(drive + "\\"); });
+  testkit::SetSelectedPath(drive + "\\");
+  testkit::SetSelectedDrive(drive.substr(0, 1));
+  testkit::SetTreeTitle("Drive " + drive + " Tree");
+  testkit::SetFileTitle(drive + "\\*.*");
+  testkit::DirectoryLists& lists = testkit::directory;
+  testkit::BuildDriveList(lists.DriveList, lists.DriveCount);
+  testkit::ReadDirectory(drive + "\\*.*", lists.TreeList, 16, lists.TreeCount);
+  testkit::ReadDirectory(drive + "\\*.*", lists.FileList, 39, lists.FileCount);
+  testkit::panes.PaneCount = {0, lists.DriveCount, lists.TreeCount, lists.FileCount};
+  testkit::Unselect();
+  testkit::RedrawPanes({1, 2, 3});
+}
+
+// The command table.  Commands whose operations do not exist in this build
+// are names the dispatcher does not know.
+void Dispatch(const std::string& command) {
+  if (command == "calendar") {
+    testbox::ShowCalendar();
+  } else if (command == "quit" || command == "f2 quit") {
+    testbox::ConfirmQuit();
+  } else if (command == "mouse speed") {
+    SetMouseSpeedCommand();
+  } else if (command == "unselect" || command == "f3 unselect") {
+    testkit::Unselect();
+  } else if (command == "select all" || command == "f4 select") {
+    testkit::SelectAll(testkit::directory.FileList);
+  } else if (command == "dos-command line") {
+    DosCommandLine();
+  } else if (command == "dos-shell") {
+    DosShell();
+  } else {
+    testbox::event.HotKey = '?';
+  }
+}
+
+}  // namespace
+
+std::string FindCommandByHotKey(const std::string& letter) {
+  const auto upper = [](const std::string& text) {
+    std::string out = text;
+    for (char& c : out) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return out;
+  };
+  const std::string wanted = upper(letter);
+  for (int entry = testbox::menus.MenuCount; entry >= 1; --entry) {
+    for (int item = 1; item <= 15; ++item) {
+      const testbox::MenuItem& it = testbox::menus.MenuTable[entry][item];
+      if (it.Text.empty()) break;
+      if (!it.HotKey.empty() && upper(it.HotKey) == wanted) return it.Text;
+    }
+  }
+  return letter;
+}
+
+void RunCommand(std::string command) {
+  if (!command.empty() && command[0] == '?') {
+    command = FindCommandByHotKey(command.substr(command.size() - 1));
+  }
+  testbox::input.KeyChar.clear();
+  testbox::SetEventCommand(command);
+  testbox::ShowMouse(0);
+  const std::string name = Lower(command);
+  Dispatch(name);
+  if (name == "dos-command line" || name == "dos-shell") RebuildPanesAfterDos();
+  if (testbox::event.HotKey != '?') {
+    testbox::event.Source = 0;
+    testbox::WaitForAltRelease();
+  }
+  testbox::ShowMouse(1);
+}
+
+void RedrawScreen() {
+  testbox::ShowMouse(0);
+  testbox::DrawMainScreen();
+  const testbox::WindowsState& w = testbox::windows;
+  for (int i = 1; i <= w.StackTop; ++i) testbox::DrawWindow(w.WindowStack[i], 0);
+  testbox::ShowMouse(1);
+}
+
+void InstallDispatcher() {
+  testbox::InstallDispatcher([](const std::string& name) { RunCommand(name); },
+                             [] { RedrawScreen(); });
+}
+
+}  // namespace testit

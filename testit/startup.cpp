@@ -1,0 +1,307 @@
+// Start-up and the main loop: the start location, the display check, the
+// configuration, the menus, the eight fixed windows, the first reading of the
+// current drive, the banner, and the loop that runs one pane at a time.
+#include "testit/startup.h"
+
+#include "platform/disk.h"
+#include "platform/keyboard.h"
+#include "platform/video.h"
+#include "testbox/diskinfo.h"
+#include "testbox/events.h"
+#include "testbox/input.h"
+#include "testbox/menus.h"
+#include "testbox/messages.h"
+#include "testbox/screen.h"
+#include "testbox/settings.h"
+#include "testbox/windows.h"
+#include "testit/config.h"
+#include "testit/dispatcher.h"
+#include "testit/errortrap.h"
+#include "testkit/directory.h"
+#include "testkit/drives.h"
+#include "testkit/panes.h"
+
+namespace testit {
+
+StartState start;
+
+namespace {
+
+using testbox::input;
+using testbox::settings;
+using testkit::panes;
+
+constexpr int kTab = 9;
+constexpr int kEnter = 13;
+constexpr int kEsc = 27;
+constexpr int kShiftTab = 15;
+
+// The menu last opened from the main loop, kept from call to call.
+int MenuIndex = 0;
+
+const char* const kBanner =
+    "Tarnvex - DOS Shell  Version 2|"
+    "PKZIP/PKUNZIP: PKWARE Inc.  ARC: SEA  SCAN: McAfee Associates";
+
+void RecordStartLocation() {
+  start.StartDrive = testbox::GetCurrentDrive();
+  start.StartDirectory = testbox::GetCurrentDirectory();
+  if (start.StartDirectory != "\\") {
+    testkit::SetFileTitle(start.StartDrive + start.StartDirectory + "\\*.*");
+    start.StartPath = start.StartDrive + start.StartDirectory;
+  } else {
+    testkit::SetFileTitle(start.StartDrive + "\\*.*");
+    start.StartPath = start.StartDrive;
+  }
+  testkit::SetTreeTitle("Drive " + start.StartDrive + " Tree");
+}
+
+// Quitting returns to the drive and directory the program was started in.
+void RestoreStartLocation() {
+  platform::SelectDisk(start.StartDrive[0] - 'A');
+  platform::ChangeDirectory(start.StartPath + "\\");
+}
+
+void DisableAbsentTools() {
+  const auto absent = [](const std::string& path) { return path == NotPresent; };
+  if (absent(settings.UnzipPath)) testbox::DisableMenuItem("pkunZip");
+  if (absent(settings.ZipPath)) testbox::DisableMenuItem("pKzip");
+  if (absent(settings.UnzipPath) && absent(settings.ZipPath)) testbox::DisableMenuItem("View zip");
+  if (absent(settings.ArcPath)) {
+    for (const char* item : {"eXtract archive", "vieW archive", "cReate archive"}) {
+      testbox::DisableMenuItem(item);
+    }
+  }
+  if (absent(settings.ScanPath)) {
+    for (const char* item : {"scan Drive", "scan direcTory", "scan File"}) {
+      testbox::DisableMenuItem(item);
+    }
+  }
+}
+
+// A stored line count other than 25, 43 or 50 keeps the video check's sizes;
+// the screen then keeps the video check's line count too, since a screen of
+// any other height cannot hold the panes.
+void SetPaneSizes(int videoCheckLines) {
+  const int lines = settings.ScreenLines;
+  if (lines == 25 || lines == 43 || lines == 50) {
+    testbox::SetPaneSizes(lines);
+  } else {
+    settings.ScreenLines = videoCheckLines;
+  }
+}
+
+void OpenFixedWindows() {
+  const int h = settings.WindowHeight;
+  const std::string treeTitle = testbox::TrimField(testkit::drives.TreeTitle);
+  const std::string fileTitle = testbox::TrimField(testkit::drives.FileTitle);
+  testbox::ActivateWindow(testbox::OpenWindow(1, "Drv", 1, 3, 15, h, 256));
+  testbox::ActivateWindow(testbox::OpenWindow(3, fileTitle, 46, 3, 35, h, 256));
+  testbox::ActivateWindow(testbox::OpenWindow(2, treeTitle, 16, 3, 30, h, 256));
+  testbox::OpenWindow(4, "Help Index", 27, 3, 24, 7, 1);
+  testbox::OpenWindow(5, "Data Fields", 27, 3, 23, 11, 1);
+  testbox::OpenWindow(6, "Edit Configuration", 1, 3, 80, h, 256);
+  testbox::OpenWindow(7, "Drv", 1, 3, 15, h, 256);
+  testbox::OpenWindow(8, treeTitle, 16, 3, 30, h, 256);
+}
+
+void ReadStartDrive() {
+  testbox::ShowMessage("Reading Current Drive and Building Directory Tree", 0);
+  platform::Present();
+  testkit::DirectoryLists& lists = testkit::directory;
+  testkit::BuildDriveList(lists.DriveList, lists.DriveCount);
+  testkit::ReadDirectory(start.StartDrive + "\\*.*", lists.TreeList, 16, lists.TreeCount);
+  testkit::ReadDirectory(start.StartPath + "\\*.*", lists.FileList, 39, lists.FileCount);
+  panes.PaneCount = {0, lists.DriveCount, lists.TreeCount, lists.FileCount};
+  platform::WaitForInputFor(2000);
+  testbox::SaveScreen(0);
+  testbox::ShowDiskSpace();
+}
+
+}  // namespace
+
+void StartUp() {
+  InstallErrorTrap();
+  InstallDispatcher();
+  RecordStartLocation();
+  testbox::SetQuitRestore(RestoreStartLocation);
+  testbox::CheckVideoAdapter();
+  const int videoCheckLines = settings.ScreenLines;
+  LoadConfiguration(start.StartPath);
+  testbox::InitMouse();
+  testbox::BuildMenus();
+  DisableAbsentTools();
+  SetPaneSizes(videoCheckLines);
+  testbox::DrawMainScreen();
+  OpenFixedWindows();
+  ReadStartDrive();
+  panes.StartIndex = {};
+  testkit::DrawMainPanes();
+  testbox::ShowMessage(kBanner, 2);
+  testbox::ShowMouse(1);
+  platform::SetCursorVisible(false);
+  testkit::SetSelectedDrive(testkit::kNotSelected);
+  testkit::SetSelectedPath(testkit::kNotSelected);
+  panes.StartIndex = {};
+  panes.FocusPane = 2;
+}
+
+namespace {
+
+bool IsKey(int ch) { return input.KeyChar.size() == 1 && input.KeyChar[0] == static_cast<char>(ch); }
+
+void ClearCurrent(int a, int b) {
+  panes.PaneCurrent[a] = 0;
+  panes.PaneCurrent[b] = 0;
+}
+
+// A click in another window moves the focus there.
+void FocusClickedWindow() {
+  panes.FocusPane = testbox::event.Window;
+  testbox::WaitForMouseRelease();
+  panes.PaneCurrent = {};
+}
+
+void RunPane(int pane, int width, testkit::PaneList& list, int marking) {
+  testbox::ActivateWindow(pane);
+  testkit::RunPaneList(testkit::kInteractive, pane, 1, 1, width, settings.ListHeight, list,
+                       panes.PaneCount[pane], panes.PaneCurrent[pane], panes.StartIndex[pane], 1,
+                       marking);
+}
+
+void DrivePaneStep() {
+  testkit::DirectoryLists& lists = testkit::directory;
+  RunPane(1, 13, lists.DriveList, testkit::kSingleChoice);
+  if (IsKey(kEnter) && panes.PaneCurrent[1] != 0) {
+    if (lists.DriveList[panes.PaneCurrent[1]] != " ") {
+      panes.StartIndex[1] = panes.PaneCurrent[1];
+      panes.StartIndex[2] = panes.StartIndex[3] = 0;
+      testkit::ReadDrive(lists.DriveList, lists.TreeList, lists.FileList, panes.PaneCurrent[1]);
+      panes.FocusPane = testbox::windows.ActiveWindow;
+    } else {
+      testbox::ShowMessage("Drive B does not exist. Please select a drive", 1);
+      testbox::SaveScreen(0);
+    }
+  } else if (input.ScanCode == kShiftTab) {
+    panes.FocusPane = 3;
+    ClearCurrent(1, 3);
+  } else if (IsKey(kTab)) {
+    panes.FocusPane = 2;
+    ClearCurrent(1, 2);
+  } else if (IsKey(kEsc)) {
+    panes.StartIndex[1] = 0;
+    panes.PaneCurrent[1] = 0;
+  } else if (testbox::event.Source == 1) {
+    FocusClickedWindow();
+  }
+}
+
+void TreePaneStep() {
+  testkit::DirectoryLists& lists = testkit::directory;
+  RunPane(2, 28, lists.TreeList, testkit::kSingleChoice);
+  if (IsKey(kEnter) && panes.PaneCurrent[2] != 0) {
+    panes.StartIndex[2] = panes.PaneCurrent[2];
+    panes.StartIndex[3] = 0;
+    testkit::ReadChosenDirectory(lists.TreeList, lists.FileList, panes.PaneCurrent[2]);
+    panes.FocusPane = testbox::windows.ActiveWindow;
+  } else if (input.ScanCode == kShiftTab) {
+    panes.FocusPane = 1;
+    ClearCurrent(2, 1);
+  } else if (IsKey(kTab)) {
+    panes.FocusPane = 3;
+    ClearCurrent(2, 3);
+  } else if (IsKey(kEsc)) {
+    panes.StartIndex[2] = 0;
+    panes.PaneCurrent[2] = 0;
+    testbox::WaitForMouseRelease();
+  } else if (testbox::event.Source == 1) {
+    FocusClickedWindow();
+  }
+}
+
+void FilePaneStep() {
+  RunPane(3, 33, testkit::directory.FileList, testkit::kMarking);
+  if (input.ScanCode == kShiftTab) {
+    panes.FocusPane = 2;
+    ClearCurrent(3, 2);
+  } else if (IsKey(kTab)) {
+    panes.FocusPane = 1;
+    ClearCurrent(3, 1);
+  } else if (IsKey(kEsc)) {
+    panes.StartIndex[3] = 0;
+    panes.PaneCurrent[3] = 0;
+  } else if (testbox::event.Source == 1) {
+    panes.FocusPane = testbox::event.Window;
+    panes.StartIndex[3] = panes.PaneCurrent[3];
+    panes.PaneCurrent = {};
+    testbox::WaitForMouseRelease();
+  }
+}
+
+void PaneStep() {
+  switch (panes.FocusPane) {
+    case 1:
+      DrivePaneStep();
+      break;
+    case 2:
+      TreePaneStep();
+      break;
+    case 3:
+      FilePaneStep();
+      break;
+    default:
+      break;
+  }
+}
+
+bool PaneWindowActive() {
+  const int active = testbox::windows.ActiveWindow;
+  return active >= 1 && active <= 3;
+}
+
+void FocusFromLastEvent() {
+  if (testbox::event.Source == 1) {
+    panes.FocusPane = testbox::event.Window;
+    testbox::WaitForMouseRelease();
+  }
+  if (input.ScanCode == kShiftTab && PaneWindowActive()) {
+    panes.FocusPane = panes.FocusPane == 1 ? 3 : panes.FocusPane - 1;
+  }
+  if (IsKey(kTab) && PaneWindowActive()) {
+    panes.FocusPane = panes.FocusPane == 3 ? 1 : panes.FocusPane + 1;
+  }
+}
+
+bool ClickOnABar() {
+  return input.MouseButtons == 1 &&
+         (input.MouseRow == 1 || input.MouseRow == settings.ScreenLines - 1);
+}
+
+}  // namespace
+
+void MainLoop() {
+  for (;;) {
+    FocusFromLastEvent();
+    do {
+      PaneStep();
+    } while (testbox::TestShiftKeys(8) == 0 && !ClickOnABar());
+    if (input.MouseButtons == 1 && input.MouseRow == 1) {
+      int open = 1;
+      testbox::RunMenuBar(MenuIndex, open);
+    } else if (input.MouseButtons == 1 && input.MouseRow == settings.ScreenLines - 1) {
+      int open = 0;
+      testbox::RunMenuBar(MenuIndex, open);
+    }
+    testbox::MapAltKey();
+    const std::string command = testbox::EventCommand();
+    if (!command.empty()) {
+      RunCommand(command);
+    } else if (testbox::event.HotKey != ' ') {
+      RunCommand(std::string("?") + testbox::event.HotKey);
+    }
+    testbox::ClearEvent();
+    testbox::WaitForEvent(1);
+  }
+}
+
+}  // namespace testit

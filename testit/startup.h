@@ -1,0 +1,20 @@
+#pragma once
+// Start-up, the main screen and the main loop.
+#include <string>
+
+namespace testit {
+
+struct StartState {
+  std::string StartDrive;      // "C:"
+  std::string StartDirectory;  // "\" or "\UTIL" (no trailing "\")
+  std::string StartPath;       // "C:" or "C:\UTIL"
+};
+extern StartState start;
+
+// Every start-up step in order, up to the main loop.
+void StartUp();
+// The main loop; never returns (the program ends through the quit
+// confirmation, the installer's refusal or the error trap).
+[[noreturn]] void MainLoop();
+
+}  // namespace testit

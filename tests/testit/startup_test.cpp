@@ -1,0 +1,201 @@
+// Start-up and the main loop on a temporary drive: the start location, the
+// first screen, and the pane-step table driven by scripted keys.
+#include "testit/startup.h"
+
+#include "platform/disk.h"
+#include "platform/interpreter.h"
+#include "platform/video.h"
+#include "testbox/dispatch.h"
+#include "testbox/input.h"
+#include "testbox/menus.h"
+#include "testbox/screen.h"
+#include "testbox/settings.h"
+#include "testbox/windows.h"
+#include "testit/config.h"
+#include "testit/dispatcher.h"
+#include "testkit/directory.h"
+#include "testkit/drives.h"
+#include "testkit/panes.h"
+#include "tests/support/fixture.h"
+#include "tests/support/temp_drive.h"
+
+namespace {
+
+using headless::RowText;
+using headless::Script;
+using testkit::panes;
+
+// A record with every tool absent, 25 lines and the default colours.
+std::string DefaultRecord() {
+  testit::ConfigRecord record;
+  record.UnzipPath = record.ZipPath = record.ArcPath = record.ScanPath = testit::NotPresent;
+  record.ProgramPath = "C:\\HOME\\TARNVEX.EXE";
+  record.SavedDate = "12-13-2026";
+  record.ArchiverVersion = 2;
+  record.VideoLines = 25;
+  record.TextColor = 7;
+  record.BackgroundColor = 1;
+  record.WindowColor = 1;
+  record.CursorColor = 4;
+  return testit::EncodeConfigRecord(record);
+}
+
+class StartUp : public testsupport::ScreenTest {
+ protected:
+  void SetUp() override {
+    ScreenTest::SetUp();
+    testit::start = testit::StartState{};
+    testit::dispatcher = testit::DispatcherState{};
+    drive_.MakeDir("DOCS/LETTERS");
+    drive_.MakeDir("SRC");
+    drive_.MakeDir("HOME");
+    drive_.MakeFile("HOME/ALPHA.TXT", std::string(1200, 'a'));
+    drive_.MakeFile("HOME/BETA.TXT", std::string(34, 'b'));
+    drive_.MakeFile("DOCS/NOTE.TXT", "note");
+    drive_.MakeFile("HOME/TARNVEX.CFG", DefaultRecord());
+    ASSERT_EQ(platform::SetStartLocation(drive_.Host("HOME")), "");
+  }
+  void TearDown() override {
+    testbox::InstallDispatcher(nullptr, nullptr);
+    testbox::InstallErrorTrap(nullptr);
+    platform::SetCommandRecorder(nullptr);
+  }
+
+  // Starts the program and passes the banner with a key.
+  void Start() {
+    Feed(Script().Enter());
+    testit::StartUp();
+  }
+
+  // Runs the main loop until the script has run out.
+  static void Loop(const Script& script) {
+    Feed(script);
+    EXPECT_THROW(testit::MainLoop(), headless::ScriptExhausted);
+  }
+
+  testsupport::TempDrive drive_;
+};
+
+TEST_F(StartUp, RecordsTheStartLocationAndTitles) {
+  Start();
+  EXPECT_EQ(testit::start.StartDrive, "C:");
+  EXPECT_EQ(testit::start.StartDirectory, "\\HOME");
+  EXPECT_EQ(testit::start.StartPath, "C:\\HOME");
+  EXPECT_EQ(testbox::TrimField(testkit::drives.FileTitle), "C:\\HOME\\*.*");
+  EXPECT_EQ(testbox::TrimField(testkit::drives.TreeTitle), "Drive C: Tree");
+  EXPECT_EQ(testbox::TrimField(testkit::drives.SelectedPath), "Not Selected");
+  EXPECT_EQ(testbox::TrimField(testkit::drives.SelectedDrive), "Not Selected");
+  EXPECT_EQ(panes.FocusPane, 2);
+}
+
+TEST_F(StartUp, DrawsTheMainScreenWithTheThreePanes) {
+  Start();
+  EXPECT_EQ(testbox::settings.ScreenLines, 25);
+  EXPECT_EQ(testbox::settings.ListHeight, 18);
+  EXPECT_EQ(RowText(1).substr(0, 33), "General  Program  Options  System");
+  EXPECT_EQ(RowText(24).substr(0, 16), "F1 Help  F2 Quit");
+  EXPECT_NE(RowText(3).find("< Drv >"), std::string::npos);
+  EXPECT_NE(RowText(3).find("< Drive C: Tree >"), std::string::npos);
+  EXPECT_NE(RowText(3).find("< C:\\HOME\\*.* >"), std::string::npos);
+  EXPECT_NE(RowText(4).find("ALPHA.TXT"), std::string::npos);
+  EXPECT_NE(RowText(25).find("Disk size"), std::string::npos);
+  // Windows 4 to 8 are registered but hidden; 1, 3, 2 shown with 2 on top.
+  EXPECT_EQ(testbox::windows.StackTop, 3);
+  EXPECT_EQ(testbox::windows.ActiveWindow, 2);
+  for (int n = 4; n <= 8; ++n) EXPECT_LT(testbox::windows.WindowSlot[n].State, 0) << n;
+}
+
+TEST_F(StartUp, AbsentToolsHaveTheirItemsDisabled) {
+  Start();
+  for (const char* item : {"pkunZip", "pKzip", "View zip", "eXtract archive", "vieW archive",
+                           "cReate archive", "scan Drive", "scan direcTory", "scan File"}) {
+    EXPECT_NE(testbox::FindMenuItem(std::string("<") + item + ">").Entry, 0) << item;
+  }
+  EXPECT_NE(testbox::FindMenuItem("Mouse speed").Entry, 0);
+}
+
+TEST_F(StartUp, MissingConfigurationRunsTheInstaller) {
+  drive_.MakeFile("HOME/TARNVEX.CFG", DefaultRecord() + "x");  // 348 bytes
+  Feed(Script().Esc());  // install without the introduction
+  EXPECT_THROW(testit::StartUp(), headless::ScriptExhausted);
+  EXPECT_NE(RowText(2).find("Tarnvex Installation"), std::string::npos);
+}
+
+TEST_F(StartUp, TabAndShiftTabMoveTheFocusRound) {
+  struct Case {
+    int from;
+    bool shiftTab;
+    int to;
+  } cases[] = {{1, false, 2}, {2, false, 3}, {3, false, 1}, {1, true, 3}, {2, true, 1}, {3, true, 2}};
+  for (const Case& c : cases) {
+    Start();
+    panes.FocusPane = c.from;
+    Loop(c.shiftTab ? Script().Scan(15) : Script().Tab());
+    EXPECT_EQ(panes.FocusPane, c.to) << c.from << (c.shiftTab ? " Shift+Tab" : " Tab");
+    EXPECT_EQ(testbox::windows.ActiveWindow, c.to);
+    testsupport::ResetToolkit();
+    ASSERT_EQ(platform::SetStartLocation(drive_.Host("HOME")), "");
+  }
+}
+
+TEST_F(StartUp, EnterOnATreeLineListsThatDirectory) {
+  Start();
+  Loop(Script().Scan(80).Scan(80).Enter());  // line 2 of the tree is DOCS
+  EXPECT_EQ(testbox::TrimField(testkit::drives.FileTitle), "C:\\DOCS\\*.*");
+  EXPECT_NE(RowText(3).find("< C:\\DOCS\\*.* >"), std::string::npos);
+  EXPECT_NE(RowText(4).find("NOTE.TXT"), std::string::npos);
+  EXPECT_EQ(panes.StartIndex[2], 2);
+}
+
+TEST_F(StartUp, MarkingTwoFilesShowsTheirTotal) {
+  Start();
+  Loop(Script().Tab().Scan(80).Enter().Scan(80).Enter());
+  EXPECT_EQ(testkit::marks.MarkedCount, 2);
+  EXPECT_NE(RowText(25).find("1,234"), std::string::npos);
+}
+
+TEST_F(StartUp, AStoredLineCountOtherThan25_43_50KeepsTheVideoCheck) {
+  testit::ConfigRecord record = testit::DecodeConfigRecord(DefaultRecord());
+  record.VideoLines = 30;
+  drive_.MakeFile("HOME/TARNVEX.CFG", testit::EncodeConfigRecord(record));
+  Start();
+  EXPECT_EQ(testbox::settings.ScreenLines, 50);
+  EXPECT_EQ(testbox::settings.WindowHeight, 46);
+  EXPECT_EQ(testbox::settings.ListHeight, 44);
+  EXPECT_EQ(platform::TextRows(), 50);
+}
+
+TEST_F(StartUp, EnterOnTheDrivePaneWithoutALineDoesNothing) {
+  Start();
+  panes.FocusPane = 1;
+  Loop(Script().Enter());
+  EXPECT_EQ(testbox::TrimField(testkit::drives.FileTitle), "C:\\HOME\\*.*");
+}
+
+TEST_F(StartUp, DosCommandLineRunsTheCommandAndRebuildsFromTheRoot) {
+  std::vector<std::string> lines;
+  platform::SetCommandRecorder([&](const std::string& line) { lines.push_back(line); });
+  Start();
+  Loop(Script().AltKey(46).Text("dir").Enter());  // Alt+C: dos-Command line
+  EXPECT_EQ(lines, (std::vector<std::string>{"dir", "pause"}));
+  EXPECT_EQ(testit::dispatcher.LastDosCommand, "dir");
+  EXPECT_EQ(testbox::TrimField(testkit::drives.FileTitle), "C:\\*.*");
+  EXPECT_EQ(testbox::TrimField(testkit::drives.SelectedPath), "C:\\");
+  EXPECT_NE(RowText(3).find("< C:\\*.* >"), std::string::npos);
+}
+
+TEST_F(StartUp, QuitWithF2AndYesEndsInTheStartDirectory) {
+  Start();
+  Feed(Script().Scan(60).Char('y'));
+  try {
+    testit::MainLoop();
+    FAIL() << "the program should end";
+  } catch (const headless::ProgramEnded& end) {
+    EXPECT_EQ(end.status, 0);
+  }
+  std::string directory;
+  ASSERT_FALSE(platform::GetCurrentDirectory(platform::kCurrentDrive, directory));
+  EXPECT_EQ(directory, "HOME");
+}
+
+}  // namespace
