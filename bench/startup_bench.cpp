@@ -9,6 +9,7 @@
 
 #include "platform/disk.h"
 #include "platform/headless/headless.h"
+#include "testbox/settings.h"
 #include "testkit/directory.h"
 #include "testkit/drives.h"
 
@@ -37,6 +38,8 @@ std::string GeneratedTree() {
 
 void ReadStartDrive(benchmark::State& state, const std::string& hostRoot) {
   headless::UseHeadless();
+  testbox::SetScreenLines(25);
+  testbox::SetPaneSizes(25);
   if (!platform::LoadDriveMap("C=" + hostRoot).empty()) {
     state.SkipWithError("cannot map the drive");
     return;
