@@ -170,6 +170,19 @@ DosError FindFirst(const std::string& mask, int attributes, FindRecord& record);
 // DOS function 4Fh; kNoMoreFiles after the last entry.
 DosError FindNext(FindRecord& record);
 
+// While a snapshot lives, each host directory is read from the disk once:
+// later searches of the same directory get the entries of that first read.
+// A file-list read holds one across its counting and its filling pass, so
+// that both passes see the directory in the same state and its entries are
+// examined once.  Snapshots nest; the outermost one counts.
+class ListingSnapshot {
+ public:
+  ListingSnapshot();
+  ~ListingSnapshot();
+  ListingSnapshot(const ListingSnapshot&) = delete;
+  ListingSnapshot& operator=(const ListingSnapshot&) = delete;
+};
+
 // ---- Test seam --------------------------------------------------------------
 
 // When set, every host call asks the fault first; a non-zero errno is taken

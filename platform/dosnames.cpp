@@ -120,15 +120,18 @@ bool KeepsHostName(std::string_view hostName) {
 
 std::vector<std::string> AssignDosNames(const std::vector<std::string>& hostNames) {
   std::vector<std::string> dosNames(hostNames.size());
-  std::unordered_set<std::string> taken;  // upper-cased DOS names in use
   std::vector<std::size_t> aliased;
   for (std::size_t i = 0; i < hostNames.size(); ++i) {
     if (KeepsHostName(hostNames[i])) {
       dosNames[i] = hostNames[i];
-      taken.insert(UpperCase(hostNames[i]));
     } else {
       aliased.push_back(i);
     }
+  }
+  if (aliased.empty()) return dosNames;
+  std::unordered_set<std::string> taken;  // upper-cased DOS names in use
+  for (std::size_t i = 0; i < hostNames.size(); ++i) {
+    if (!dosNames[i].empty()) taken.insert(UpperCase(dosNames[i]));
   }
   std::sort(aliased.begin(), aliased.end(),
             [&](std::size_t a, std::size_t b) { return hostNames[a] < hostNames[b]; });

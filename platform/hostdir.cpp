@@ -24,6 +24,10 @@ DiskFault diskFault;
 
 std::map<std::string, std::weak_ptr<const HostListing>> liveListings;
 
+// The listings read while a snapshot lives, and how many snapshots live.
+std::map<std::string, std::shared_ptr<const HostListing>> snapshotListings;
+int snapshotDepth = 0;
+
 // Kernel file systems that are no storage: walks never enter them.
 bool IsVirtualType(long type) {
   switch (type) {
@@ -149,8 +153,21 @@ const HostEntry* HostListing::Find(const std::string& name) const {
   return match;
 }
 
+ListingSnapshot::ListingSnapshot() { ++snapshotDepth; }
+
+ListingSnapshot::~ListingSnapshot() {
+  if (--snapshotDepth == 0) snapshotListings.clear();
+}
+
 DosError ReadListing(const std::string& hostDir, char drive,
                      std::shared_ptr<const HostListing>& listing) {
+  if (snapshotDepth > 0) {
+    auto it = snapshotListings.find(hostDir);
+    if (it != snapshotListings.end()) {
+      listing = it->second;
+      return Ok();
+    }
+  }
   if (int fault = InjectedFault("list", hostDir)) return ErrorFromErrno(fault, drive, false);
   DIR* dir = opendir(hostDir.c_str());
   if (dir == nullptr) return ErrorFromErrno(errno, drive, false);
@@ -197,6 +214,7 @@ DosError ReadListing(const std::string& hostDir, char drive,
     it = it->second.expired() ? liveListings.erase(it) : std::next(it);
   }
   liveListings[hostDir] = result;
+  if (snapshotDepth > 0) snapshotListings[hostDir] = result;
   listing = std::move(result);
   return Ok();
 }

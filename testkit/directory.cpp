@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <optional>
 #include <tuple>
 #include <utility>
 
@@ -148,6 +149,10 @@ std::string TreeLine(int indent, const std::string& name) {
 void ReadDirectory(const std::string& mask, PaneList& list, int attribute, int& count) {
   const Location here = RememberLocation(mask);
   const bool treeMode = (attribute & platform::kDirectory) != 0;
+  // Both passes of a file list see one state of its directory.  (A tree is
+  // read twice: keeping a whole drive's entries would cost too much memory.)
+  std::optional<platform::ListingSnapshot> sameDirectory;
+  if (!treeMode) sameDirectory.emplace();
   int counter = treeMode ? 1 : 0;
   count = testbox::CountEntries(mask, attribute, counter);
   RestoreLocation(here);

@@ -147,19 +147,18 @@ TEST_F(DirectoryTest, TreeGrowingBetweenThePassesGrowsTheList) {
   EXPECT_EQ(lines.back(), "     X");
 }
 
-TEST_F(DirectoryTest, FilesVanishingBetweenThePassesShortenTheCount) {
+// Both passes of a file list see the directory in one state: it is read once.
+TEST_F(DirectoryTest, FileListReadsItsDirectoryOnce) {
   for (int i = 0; i < 30; ++i) drive_.MakeFile("F" + std::to_string(i));
   int rootReads = 0;
   platform::SetDiskFault([&](std::string_view operation, const std::string& host) {
-    if (operation == "list" && host == drive_.Root() && ++rootReads == 2) {
-      for (int i = 0; i < 25; ++i) fs::remove(drive_.Host("F" + std::to_string(i)));
-    }
+    if (operation == "list" && host == drive_.Root()) ++rootReads;
     return 0;
   });
-  const std::vector<std::string> lines = Read("C:\\*.*", 39);
-  EXPECT_EQ(lines.size(), 5u);
-  EXPECT_EQ(LastLine(list_), 26);
-  EXPECT_EQ(list_[6], "");
+  EXPECT_EQ(Read("C:\\*.*", 39).size(), 30u);
+  EXPECT_EQ(rootReads, 1);
+  EXPECT_EQ(Read("C:\\*.*", 39).size(), 30u);
+  EXPECT_EQ(rootReads, 2);  // a new read reads the disk again
 }
 
 // A directory that cannot be read is listed but not entered, and the read
