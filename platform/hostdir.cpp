@@ -145,12 +145,15 @@ const HostEntry* HostListing::Find(const std::string& name) const {
   }
   // A host name typed as it is: exact, else unique ignoring case.
   const HostEntry* match = nullptr;
+  int matches = 0;
   for (const HostEntry& entry : entries) {
     if (entry.hostName == name) return &entry;
-    if (!EqualNoCase(entry.hostName, name)) continue;
-    match = match == nullptr ? &entry : nullptr;
+    if (EqualNoCase(entry.hostName, name)) {
+      match = &entry;
+      ++matches;
+    }
   }
-  return match;
+  return matches == 1 ? match : nullptr;
 }
 
 ListingSnapshot::ListingSnapshot() { ++snapshotDepth; }

@@ -234,6 +234,12 @@ TEST_F(DiskTest, ResolutionIsExactThenUniqueIgnoringCaseThenAlias) {
   EXPECT_EQ(ReadWhole("a long name.txt"), "long");  // the host name itself
   int handle = -1;
   EXPECT_EQ(OpenFile("FOO", FileAccess::Read, handle), kFileNotFound);
+  // Long host names typed as they are: three that differ only in case.
+  drive_.MakeFile("two words", "1");
+  drive_.MakeFile("Two Words", "2");
+  drive_.MakeFile("TWO WORDS", "3");
+  EXPECT_EQ(ReadWhole("Two Words"), "2");
+  EXPECT_EQ(OpenFile("two WORDS", FileAccess::Read, handle), kFileNotFound);
 }
 
 TEST_F(DiskTest, AliasesAreStableAcrossReadsAndRuns) {
