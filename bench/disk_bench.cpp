@@ -56,8 +56,7 @@ struct Fixture {
       std::snprintf(name, sizeof name, i % 2 == 0 ? "F%05d.TXT" : "long file name %05d.text", i);
       std::ofstream(root / "files" / name) << "x";
     }
-    const std::string error =
-        platform::LoadDriveMap("C=" + treeDir + ";D=" + filesDir);
+    const std::string error = platform::LoadDriveMap("C=" + treeDir + ";D=" + filesDir);
     if (!error.empty()) std::fprintf(stderr, "%s\n", error.c_str());
     testbox::SetScreenLines(25);
   }
@@ -95,9 +94,13 @@ void BM_FileModeRead(benchmark::State& state) {
   if (count != kFiles) state.SkipWithError("wrong count");
 }
 
-void BM_LsF(benchmark::State& state) { RunTool(state, "ls -f " + Data().filesDir + " > /dev/null"); }
+void BM_LsF(benchmark::State& state) {
+  RunTool(state, "ls -f " + Data().filesDir + " > /dev/null");
+}
 
-void BM_ShellAlone(benchmark::State& state) { RunTool(state, ": > /dev/null"); }
+void BM_ShellAlone(benchmark::State& state) {
+  RunTool(state, ": > /dev/null");
+}
 
 testkit::PaneList RandomFileLines() {
   std::mt19937 random(42);
@@ -105,7 +108,8 @@ testkit::PaneList RandomFileLines() {
   testkit::PaneList list(kSortLines + 1);
   for (int i = 1; i <= kSortLines; ++i) {
     std::string name;
-    for (int k = 1 + static_cast<int>(random() % 8); k > 0; --k) name += letters[random() % letters.size()];
+    for (int k = 1 + static_cast<int>(random() % 8); k > 0; --k)
+      name += letters[random() % letters.size()];
     name += "." + letters.substr(random() % 30, 3);
     list[static_cast<std::size_t>(i)] = testkit::FileLine(name, random() % 1000000);
   }

@@ -94,7 +94,7 @@ DosError ChangeDirectory(const std::string& dosPath);
 DosError HostPath(const std::string& dosPath, std::string& hostPath);
 
 struct DiskSpace {
-  std::uint64_t freeBytes = 0;   // what an unprivileged user can still write
+  std::uint64_t freeBytes = 0;  // what an unprivileged user can still write
   std::uint64_t totalBytes = 0;
 };
 // DOS function 36h for the file system holding the drive's current directory.
@@ -138,10 +138,10 @@ DosError ReplaceFile(const std::string& dosPath, const std::string& bytes);
 struct FindData {
   std::uint8_t reserved[21] = {};  // DOS keeps its search state here; unused
   std::uint8_t attribute = 0;
-  std::uint16_t time = 0;          // packed time of the last write
-  std::uint16_t date = 0;          // packed date of the last write
-  std::uint32_t size = 0;          // sizes of 4 GiB and more read 0FFFFFFFFh
-  char name[13] = {};              // NAME.EXT, NUL-terminated
+  std::uint16_t time = 0;  // packed time of the last write
+  std::uint16_t date = 0;  // packed date of the last write
+  std::uint32_t size = 0;  // sizes of 4 GiB and more read 0FFFFFFFFh
+  char name[13] = {};      // NAME.EXT, NUL-terminated
 };
 #pragma pack(pop)
 static_assert(sizeof(FindData) == 43);
@@ -157,7 +157,7 @@ struct FindRecord {
   std::shared_ptr<const FindSearch> search;
   std::size_t next = 0;
 
-  std::string Name() const;    // the name field up to its NUL
+  std::string Name() const;  // the name field up to its NUL
 };
 
 // DOS function 4Eh.  mask is a directory path and a name or wildcard mask

@@ -8,7 +8,9 @@
 namespace platform {
 namespace {
 
-char UpperChar(char ch) { return ch >= 'a' && ch <= 'z' ? static_cast<char>(ch - 'a' + 'A') : ch; }
+char UpperChar(char ch) {
+  return ch >= 'a' && ch <= 'z' ? static_cast<char>(ch - 'a' + 'A') : ch;
+}
 
 bool AllDosNameChars(std::string_view text) {
   return std::all_of(text.begin(), text.end(),
@@ -98,8 +100,7 @@ bool IsDosNameChar(unsigned char ch) {
   if ((ch >= 'A' && ch <= 'Z') || (ch >= 'a' && ch <= 'z') || (ch >= '0' && ch <= '9')) {
     return true;
   }
-  return std::string_view("_^$~!#%&-{}()@'`").find(static_cast<char>(ch)) !=
-         std::string_view::npos;
+  return std::string_view("_^$~!#%&-{}()@'`").find(static_cast<char>(ch)) != std::string_view::npos;
 }
 
 bool IsShortName(std::string_view name) {

@@ -206,7 +206,8 @@ std::string LoadDriveMap(const std::string& map) {
     const int drive = std::toupper(static_cast<unsigned char>(segment[0])) - 'A';
     const std::string letter = std::string(1, static_cast<char>('A' + drive)) + ":";
     const std::string directory = segment.substr(2);
-    if (loaded[drive].mapped) return "tarnvex: TARNVEX_DRIVES: drive " + letter + " is mapped twice";
+    if (loaded[drive].mapped)
+      return "tarnvex: TARNVEX_DRIVES: drive " + letter + " is mapped twice";
     int errorNumber = 0;
     const std::string real = RealPath(directory, errorNumber);
     struct stat status {};
@@ -286,9 +287,13 @@ void SelectDisk(int drive) {
   if (DriveExists(drive)) currentDrive = drive;
 }
 
-int CurrentDrive() { return currentDrive; }
+int CurrentDrive() {
+  return currentDrive;
+}
 
-bool DriveExists(int drive) { return drive >= 0 && drive < 26 && drives[drive].mapped; }
+bool DriveExists(int drive) {
+  return drive >= 0 && drive < 26 && drives[drive].mapped;
+}
 
 int LastDrive() {
   int last = 0;

@@ -77,7 +77,9 @@ DosError WriteAll(int fd, const char* data, std::size_t size, const std::string&
   return Ok();
 }
 
-std::string HandlePath(int handle) { return "/proc/self/fd/" + std::to_string(handle); }
+std::string HandlePath(int handle) {
+  return "/proc/self/fd/" + std::to_string(handle);
+}
 
 mode_t NewFileMode() {
   const mode_t mask = umask(0);
@@ -96,12 +98,14 @@ DosError CreateFile(const std::string& dosPath, int& handle) {
   if (exists) {
     if ((entry.attribute & (kDirectory | kSystem | kReadOnly)) != 0) return kAccessError;
     const std::string host = JoinHost(parent.host, entry.hostName);
-    if (int fault = InjectedFault("create", host)) return ErrorFromErrno(fault, parent.Letter(), true);
+    if (int fault = InjectedFault("create", host))
+      return ErrorFromErrno(fault, parent.Letter(), true);
     return OpenRegular(host, O_RDWR | O_TRUNC, parent.Letter(), handle);
   }
   if (!IsValidNewName(name)) return kBadFileName;
   const std::string host = JoinHost(parent.host, name);
-  if (int fault = InjectedFault("create", host)) return ErrorFromErrno(fault, parent.Letter(), true);
+  if (int fault = InjectedFault("create", host))
+    return ErrorFromErrno(fault, parent.Letter(), true);
   return OpenRegular(host, O_RDWR | O_CREAT | O_EXCL, parent.Letter(), handle);
 }
 
@@ -116,7 +120,7 @@ DosError OpenFile(const std::string& dosPath, FileAccess access, int& handle) {
   if (access != FileAccess::Read && (entry.attribute & kReadOnly) != 0) return kAccessError;
   const std::string host = JoinHost(parent.host, entry.hostName);
   if (int fault = InjectedFault("open", host)) return ErrorFromErrno(fault, parent.Letter(), true);
-  const int flags = access == FileAccess::Read ? O_RDONLY
+  const int flags = access == FileAccess::Read    ? O_RDONLY
                     : access == FileAccess::Write ? O_WRONLY
                                                   : O_RDWR;
   return OpenRegular(host, flags, parent.Letter(), handle);
@@ -126,7 +130,8 @@ DosError ReadFile(int handle, void* buffer, std::size_t size, std::size_t& got) 
   char drive = 0;
   got = 0;
   if (!KnownHandle(handle, drive)) return kBadHandle;
-  if (int fault = InjectedFault("read", HandlePath(handle))) return ErrorFromErrno(fault, drive, true);
+  if (int fault = InjectedFault("read", HandlePath(handle)))
+    return ErrorFromErrno(fault, drive, true);
   ssize_t count = 0;
   do {
     count = read(handle, buffer, size);
@@ -199,8 +204,10 @@ DosError ReplaceFile(const std::string& dosPath, const std::string& bytes) {
 
   DosError error = WriteAll(fd, bytes.data(), bytes.size(), temporary, drive);
   if (!error) {
-    if (int fault = InjectedFault("fsync", temporary)) error = ErrorFromErrno(fault, drive, true);
-    else if (fsync(fd) != 0) error = ErrorFromErrno(errno, drive, true);
+    if (int fault = InjectedFault("fsync", temporary))
+      error = ErrorFromErrno(fault, drive, true);
+    else if (fsync(fd) != 0)
+      error = ErrorFromErrno(errno, drive, true);
   }
   if (!error) {
     fchmod(fd, exists ? (old.st_mode & 07777) : NewFileMode());
@@ -210,8 +217,10 @@ DosError ReplaceFile(const std::string& dosPath, const std::string& bytes) {
   }
   if (close(fd) != 0 && !error) error = ErrorFromErrno(errno, drive, true);
   if (!error) {
-    if (int fault = InjectedFault("rename", target)) error = ErrorFromErrno(fault, drive, true);
-    else if (rename(temporary.c_str(), target.c_str()) != 0) error = ErrorFromErrno(errno, drive, true);
+    if (int fault = InjectedFault("rename", target))
+      error = ErrorFromErrno(fault, drive, true);
+    else if (rename(temporary.c_str(), target.c_str()) != 0)
+      error = ErrorFromErrno(errno, drive, true);
   }
   if (error) {
     unlink(temporary.c_str());
@@ -272,7 +281,8 @@ DosError MakeDirectory(const std::string& dosPath) {
   if (lookup.number != 53) return lookup;
   if (!IsValidNewName(name)) return kAccessError;
   const std::string host = JoinHost(parent.host, name);
-  if (int fault = InjectedFault("mkdir", host)) return ErrorFromErrno(fault, parent.Letter(), false);
+  if (int fault = InjectedFault("mkdir", host))
+    return ErrorFromErrno(fault, parent.Letter(), false);
   if (mkdir(host.c_str(), 0777) != 0) return ErrorFromErrno(errno, parent.Letter(), false);
   return Ok();
 }

@@ -31,12 +31,24 @@ int snapshotDepth = 0;
 // Kernel file systems that are no storage: walks never enter them.
 bool IsVirtualType(long type) {
   switch (type) {
-    case PROC_SUPER_MAGIC: case SYSFS_MAGIC: case DEVPTS_SUPER_MAGIC:
-    case CGROUP_SUPER_MAGIC: case CGROUP2_SUPER_MAGIC: case DEBUGFS_MAGIC:
-    case TRACEFS_MAGIC: case SECURITYFS_MAGIC: case PSTOREFS_MAGIC:
-    case BPF_FS_MAGIC: case EFIVARFS_MAGIC: case SELINUX_MAGIC: case SMACK_MAGIC:
-    case BINFMTFS_MAGIC: case AUTOFS_SUPER_MAGIC: case NSFS_MAGIC:
-    case RDTGROUP_SUPER_MAGIC: case USBDEVICE_SUPER_MAGIC:
+    case PROC_SUPER_MAGIC:
+    case SYSFS_MAGIC:
+    case DEVPTS_SUPER_MAGIC:
+    case CGROUP_SUPER_MAGIC:
+    case CGROUP2_SUPER_MAGIC:
+    case DEBUGFS_MAGIC:
+    case TRACEFS_MAGIC:
+    case SECURITYFS_MAGIC:
+    case PSTOREFS_MAGIC:
+    case BPF_FS_MAGIC:
+    case EFIVARFS_MAGIC:
+    case SELINUX_MAGIC:
+    case SMACK_MAGIC:
+    case BINFMTFS_MAGIC:
+    case AUTOFS_SUPER_MAGIC:
+    case NSFS_MAGIC:
+    case RDTGROUP_SUPER_MAGIC:
+    case USBDEVICE_SUPER_MAGIC:
     case 0x65735543:  // fusectl
     case 0x62656570:  // configfs
     case 0x19800202:  // mqueue
@@ -68,16 +80,15 @@ void SetDosTime(time_t when, HostEntry& entry) {
     return;
   }
   year = std::min(year, 2107);
-  entry.time = static_cast<std::uint16_t>((local.tm_hour << 11) | (local.tm_min << 5) |
-                                          (local.tm_sec / 2));
-  entry.date = static_cast<std::uint16_t>(((year - 1980) << 9) | ((local.tm_mon + 1) << 5) |
-                                          local.tm_mday);
+  entry.time =
+      static_cast<std::uint16_t>((local.tm_hour << 11) | (local.tm_min << 5) | (local.tm_sec / 2));
+  entry.date =
+      static_cast<std::uint16_t>(((year - 1980) << 9) | ((local.tm_mon + 1) << 5) | local.tm_mday);
 }
 
 // Fills the attribute, size and time of an entry from its status (the target's
 // status for a link).  False for entries that are not listed.
-bool Classify(const struct stat& target, bool isLink, const std::string& dir,
-              HostEntry& entry) {
+bool Classify(const struct stat& target, bool isLink, const std::string& dir, HostEntry& entry) {
   entry.attribute = 0;
   entry.size = 0;
   if (S_ISDIR(target.st_mode)) {
@@ -118,7 +129,9 @@ bool NeverListed(unsigned char type) {
 
 }  // namespace
 
-void SetDiskFault(DiskFault fault) { diskFault = std::move(fault); }
+void SetDiskFault(DiskFault fault) {
+  diskFault = std::move(fault);
+}
 
 int InjectedFault(std::string_view operation, const std::string& hostPath) {
   return diskFault ? diskFault(operation, hostPath) : 0;
@@ -132,8 +145,9 @@ const HostEntry* HostListing::Find(const std::string& name) const {
   if (KeepsHostName(name)) {
     // Names in DOS form: an exact DOS name is either the entry's own host name
     // or its alias, and an alias never equals another host name ignoring case.
-    auto it = std::lower_bound(entries.begin(), entries.end(), name,
-                               [](const HostEntry& e, const std::string& n) { return e.dosName < n; });
+    auto it =
+        std::lower_bound(entries.begin(), entries.end(), name,
+                         [](const HostEntry& e, const std::string& n) { return e.dosName < n; });
     if (it != entries.end() && it->dosName == name) return &*it;
     const HostEntry* match = nullptr;
     for (const HostEntry& entry : entries) {
@@ -156,7 +170,9 @@ const HostEntry* HostListing::Find(const std::string& name) const {
   return matches == 1 ? match : nullptr;
 }
 
-ListingSnapshot::ListingSnapshot() { ++snapshotDepth; }
+ListingSnapshot::ListingSnapshot() {
+  ++snapshotDepth;
+}
 
 ListingSnapshot::~ListingSnapshot() {
   if (--snapshotDepth == 0) snapshotListings.clear();
@@ -246,21 +262,36 @@ DosError ErrorFromErrno(int errorNumber, char drive, bool lastComponent) {
       return Ok();
     case ENOENT:
       return DosError{lastComponent ? 53 : 76, 0, {}};
-    case ENOTDIR: case ENAMETOOLONG: case ELOOP:
+    case ENOTDIR:
+    case ENAMETOOLONG:
+    case ELOOP:
       return DosError{76, 0, {}};
-    case EEXIST: case ENOTEMPTY: case EISDIR:
+    case EEXIST:
+    case ENOTEMPTY:
+    case EISDIR:
       return DosError{75, 0, {}};
-    case EACCES: case EPERM: case EBUSY: case ETXTBSY:
+    case EACCES:
+    case EPERM:
+    case EBUSY:
+    case ETXTBSY:
       return DosError{70, 0, {}};
-    case ENOSPC: case EDQUOT: case EFBIG:
+    case ENOSPC:
+    case EDQUOT:
+    case EFBIG:
       return DosError{61, 0, {}};
     case EROFS:
       return DeviceError(57, kWriteProtect, drive);
-    case ENXIO: case ENODEV: case ENOMEDIUM: case ESTALE: case ENOTCONN: case EHOSTDOWN:
+    case ENXIO:
+    case ENODEV:
+    case ENOMEDIUM:
+    case ESTALE:
+    case ENOTCONN:
+    case EHOSTDOWN:
       return DosError{71, 0, {}};
     case ETIMEDOUT:
       return DosError{24, 0, {}};
-    case EMFILE: case ENFILE:
+    case EMFILE:
+    case ENFILE:
       return DosError{67, 0, {}};
     case ENOMEM:
       return DosError{7, 0, {}};

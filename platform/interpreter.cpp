@@ -53,8 +53,8 @@ bool IsExecutableFile(const std::string& host) {
 
 // A word that names a place on a drive: it holds "\" or starts with "X:".
 bool LooksLikeDosPath(const std::string& word) {
-  const bool drive = word.size() >= 2 && word[1] == ':' &&
-                     std::isalpha(static_cast<unsigned char>(word[0]));
+  const bool drive =
+      word.size() >= 2 && word[1] == ':' && std::isalpha(static_cast<unsigned char>(word[0]));
   return drive || word.find('\\') != std::string::npos;
 }
 
@@ -111,7 +111,8 @@ DosError RunChild(std::vector<std::string> command, std::vector<std::string> fal
 
   std::fflush(nullptr);
   HandOverTerminal();
-  struct sigaction ignore {}, oldInterrupt {}, oldQuit {};
+  struct sigaction ignore {
+  }, oldInterrupt{}, oldQuit{};
   ignore.sa_handler = SIG_IGN;
   sigaction(SIGINT, &ignore, &oldInterrupt);
   sigaction(SIGQUIT, &ignore, &oldQuit);
@@ -176,6 +177,8 @@ DosError RunShell() {
   return RunChild({UserShell()}, {"/bin/sh"}, false);
 }
 
-void SetCommandRecorder(CommandRecorder newRecorder) { recorder = std::move(newRecorder); }
+void SetCommandRecorder(CommandRecorder newRecorder) {
+  recorder = std::move(newRecorder);
+}
 
 }  // namespace platform

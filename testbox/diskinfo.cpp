@@ -90,8 +90,7 @@ void ShowDiskSpace() {
   Locate(settings.ScreenLines, 1);
   platform::SetCursorVisible(false);
   SetColor(settings.TextColor, settings.BackgroundColor);
-  Print("Disk size " + Picture(space.totalBytes) + " bytes " + Picture(space.freeBytes) +
-        " free");
+  Print("Disk size " + Picture(space.totalBytes) + " bytes " + Picture(space.freeBytes) + " free");
   ShowMouse(1);
 }
 
@@ -115,13 +114,16 @@ bool FindFirstFile(const std::string& mask, int attribute, platform::FindRecord&
   RunStep([&] {
     const platform::DosError error = platform::FindFirst(mask, attribute, record);
     found = !error;
-    const bool normalEnd = error.number == platform::kNoMoreFiles || (nested && SkippedInWalk(error));
+    const bool normalEnd =
+        error.number == platform::kNoMoreFiles || (nested && SkippedInWalk(error));
     return normalEnd ? platform::Ok() : error;
   });
   return found;
 }
 
-bool FindNextFile(platform::FindRecord& record) { return !platform::FindNext(record); }
+bool FindNextFile(platform::FindRecord& record) {
+  return !platform::FindNext(record);
+}
 
 bool ChangeDirectoryStep(const std::string& path, bool nested) {
   bool changed = false;

@@ -58,7 +58,8 @@ std::string DirectoryOfDrive(int drive) {
 Location RememberLocation(const std::string& mask) {
   Location here{testbox::GetCurrentDrive(), testbox::GetCurrentDirectory(), {}, {}};
   if (mask.size() >= 2 && mask[1] == ':') {
-    const std::string maskDrive = {static_cast<char>(std::toupper(static_cast<unsigned char>(mask[0]))), ':'};
+    const std::string maskDrive = {
+        static_cast<char>(std::toupper(static_cast<unsigned char>(mask[0]))), ':'};
     if (maskDrive != here.drive && platform::DriveExists(maskDrive[0] - 'A')) {
       here.maskDrive = maskDrive;
       here.maskDir = DirectoryOfDrive(maskDrive[0] - 'A');

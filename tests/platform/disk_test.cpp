@@ -194,8 +194,9 @@ TEST_F(DiskTest, DriveWhoseDirectoryVanishedIsNotReady) {
 
 TEST_F(DiskTest, HostNamesOfEveryKindGetReachableDosNames) {
   const std::vector<std::string> hosts = {
-      "README.TXT", "readme.txt", "with blank.txt", "caf\xC3\xA9.txt", "ctl\x01name",
-      std::string(200, 'z') + ".log", "archive.tar.gz", ".profile", "Mixed.Case"};
+      "README.TXT",      "readme.txt",  "with blank.txt",
+      "caf\xC3\xA9.txt", "ctl\x01name", std::string(200, 'z') + ".log",
+      "archive.tar.gz",  ".profile",    "Mixed.Case"};
   int content = 0;
   for (const std::string& host : hosts) drive_.MakeFile(host, std::to_string(content++));
   FindRecord record;
@@ -255,7 +256,8 @@ TEST_F(DiskTest, AliasesAreStableAcrossReadsAndRuns) {
 
 TEST_F(DiskTest, FindReturnsDotsFirstThenDosNameOrder) {
   drive_.MakeDir("SUB");
-  for (const char* name : {"b", "AB.TXT", "AB", "ABC", "a"}) drive_.MakeFile(std::string("SUB/") + name);
+  for (const char* name : {"b", "AB.TXT", "AB", "ABC", "a"})
+    drive_.MakeFile(std::string("SUB/") + name);
   EXPECT_EQ(Names("C:\\SUB\\*.*", 0x10),
             (std::vector<std::string>{".", "..", "AB", "AB.TXT", "ABC", "a", "b"}));
   EXPECT_EQ(Names("C:\\*.*", 0x10), std::vector<std::string>{"SUB"});  // a root has no dots
@@ -276,7 +278,7 @@ TEST_F(DiskTest, AttributesAndSearchMatching) {
   ASSERT_EQ(mkfifo(drive_.Host("FIFO").c_str(), 0644), 0);
 
   const std::map<std::string, int> expected = {
-      {"NORMAL.TXT", kArchive}, {"RO.TXT", kArchive | kReadOnly}, {".hidden", kArchive | kHidden},
+      {"NORMAL.TXT", kArchive}, {"RO.TXT", kArchive | kReadOnly},  {".hidden", kArchive | kHidden},
       {"DIR", kDirectory},      {".hiddir", kDirectory | kHidden}, {"DIRLINK", kSystem},
       {"FILELINK", kArchive}};
   const auto all = Search("C:\\*.*", 0x37);
@@ -406,18 +408,18 @@ TEST_F(DiskTest, FileErrors) {
 TEST_F(DiskTest, ReplaceFileWritesWholeFilesSafely) {
   EXPECT_FALSE(ReplaceFile("C:\\TARNVEX.CFG", "first"));
   EXPECT_EQ(drive_.ReadFile("TARNVEX.CFG"), "first");
-  fs::permissions(drive_.Host("TARNVEX.CFG"), fs::perms::owner_read | fs::perms::owner_write |
-                                                  fs::perms::group_read);
+  fs::permissions(drive_.Host("TARNVEX.CFG"),
+                  fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
   EXPECT_FALSE(ReplaceFile("C:\\TARNVEX.CFG", "second"));
   EXPECT_EQ(drive_.ReadFile("TARNVEX.CFG"), "second");
   EXPECT_EQ(fs::status(drive_.Host("TARNVEX.CFG")).permissions() & fs::perms::all,
             fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
 
-  const std::pair<const char*, int> faults[] = {{"write", ENOSPC}, {"fsync", EIO}, {"rename", EROFS}};
+  const std::pair<const char*, int> faults[] = {
+      {"write", ENOSPC}, {"fsync", EIO}, {"rename", EROFS}};
   for (const auto& [operation, error] : faults) {
-    SetDiskFault([&, op = std::string(operation), err = error](std::string_view o, const std::string&) {
-      return o == op ? err : 0;
-    });
+    SetDiskFault([&, op = std::string(operation), err = error](
+                     std::string_view o, const std::string&) { return o == op ? err : 0; });
     EXPECT_TRUE(ReplaceFile("C:\\TARNVEX.CFG", "third")) << operation;
     EXPECT_EQ(drive_.ReadFile("TARNVEX.CFG"), "second") << operation;
   }
@@ -433,7 +435,8 @@ TEST_F(DiskTest, DeleteFileTakesNormalFilesOnly) {
   for (const char* name : {"D/A.TXT", "D/B.TXT", "D/C.DOC", "D/.hidden"}) drive_.MakeFile(name);
   drive_.MakeDir("D/SUB");
   EXPECT_FALSE(DeleteFile("C:\\D\\*.TXT"));
-  EXPECT_EQ(Names("C:\\D\\*.*", 0x37), (std::vector<std::string>{".", "..", ".hidden", "C.DOC", "SUB"}));
+  EXPECT_EQ(Names("C:\\D\\*.*", 0x37),
+            (std::vector<std::string>{".", "..", ".hidden", "C.DOC", "SUB"}));
   EXPECT_EQ(DeleteFile("C:\\D\\*.TXT"), kFileNotFound);
   EXPECT_EQ(DeleteFile("C:\\D\\.hidden"), kFileNotFound);
   EXPECT_EQ(DeleteFile("C:\\D\\SUB"), kFileNotFound);
@@ -461,14 +464,17 @@ TEST_F(DiskTest, MakeAndRemoveDirectory) {
     std::string path;
     DosError make;
   };
-  const Case makes[] = {{"C:\\NEW", kAccess},          {"C:\\new", kAccess},
-                        {"C:\\LOWER", kAccess},        {"C:\\bad name", kAccess},
-                        {"C:\\A*", kAccess},           {"C:\\NODIR\\X", kPathNotFound},
+  const Case makes[] = {{"C:\\NEW", kAccess},   {"C:\\new", kAccess},
+                        {"C:\\LOWER", kAccess}, {"C:\\bad name", kAccess},
+                        {"C:\\A*", kAccess},    {"C:\\NODIR\\X", kPathNotFound},
                         {"C:\\", kAccess}};
   for (const Case& c : makes) EXPECT_EQ(MakeDirectory(c.path), c.make) << c.path;
 
-  const Case removes[] = {{"C:\\FULL", kAccess}, {"C:\\RO", kAccess}, {"C:\\", kAccess},
-                          {"C:\\NOPE", kPathNotFound}, {"C:\\NEW", Ok()}};
+  const Case removes[] = {{"C:\\FULL", kAccess},
+                          {"C:\\RO", kAccess},
+                          {"C:\\", kAccess},
+                          {"C:\\NOPE", kPathNotFound},
+                          {"C:\\NEW", Ok()}};
   for (const Case& c : removes) EXPECT_EQ(RemoveDirectory(c.path), c.make) << c.path;
   EXPECT_FALSE(drive_.Exists("NEW"));
   ASSERT_FALSE(ChangeDirectory("C:\\LOWER"));
@@ -480,7 +486,8 @@ TEST_F(DiskTest, FreeSpaceOfTheCurrentDirectoryFileSystem) {
   ASSERT_FALSE(DiskFreeSpace(kCurrentDrive, space));
   const fs::space_info info = fs::space(drive_.Root());
   EXPECT_EQ(space.totalBytes, info.capacity);
-  EXPECT_NEAR(static_cast<double>(space.freeBytes), static_cast<double>(info.available), 1 << 28);  // others write meanwhile
+  EXPECT_NEAR(static_cast<double>(space.freeBytes), static_cast<double>(info.available),
+              1 << 28);  // others write meanwhile
   EXPECT_EQ(DiskFreeSpace(9, space).number, 68);
 }
 
@@ -508,16 +515,16 @@ TEST(DiskErrors, ErrnoTable) {
     DosError error;
   };
   const Case cases[] = {
-      {ENOENT, true, {53, 0, {}}},       {ENOENT, false, {76, 0, {}}},
-      {ENOTDIR, true, {76, 0, {}}},      {ENAMETOOLONG, true, {76, 0, {}}},
-      {ELOOP, false, {76, 0, {}}},       {EEXIST, true, {75, 0, {}}},
-      {ENOTEMPTY, false, {75, 0, {}}},   {EACCES, true, {70, 0, {}}},
-      {EPERM, true, {70, 0, {}}},        {EBUSY, false, {70, 0, {}}},
-      {ENOSPC, true, {61, 0, {}}},       {EDQUOT, true, {61, 0, {}}},
-      {EROFS, true, {57, 0, "D:"}},      {ENXIO, true, {71, 0, {}}},
-      {ENODEV, true, {71, 0, {}}},       {EIO, true, {57, 12, "D:"}},
-      {EMFILE, true, {67, 0, {}}},       {ENOMEM, true, {7, 0, {}}},
-      {ETIMEDOUT, true, {24, 0, {}}},    {EPROTO, true, {57, 12, "D:"}},
+      {ENOENT, true, {53, 0, {}}},     {ENOENT, false, {76, 0, {}}},
+      {ENOTDIR, true, {76, 0, {}}},    {ENAMETOOLONG, true, {76, 0, {}}},
+      {ELOOP, false, {76, 0, {}}},     {EEXIST, true, {75, 0, {}}},
+      {ENOTEMPTY, false, {75, 0, {}}}, {EACCES, true, {70, 0, {}}},
+      {EPERM, true, {70, 0, {}}},      {EBUSY, false, {70, 0, {}}},
+      {ENOSPC, true, {61, 0, {}}},     {EDQUOT, true, {61, 0, {}}},
+      {EROFS, true, {57, 0, "D:"}},    {ENXIO, true, {71, 0, {}}},
+      {ENODEV, true, {71, 0, {}}},     {EIO, true, {57, 12, "D:"}},
+      {EMFILE, true, {67, 0, {}}},     {ENOMEM, true, {7, 0, {}}},
+      {ETIMEDOUT, true, {24, 0, {}}},  {EPROTO, true, {57, 12, "D:"}},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(ErrorFromErrno(c.errnoValue, 'D', c.last), c.error) << c.errnoValue;

@@ -82,10 +82,20 @@ TEST(DosNames, TenthAliasShortensTheName) {
 // Every DOS name of a directory is distinct, at most 12 characters, without
 // blanks, and the same whatever order the host names come in.
 TEST(DosNames, NamesAreStableAndDistinct) {
-  std::vector<std::string> hosts = {"Foo", "foo", "FOO.txt", "foo.TXT", "a long name.txt",
-                                    "a long NAME.txt", "a long name.TXT", ".hidden",
-                                    ".Hidden", ".a very long hidden name", "LONGNA~1.TXT",
-                                    "naïve file.txt", "tab\there", std::string(200, 'x')};
+  std::vector<std::string> hosts = {"Foo",
+                                    "foo",
+                                    "FOO.txt",
+                                    "foo.TXT",
+                                    "a long name.txt",
+                                    "a long NAME.txt",
+                                    "a long name.TXT",
+                                    ".hidden",
+                                    ".Hidden",
+                                    ".a very long hidden name",
+                                    "LONGNA~1.TXT",
+                                    "naïve file.txt",
+                                    "tab\there",
+                                    std::string(200, 'x')};
   for (int i = 0; i < 30; ++i) hosts.push_back("generated file " + std::to_string(i) + ".text");
   const std::vector<std::string> first = AssignDosNames(hosts);
   std::set<std::string> distinct(first.begin(), first.end());
@@ -110,13 +120,20 @@ TEST(DosNames, MaskMatching) {
     bool matches;
   };
   const Case cases[] = {
-      {"README.TXT", "*.*", true},   {"README", "*.*", true},
-      {"README", "*", true},         {"README.TXT", "*", false},
-      {"README.TXT", "*.TXT", true}, {"readme.txt", "*.TXT", true},
-      {"README.TXT", "R?ADME.*", true}, {"AB", "AB?", true},
-      {"ABC", "AB", false},          {"AB", "ABC", false},
-      {".bashrc", "*.*", true},      {".", "*.*", true},
-      {"..", "*.*", true},           {"A.B", "*.C", false},
+      {"README.TXT", "*.*", true},
+      {"README", "*.*", true},
+      {"README", "*", true},
+      {"README.TXT", "*", false},
+      {"README.TXT", "*.TXT", true},
+      {"readme.txt", "*.TXT", true},
+      {"README.TXT", "R?ADME.*", true},
+      {"AB", "AB?", true},
+      {"ABC", "AB", false},
+      {"AB", "ABC", false},
+      {".bashrc", "*.*", true},
+      {".", "*.*", true},
+      {"..", "*.*", true},
+      {"A.B", "*.C", false},
       {"LONGNA~1.TXT", "LONG*.T?T", true},
   };
   for (const Case& c : cases) {

@@ -112,7 +112,10 @@ TEST_F(InterpreterTest, ShellRunsTheUserShell) {
   EXPECT_TRUE(drive_.Exists("WORK/args.txt"));
   EXPECT_FALSE(RunCommandLine("ignored line"));
   EXPECT_EQ(drive_.ReadFile("WORK/args.txt"), "-c\nignored line\n");
-  if (saved) setenv("SHELL", previous.c_str(), 1); else unsetenv("SHELL");
+  if (saved)
+    setenv("SHELL", previous.c_str(), 1);
+  else
+    unsetenv("SHELL");
 }
 
 }  // namespace

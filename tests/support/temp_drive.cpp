@@ -17,8 +17,7 @@ namespace {
 std::string NewTemporaryDirectory() {
   std::random_device random;
   for (;;) {
-    const fs::path path =
-        fs::temp_directory_path() / ("tarnvex-drive-" + std::to_string(random()));
+    const fs::path path = fs::temp_directory_path() / ("tarnvex-drive-" + std::to_string(random()));
     if (fs::create_directory(path)) return fs::canonical(path).string();
   }
 }
@@ -46,7 +45,9 @@ std::string TempDrive::Host(const std::string& relative) const {
   return relative.empty() ? root_ : root_ + "/" + relative;
 }
 
-void TempDrive::MakeDir(const std::string& relative) const { fs::create_directories(Host(relative)); }
+void TempDrive::MakeDir(const std::string& relative) const {
+  fs::create_directories(Host(relative));
+}
 
 void TempDrive::MakeFile(const std::string& relative, const std::string& content) const {
   std::ofstream out(Host(relative), std::ios::binary);

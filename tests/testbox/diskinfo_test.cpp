@@ -3,8 +3,8 @@
 
 #include <gtest/gtest.h>
 
-#include <cerrno>
 #include <cctype>
+#include <cerrno>
 
 #include "testbox/dispatch.h"
 #include "tests/support/fixture.h"
@@ -120,7 +120,8 @@ double PictureValue(const std::string& field) {
   std::string digits;
   for (std::size_t i = first; i < field.size(); ++i) {
     const bool commaPlace = (field.size() - i) % 4 == 0;
-    if (commaPlace ? field[i] != ',' : !std::isdigit(static_cast<unsigned char>(field[i]))) return -1;
+    if (commaPlace ? field[i] != ',' : !std::isdigit(static_cast<unsigned char>(field[i])))
+      return -1;
     if (!commaPlace) digits += field[i];
   }
   return std::stod(digits);

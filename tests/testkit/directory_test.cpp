@@ -96,9 +96,9 @@ TEST_F(DirectoryTest, TreeModeDepthFirstIndented) {
   drive_.SetReadOnly("RO", true);
   drive_.MakeDir(".git/objects");
   drive_.MakeFile("DOS/FILE.TXT");
-  EXPECT_EQ(Read("C:\\*.*", 16), (std::vector<std::string>{"C:\\", "   DOS", "     UTIL",
-                                                          "       DEEP", "   GAMES", "   RO",
-                                                          "     INNER"}));
+  EXPECT_EQ(Read("C:\\*.*", 16),
+            (std::vector<std::string>{"C:\\", "   DOS", "     UTIL", "       DEEP", "   GAMES",
+                                      "   RO", "     INNER"}));
   EXPECT_TRUE(errors_.empty());
 }
 
@@ -199,7 +199,10 @@ TEST_F(DirectoryTest, LinksNeverMakeTheWalkLoop) {
 
 TEST_F(DirectoryTest, NamesOfEveryKindInTheLists) {
   drive_.MakeDir("with blank/caf\xC3\xA9");
-  drive_.MakeFile("ctl\x01" "file", "1");
+  drive_.MakeFile(
+      "ctl\x01"
+      "file",
+      "1");
   drive_.MakeFile(std::string(200, 'L'), "22");
   EXPECT_EQ(Read("C:\\*.*", 39),
             (std::vector<std::string>{"CTLFIL~1         1", "LLLLLL~1         2"}));
@@ -216,8 +219,9 @@ TEST_F(DirectoryTest, CountsBeyond32767Lines) {
 }
 
 TEST(SortPaneListTest, ByteOrderShorterFirst) {
-  PaneList list = {"", FileLine("B", 1), FileLine("ABC", 1), FileLine("AB.TXT", 1),
-                   FileLine("AB", 1), "untouched"};
+  PaneList list = {
+      "",         FileLine("B", 1), FileLine("ABC", 1), FileLine("AB.TXT", 1), FileLine("AB", 1),
+      "untouched"};
   SortPaneList(list, 4);
   EXPECT_EQ(list, (PaneList{"", FileLine("AB", 1), FileLine("AB.TXT", 1), FileLine("ABC", 1),
                             FileLine("B", 1), "untouched"}));
@@ -231,7 +235,8 @@ TEST(SortPaneListTest, SortsLikeStdSortWhateverTheInput) {
       for (int i = 1; i <= size; ++i) {
         std::string line;
         const int length = static_cast<int>(random() % 8);
-        for (int k = 0; k < length; ++k) line += static_cast<char>(kind == 2 ? 'a' + random() % 3 : random() % 256);
+        for (int k = 0; k < length; ++k)
+          line += static_cast<char>(kind == 2 ? 'a' + random() % 3 : random() % 256);
         list[static_cast<std::size_t>(i)] = line;
       }
       if (kind == 1) std::sort(list.begin() + 1, list.end());  // already sorted
