@@ -322,6 +322,12 @@ DosError GetCurrentDirectory(int drive, std::string& path) {
 DosError ChangeDirectory(const std::string& dosPath) {
   DosPlace place;
   if (DosError error = ResolveDirectory(dosPath, place)) return error;
+  // A drive's root is resolved without looking at the disk; a drive whose
+  // directory has gone is not ready.
+  struct stat status {};
+  if (place.IsRoot() && (stat(place.host.c_str(), &status) != 0 || !S_ISDIR(status.st_mode))) {
+    return DosError{71, 0, {}};
+  }
   drives[place.drive].current = place;
   return Ok();
 }

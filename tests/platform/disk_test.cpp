@@ -188,6 +188,7 @@ TEST_F(DiskTest, DriveWhoseDirectoryVanishedIsNotReady) {
   FindRecord record;
   EXPECT_EQ(FindFirst("D:\\*.*", 0x37, record).number, 71);
   EXPECT_EQ(ChangeDirectory("D:\\SUB").number, 71);
+  EXPECT_EQ(ChangeDirectory("D:\\").number, 71);
 }
 
 // ---- Names ------------------------------------------------------------------------
