@@ -53,7 +53,8 @@ void ReadMouse() {
 
 int WaitForMouseChange() {
   if (input.NoMouse == 1) return input.MouseButtons;
-  ReadMouse();
+  // The state at the call is the one the caller last read: reading again here
+  // would take the next queued report (a release) as the starting point.
   const int column = input.MouseColumn, row = input.MouseRow, buttons = input.MouseButtons;
   for (;;) {
     ReadMouse();

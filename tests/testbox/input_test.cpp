@@ -105,8 +105,11 @@ TEST_F(Input, MouseRowsAreKeptWithinTheLimits) {
 }
 
 TEST_F(Input, WaitForMouseChangeReturnsTheNewButtons) {
-  Feed(Script().MouseMove(5, 5).Press(5, 5));
+  Feed(Script().MouseMove(5, 5).Press(5, 5).Release(5, 5));
+  testbox::ReadMouse();
   EXPECT_EQ(testbox::WaitForMouseChange(), 1);
+  // A press just read and its release queued: the release is the change.
+  EXPECT_EQ(testbox::WaitForMouseChange(), 0);
 }
 
 TEST_F(Input, MouseSpeedSetsHorizontalAndDoubleVertical) {
