@@ -210,6 +210,22 @@ TEST_F(DirectoryTest, NamesOfEveryKindInTheLists) {
             (std::vector<std::string>{"C:\\", "   WITHBL~1", "     caf\xC3\xA9"}));
 }
 
+// DOS paths stop at 64 characters; host trees go deeper and are read whole.
+TEST_F(DirectoryTest, TreesDeeperThanDosPathsAreReadWhole) {
+  std::string host = "LEVEL1";
+  for (int level = 2; level <= 12; ++level) host += "/LEVEL" + std::to_string(level);
+  drive_.MakeDir(host);
+  drive_.MakeFile(host + "/LAST.TXT", "x");
+  const std::vector<std::string> tree = Read("C:\\*.*", 16);
+  ASSERT_EQ(tree.size(), 13u);
+  EXPECT_EQ(tree.back(), TreeLine(25, "LEVEL12"));
+  std::string dosPath = "C:\\" + host;
+  std::replace(dosPath.begin(), dosPath.end(), '/', '\\');
+  EXPECT_GT(dosPath.size(), 64u);
+  EXPECT_EQ(Read(dosPath + "\\*.*", 39), std::vector<std::string>{FileLine("LAST.TXT", 1)});
+  EXPECT_TRUE(errors_.empty());
+}
+
 TEST_F(DirectoryTest, CountsBeyond32767Lines) {
   const int files = 33000;
   for (int i = 0; i < files; ++i) drive_.MakeFile("F" + std::to_string(i));
