@@ -262,6 +262,14 @@ TEST_F(Panes, TheScrollBarMovesThroughTheList) {
     int wantCurrent, wantStart;
   } cases[] = {
       // Track rows 5 to 20: row 12 is 7/15 of the way, 100 x 7/15 = 46.7.
+      {"click in the middle of the track", 0, Script().Click(kBarColumn, 12), 47, 29},
+      {"drag to the bottom of the track", 0,
+       Script()
+           .Press(kBarColumn, 5)
+           .MouseMove(kBarColumn, 12, 1)
+           .MouseMove(kBarColumn, 20, 1)
+           .Release(kBarColumn, 20),
+       100, 82},
       {"drag to the middle of the track", 0,
        Script().Press(kBarColumn, 5).MouseMove(kBarColumn, 12, 1).Release(kBarColumn, 12), 47, 29},
       {"drag past the end stays at the last line", 0,
