@@ -151,10 +151,7 @@ void Pause() {
 }  // namespace
 
 DosError RunCommandLine(const std::string& line) {
-  if (recorder) {
-    recorder(line);
-    return Ok();
-  }
+  if (recorder) return recorder(line);
   if (IsPause(line)) {
     Pause();
     return Ok();
@@ -170,10 +167,7 @@ DosError RunCommandLine(const std::string& line) {
 }
 
 DosError RunShell() {
-  if (recorder) {
-    recorder("");
-    return Ok();
-  }
+  if (recorder) return recorder("");
   return RunChild({UserShell()}, {"/bin/sh"}, false);
 }
 

@@ -28,8 +28,10 @@ DosError RunCommandLine(const std::string& line);
 DosError RunShell();
 
 // Test seam: while a recorder is set, RunCommandLine hands it the line and
-// RunShell an empty line, and nothing is run.  An empty function removes it.
-using CommandRecorder = std::function<void(const std::string& line)>;
+// RunShell an empty line, nothing is run, and the recorder's answer is the
+// result (a test can make the interpreter fail to start).  An empty function
+// removes it.
+using CommandRecorder = std::function<DosError(const std::string& line)>;
 void SetCommandRecorder(CommandRecorder recorder);
 
 }  // namespace platform

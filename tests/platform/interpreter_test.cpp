@@ -94,7 +94,10 @@ TEST_F(InterpreterTest, PauseWaitsForOneKey) {
 
 TEST_F(InterpreterTest, RecorderSeesLinesAndNothingRuns) {
   std::vector<std::string> lines;
-  SetCommandRecorder([&lines](const std::string& line) { lines.push_back(line); });
+  SetCommandRecorder([&lines](const std::string& line) {
+    lines.push_back(line);
+    return Ok();
+  });
   EXPECT_FALSE(RunCommandLine("touch C:\\WORK\\X"));
   EXPECT_FALSE(RunCommandLine("pause"));
   EXPECT_FALSE(RunShell());

@@ -18,11 +18,17 @@ class Interpreter : public testsupport::ScreenTest {
   void SetUp() override {
     ScreenTest::SetUp();
     testit::InstallErrorTrap();
-    platform::SetCommandRecorder([this](const std::string& line) { lines_.push_back(line); });
+    platform::SetCommandRecorder([this](const std::string& line) {
+      lines_.push_back(line);
+      if (failures_ == 0) return platform::Ok();
+      --failures_;
+      return platform::DosError{71, 0, {}};
+    });
   }
   void TearDown() override { platform::SetCommandRecorder(nullptr); }
 
   std::vector<std::string> lines_;
+  int failures_ = 0;  // how many starts fail with "disk not ready" first
 };
 
 TEST_F(Interpreter, CommandLineIsHandedOverUnchanged) {
@@ -49,6 +55,19 @@ TEST_F(Interpreter, TheScreenStaysAsTheCallerLeftIt) {
   EXPECT_TRUE(platform::VideoPage(0) == page);
   EXPECT_EQ(platform::CursorRow(), row);
   EXPECT_EQ(platform::CursorColumn(), column);
+}
+
+TEST_F(Interpreter, AFailedStartGoesToTheTrapAndRetryStartsItAgain) {
+  failures_ = 1;
+  Feed(headless::Script().Char('x'));  // any key but Esc at the insert-disk prompt retries
+  testit::RunCommandLine("dir");
+  EXPECT_EQ(lines_, (std::vector<std::string>{"dir", "dir"}));
+}
+
+TEST_F(Interpreter, AFailedShellStartEndsTheProgramOnEsc) {
+  failures_ = 1;
+  Feed(headless::Script().Esc());
+  EXPECT_THROW(testit::RunShell(), headless::ProgramEnded);
 }
 
 }  // namespace

@@ -174,7 +174,10 @@ TEST_F(StartUp, EnterOnTheDrivePaneWithoutALineDoesNothing) {
 
 TEST_F(StartUp, DosCommandLineRunsTheCommandAndRebuildsFromTheRoot) {
   std::vector<std::string> lines;
-  platform::SetCommandRecorder([&](const std::string& line) { lines.push_back(line); });
+  platform::SetCommandRecorder([&](const std::string& line) {
+    lines.push_back(line);
+    return platform::Ok();
+  });
   Start();
   Loop(Script().AltKey(46).Text("dir").Enter());  // Alt+C: dos-Command line
   EXPECT_EQ(lines, (std::vector<std::string>{"dir", "pause"}));
