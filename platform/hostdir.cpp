@@ -11,7 +11,6 @@
 #include <algorithm>
 #include <cerrno>
 #include <ctime>
-#include <map>
 #include <unordered_map>
 
 #include "platform/disk.h"
@@ -22,10 +21,10 @@ namespace {
 
 DiskFault diskFault;
 
-std::map<std::string, std::weak_ptr<const HostListing>> liveListings;
+std::unordered_map<std::string, std::weak_ptr<const HostListing>> liveListings;
 
 // The listings read while a snapshot lives, and how many snapshots live.
-std::map<std::string, std::shared_ptr<const HostListing>> snapshotListings;
+std::unordered_map<std::string, std::shared_ptr<const HostListing>> snapshotListings;
 int snapshotDepth = 0;
 
 // Kernel file systems that are no storage: walks never enter them.
@@ -178,6 +177,22 @@ ListingSnapshot::~ListingSnapshot() {
   if (--snapshotDepth == 0) snapshotListings.clear();
 }
 
+namespace {
+
+// Drops the entries of listings nobody holds any more.  The scan runs only
+// when the table has doubled since the last one, so a walk that keeps many
+// listings alive stays linear.
+void ForgetExpiredListings() {
+  static std::size_t sizeAfterLastScan = 0;
+  if (liveListings.size() < 2 * sizeAfterLastScan + 64) return;
+  for (auto it = liveListings.begin(); it != liveListings.end();) {
+    it = it->second.expired() ? liveListings.erase(it) : std::next(it);
+  }
+  sizeAfterLastScan = liveListings.size();
+}
+
+}  // namespace
+
 DosError ReadListing(const std::string& hostDir, char drive,
                      std::shared_ptr<const HostListing>& listing) {
   if (snapshotDepth > 0) {
@@ -229,9 +244,7 @@ DosError ReadListing(const std::string& hostDir, char drive,
   std::sort(result->entries.begin(), result->entries.end(),
             [](const HostEntry& a, const HostEntry& b) { return a.dosName < b.dosName; });
 
-  for (auto it = liveListings.begin(); it != liveListings.end();) {
-    it = it->second.expired() ? liveListings.erase(it) : std::next(it);
-  }
+  ForgetExpiredListings();
   liveListings[hostDir] = result;
   if (snapshotDepth > 0) snapshotListings[hostDir] = result;
   listing = std::move(result);

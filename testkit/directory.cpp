@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cctype>
-#include <optional>
 #include <tuple>
 #include <utility>
 
@@ -36,7 +35,7 @@ bool IsSubdirectory(const platform::FindRecord& record) {
 }
 
 void ShowEmptyDirectory(PaneList& list, int& count) {
-  ResizePaneList(list, testbox::settings.PaneArraySize);
+  ResizePaneList(list, std::max(testbox::settings.PaneArraySize, 1));
   list[1] = kEmptyDirectoryLine;
   count = 1;
 }
@@ -150,10 +149,9 @@ std::string TreeLine(int indent, const std::string& name) {
 void ReadDirectory(const std::string& mask, PaneList& list, int attribute, int& count) {
   const Location here = RememberLocation(mask);
   const bool treeMode = (attribute & platform::kDirectory) != 0;
-  // Both passes of a file list see one state of its directory.  (A tree is
-  // read twice: keeping a whole drive's entries would cost too much memory.)
-  std::optional<platform::ListingSnapshot> sameDirectory;
-  if (!treeMode) sameDirectory.emplace();
+  // Both passes see one state of the directories they read, and each
+  // directory is read from the disk once.
+  const platform::ListingSnapshot sameDirectories;
   int counter = treeMode ? 1 : 0;
   count = testbox::CountEntries(mask, attribute, counter);
   RestoreLocation(here);

@@ -11,6 +11,7 @@
 #include "platform/disk.h"
 #include "testbox/diskinfo.h"
 #include "testbox/dispatch.h"
+#include "testbox/settings.h"
 #include "tests/support/fixture.h"
 #include "tests/support/temp_drive.h"
 
@@ -81,6 +82,12 @@ TEST_F(DirectoryTest, ListSizeFollowsTheScreen) {
   EXPECT_EQ(LastLine(list_), 40);
 }
 
+TEST_F(DirectoryTest, EmptyLineFitsBeforeThePaneSizesAreSet) {
+  testbox::settings.PaneArraySize = 0;
+  drive_.MakeDir("ONLY");
+  EXPECT_EQ(Read("C:\\ONLY\\*.*", 39), std::vector<std::string>{kEmptyDirectoryLine});
+}
+
 TEST_F(DirectoryTest, DirectoryWithoutFilesGivesTheEmptyLine) {
   drive_.MakeDir("ONLY/SUB");
   list_ = {"", "old", "lines"};
@@ -130,21 +137,31 @@ TEST_F(DirectoryTest, MissingDirectoryGoesToTheTrap) {
   EXPECT_EQ(errors_.front(), 76);
 }
 
-// Another program creates directories between the counting and the filling
-// pass: the list grows instead of being written past its end.
-TEST_F(DirectoryTest, TreeGrowingBetweenThePassesGrowsTheList) {
+// Another program creates directories while the tree is read: both passes
+// see the tree in one state, so the list matches what was counted.
+TEST_F(DirectoryTest, TreeGrowingDuringTheReadIsSeenInOneState) {
   drive_.MakeDir("FIRST");
-  int rootReads = 0;
   platform::SetDiskFault([&](std::string_view operation, const std::string& host) {
-    if (operation == "list" && host == drive_.Root() && ++rootReads == 2) {
+    if (operation == "list" && host == drive_.Host("FIRST")) {
       for (int i = 0; i < 60; ++i) drive_.MakeDir("NEW" + std::to_string(i) + "/X");
     }
     return 0;
   });
-  const std::vector<std::string> lines = Read("C:\\*.*", 16);
-  EXPECT_EQ(lines.size(), 2u + 120u);
-  EXPECT_EQ(LastLine(list_), 122);
-  EXPECT_EQ(lines.back(), "     X");
+  EXPECT_EQ(Read("C:\\*.*", 16), (std::vector<std::string>{"C:\\", "   FIRST"}));
+  EXPECT_EQ(Read("C:\\*.*", 16).size(), 2u + 120u);  // the next read sees them
+}
+
+// A fill that finds more lines than its list holds grows the list instead of
+// writing past its end.
+TEST_F(DirectoryTest, FillingMoreLinesThanCountedGrowsTheList) {
+  for (int i = 0; i < 40; ++i) drive_.MakeDir("D" + std::to_string(i) + "/X");
+  PaneList small(3);
+  int index = 1;
+  int indent = 1;
+  FillTree("C:\\*.*", small, index, indent);
+  EXPECT_EQ(index, 81);
+  EXPECT_GE(LastLine(small), 81);
+  EXPECT_EQ(small[81], "     X");
 }
 
 // Both passes of a file list see the directory in one state: it is read once.
@@ -179,7 +196,7 @@ TEST_F(DirectoryTest, DirectoryDeletedWhileTheTreeIsRead) {
   drive_.MakeDir("B/B1");
   int aReads = 0;
   platform::SetDiskFault([&](std::string_view operation, const std::string& host) {
-    if (operation == "list" && host == drive_.Host("A") && ++aReads == 2) {
+    if (operation == "list" && host == drive_.Host("A") && ++aReads == 1) {
       fs::remove_all(drive_.Host("B"));
     }
     return 0;
