@@ -30,7 +30,7 @@ std::int64_t FreeDiskBytes();
 // whole.  When the query fails the line is left as it is (the next disk step
 // reports the failure).
 void ShowDiskSpace();
-// True when a file matches the specification with the search attribute 27h
+// True when a file matches the path or mask with the search attribute 27h
 // (read-only, hidden, system and archive files; no directories).
 bool FileExists(const std::string& spec);
 // Counts the entries of a mask (C:\*.*) into counter and returns it.  With

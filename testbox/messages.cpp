@@ -86,7 +86,7 @@ struct ButtonDialog {
   std::vector<int> buttonColumns;  // where each button's "<" stands
 };
 
-// Splits "[lines][buttons]"; false when the spec is not of that form.
+// Splits "[lines][buttons]"; false when the text is not of that form.
 bool ParseDialogSpec(const std::string& spec, ButtonDialog& d) {
   if (spec.size() < 2 || spec.front() != '[' || spec.back() != ']') return false;
   const std::size_t open = spec.find('[', 1);
