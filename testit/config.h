@@ -18,9 +18,10 @@ inline const std::string NotPresent = "Not Present";
 struct ConfigRecord {
   std::string UnzipPath, ZipPath, ArcPath, ScanPath, ProgramPath;  // 65 bytes each
   std::string SavedDate;                                           // MM-DD-YYYY
-  int ArchiverVersion = 0;
-  int VideoLines = 0;
-  int TextColor = 0, BackgroundColor = 0, WindowColor = 0, CursorColor = 0;
+  // The installer's defaults: PKZIP 2.xx, 25 lines, white, blue, blue, red.
+  int ArchiverVersion = 2;
+  int VideoLines = 25;
+  int TextColor = 7, BackgroundColor = 1, WindowColor = 1, CursorColor = 4;
 };
 
 struct ConfigState {

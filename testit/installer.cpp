@@ -149,18 +149,13 @@ void ReturnTo(const std::string& startDrive, const std::string& startDirectory) 
 
 void WriteInstalledRecord(const std::string (&results)[5], const std::string& directory) {
   ConfigRecord& r = config.Record;
+  r = ConfigRecord{};
   r.UnzipPath = results[0];
   r.ZipPath = results[1];
   r.ArcPath = results[2];
   r.ScanPath = results[3];
   r.ProgramPath = results[4];
   r.SavedDate = platform::DateText();
-  r.ArchiverVersion = 2;
-  r.VideoLines = 25;
-  r.TextColor = 7;
-  r.BackgroundColor = 1;
-  r.WindowColor = 1;
-  r.CursorColor = 4;
   WriteConfigRecord(ConfigFilePath(directory));
 }
 

@@ -24,12 +24,6 @@ ConfigRecord InstalledRecord() {
   r.ScanPath = testit::NotPresent;
   r.ProgramPath = "C:\\TARNVEX\\TARNVEX.EXE";
   r.SavedDate = "12-13-2026";
-  r.ArchiverVersion = 2;
-  r.VideoLines = 25;
-  r.TextColor = 7;
-  r.BackgroundColor = 1;
-  r.WindowColor = 1;
-  r.CursorColor = 4;
   return r;
 }
 

@@ -31,12 +31,6 @@ std::string DefaultRecord() {
   record.UnzipPath = record.ZipPath = record.ArcPath = record.ScanPath = testit::NotPresent;
   record.ProgramPath = "C:\\HOME\\TARNVEX.EXE";
   record.SavedDate = "12-13-2026";
-  record.ArchiverVersion = 2;
-  record.VideoLines = 25;
-  record.TextColor = 7;
-  record.BackgroundColor = 1;
-  record.WindowColor = 1;
-  record.CursorColor = 4;
   return testit::EncodeConfigRecord(record);
 }
 
