@@ -16,6 +16,7 @@
 #include "testbox/settings.h"
 #include "testbox/windows.h"
 #include "testit/interpreter.h"
+#include "testit/startup.h"
 #include "testkit/directory.h"
 #include "testkit/drives.h"
 #include "testkit/panes.h"
@@ -76,11 +77,7 @@ void RebuildPanesAfterDos() {
   testkit::SetSelectedDrive(drive.substr(0, 1));
   testkit::SetTreeTitle("Drive " + drive + " Tree");
   testkit::SetFileTitle(drive + "\\*.*");
-  testkit::DirectoryLists& lists = testkit::directory;
-  testkit::BuildDriveList(lists.DriveList, lists.DriveCount);
-  testkit::ReadDirectory(drive + "\\*.*", lists.TreeList, 16, lists.TreeCount);
-  testkit::ReadDirectory(drive + "\\*.*", lists.FileList, 39, lists.FileCount);
-  testkit::panes.PaneCount = {0, lists.DriveCount, lists.TreeCount, lists.FileCount};
+  ReadMainLists(drive + "\\*.*", drive + "\\*.*");
   testkit::Unselect();
   testkit::RedrawPanes({1, 2, 3});
 }

@@ -108,17 +108,21 @@ void OpenFixedWindows() {
 void ReadStartDrive() {
   testbox::ShowMessage("Reading Current Drive and Building Directory Tree", 0);
   platform::Present();
-  testkit::DirectoryLists& lists = testkit::directory;
-  testkit::BuildDriveList(lists.DriveList, lists.DriveCount);
-  testkit::ReadDirectory(start.StartDrive + "\\*.*", lists.TreeList, 16, lists.TreeCount);
-  testkit::ReadDirectory(start.StartPath + "\\*.*", lists.FileList, 39, lists.FileCount);
-  panes.PaneCount = {0, lists.DriveCount, lists.TreeCount, lists.FileCount};
+  ReadMainLists(start.StartDrive + "\\*.*", start.StartPath + "\\*.*");
   platform::WaitForInputFor(2000);
   testbox::SaveScreen(0);
   testbox::ShowDiskSpace();
 }
 
 }  // namespace
+
+void ReadMainLists(const std::string& treeMask, const std::string& fileMask) {
+  testkit::DirectoryLists& lists = testkit::directory;
+  testkit::BuildDriveList(lists.DriveList, lists.DriveCount);
+  testkit::ReadDirectory(treeMask, lists.TreeList, 16, lists.TreeCount);
+  testkit::ReadDirectory(fileMask, lists.FileList, 39, lists.FileCount);
+  panes.PaneCount = {0, lists.DriveCount, lists.TreeCount, lists.FileCount};
+}
 
 void StartUp() {
   InstallErrorTrap();

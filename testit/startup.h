@@ -11,6 +11,10 @@ struct StartState {
 };
 extern StartState start;
 
+// Reads the drive list, the tree of treeMask and the files of fileMask into
+// the main lists and hands their counts to the panes.
+void ReadMainLists(const std::string& treeMask, const std::string& fileMask);
+
 // Every start-up step in order, up to the main loop.
 void StartUp();
 // The main loop; never returns (the program ends through the quit
