@@ -2,6 +2,7 @@
 // What a backend (terminal or headless) provides to the platform services, and
 // what the services share with it.  Only platform/ includes this header.
 #include <cstdint>
+#include <string>
 
 #include "platform/clock.h"
 #include "platform/keyboard.h"
@@ -12,13 +13,15 @@ namespace platform {
 
 // One input event in arrival order.
 struct InputEvent {
-  enum class Type { Key, Shift, Mouse };
+  enum class Type { Key, Shift, Mouse, Paste };
   Type type = Type::Key;
   Key key;              // Type::Key
   int shiftFlags = 0;   // Type::Shift: the new shift flags
   int buttons = 0;      // Type::Mouse: 1 left, 2 right, 4 middle
   int column = 1;       // Type::Mouse: 1-based text cell
   int row = 1;
+  int wheel = 0;        // Type::Mouse: wheel steps, negative up (no button change)
+  std::string text;     // Type::Paste: code-page-437 printable characters
 };
 
 class Backend {
@@ -43,8 +46,9 @@ class Backend {
 void SetBackend(Backend* backend);
 Backend& CurrentBackend();
 
-// Adds an event to the input queue (keys and shift changes in one stream,
-// mouse reports in another, each in arrival order).
+// Adds an event to the input queue (keys, pastes and shift changes in one
+// stream, mouse reports in another, each in arrival order).  Motion merges
+// only into motion: a press or release keeps its own position.
 void QueueInput(const InputEvent& event);
 // True when no event waits in either stream.
 bool InputQueuesEmpty();

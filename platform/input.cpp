@@ -10,7 +10,13 @@
 // program reads the next key or waits.  A wait (WaitForInput) lets one held event
 // through, as time passing would.  The mouse stream gives one report per read,
 // so a press is always seen before its release.
+//
+// A wait is told what it waits for and sleeps until that can have changed:
+// input its loop does not read is consumed or set aside and never wakes it
+// again, so no waiting loop can spin.
+#include <algorithm>
 #include <deque>
+#include <string>
 
 #include "platform/backend.h"
 #include "platform/keyboard.h"
@@ -24,13 +30,26 @@ ScreenState VideoPart();
 
 namespace {
 
+// A mouse report in the queue; motion is a report with the buttons of the one
+// before it.
+struct MouseReport {
+  InputEvent event;
+  bool motion;
+};
+
 struct InputState {
   std::deque<InputEvent> keyboardStream;
-  std::deque<InputEvent> mouseStream;
-  std::deque<Key> keyBuffer;  // keys typed and not yet read
+  std::deque<MouseReport> mouseStream;
+  std::deque<InputEvent> keyBuffer;  // keys and pastes typed and not yet read
   int shiftFlags = 0;
   bool shiftUnseen = false;   // the last shift change was not yet read
   bool keyJustTaken = false;  // a key was read: the shift state stays as it was typed
+  int lastQueuedButtons = 0;  // the buttons of the newest mouse report queued
+  // A wait returned for the mouse report at the head; mouseReads then.
+  bool wokeForMouse = false;
+  long mouseReadsAtWake = 0;
+  long mouseReads = 0;
+  long waits = 0;
   // Mouse driver.
   MouseState mouse;
   int hideCount = 1;
@@ -61,7 +80,7 @@ void ApplyKeyboardEvent() {
     s.shiftFlags = event.shiftFlags;
     s.shiftUnseen = true;
   } else {
-    s.keyBuffer.push_back(event.key);
+    s.keyBuffer.push_back(std::move(event));
   }
 }
 
@@ -78,6 +97,35 @@ int ClampY(int y) {
   return y < s.minY ? s.minY : (y > s.maxY ? s.maxY : y);
 }
 
+// The driver takes the report at the head of the mouse queue.
+void ApplyMouseReport() {
+  InputState& s = State();
+  const InputEvent event = s.mouseStream.front().event;
+  s.mouseStream.pop_front();
+  s.mouse.buttons = event.buttons;
+  s.mouse.x = (event.column - 1) * 8;
+  s.mouse.y = ClampY((event.row - 1) * 8);
+  s.mouse.wheel += event.wheel;
+}
+
+// True when the queue holds input that the wait is for; input of other kinds
+// is consumed or set aside as WaitFor says.
+bool InputForWait(WaitFor what) {
+  InputState& s = State();
+  if (what == WaitFor::Keys) {
+    while (!s.mouseStream.empty()) ApplyMouseReport();
+  }
+  if (!s.keyboardStream.empty()) return true;
+  if (what != WaitFor::KeysAndMouse || s.mouseStream.empty()) return false;
+  if (s.wokeForMouse && s.mouseReads == s.mouseReadsAtWake) {
+    // The loop did not read the report that woke it: it never will.
+    ApplyMouseReport();
+    s.wokeForMouse = false;
+    return !s.mouseStream.empty() && InputForWait(what);
+  }
+  return true;
+}
+
 }  // namespace
 
 void QueueInput(const InputEvent& event) {
@@ -86,12 +134,14 @@ void QueueInput(const InputEvent& event) {
     s.keyboardStream.push_back(event);
     return;
   }
-  // Motion with the same buttons as the report before it only moves the
-  // pointer: keep the newest position, so a moving mouse never lags behind.
-  if (!s.mouseStream.empty() && s.mouseStream.back().buttons == event.buttons) {
-    s.mouseStream.back() = event;
+  const bool motion = event.buttons == s.lastQueuedButtons && event.wheel == 0;
+  s.lastQueuedButtons = event.buttons;
+  // Motion after motion only moves the pointer: keep the newest position, so a
+  // moving mouse never lags behind.  A press or release keeps its own place.
+  if (motion && !s.mouseStream.empty() && s.mouseStream.back().motion) {
+    s.mouseStream.back().event = event;
   } else {
-    s.mouseStream.push_back(event);
+    s.mouseStream.push_back({event, motion});
   }
 }
 
@@ -103,8 +153,22 @@ bool ReadKey(Key& key) {
   InputState& s = State();
   s.keyJustTaken = false;
   AdvanceKeyboard();
+  if (!s.keyBuffer.empty() && s.keyBuffer.front().type == InputEvent::Type::Paste) {
+    s.keyBuffer.pop_front();  // a paste is data: a reader of keys drops it
+  }
   if (s.keyBuffer.empty()) return false;
-  key = s.keyBuffer.front();
+  key = s.keyBuffer.front().key;
+  s.keyBuffer.pop_front();
+  s.keyJustTaken = true;
+  return true;
+}
+
+bool ReadPaste(std::string& text) {
+  InputState& s = State();
+  s.keyJustTaken = false;
+  AdvanceKeyboard();
+  if (s.keyBuffer.empty() || s.keyBuffer.front().type != InputEvent::Type::Paste) return false;
+  text = std::move(s.keyBuffer.front().text);
   s.keyBuffer.pop_front();
   s.keyJustTaken = true;
   return true;
@@ -121,8 +185,20 @@ bool InputPending() {
   return !s.keyboardStream.empty() || !s.mouseStream.empty() || !s.keyBuffer.empty();
 }
 
-void WaitForInput(const char* waitName) {
+void WaitForInput(const char* waitName, WaitFor what, int timeoutMs) {
   InputState& s = State();
+  ++s.waits;
+  Backend& backend = CurrentBackend();
+  const std::int64_t start = backend.Milliseconds();
+  std::int64_t deadline = start + (1000 - start % 1000);
+  if (timeoutMs >= 0) deadline = std::min<std::int64_t>(deadline, start + timeoutMs);
+  backend.Present();
+  for (;;) {
+    if (InputForWait(what)) break;
+    const std::int64_t left = deadline - backend.Milliseconds();
+    if (left <= 0) return;
+    backend.Pump(static_cast<int>(left), waitName);
+  }
   if (!s.keyboardStream.empty()) {
     // Time passes: a held shift change counts as seen and the next event comes.
     s.shiftUnseen = false;
@@ -130,25 +206,24 @@ void WaitForInput(const char* waitName) {
     ApplyKeyboardEvent();
     return;
   }
-  if (!s.mouseStream.empty()) return;
-  Backend& backend = CurrentBackend();
-  backend.Present();
-  const std::int64_t ms = backend.Milliseconds();
-  const int untilNextSecond = static_cast<int>(1000 - ms % 1000);
-  backend.Pump(untilNextSecond, waitName);
+  s.wokeForMouse = true;
+  s.mouseReadsAtWake = s.mouseReads;
 }
 
 bool WaitForInputFor(int milliseconds) {
   Backend& backend = CurrentBackend();
   const std::int64_t deadline = backend.Milliseconds() + milliseconds;
   backend.Present();
-  while (!InputPending()) {
+  InputState& s = State();
+  for (;;) {
+    if (InputForWait(WaitFor::Keys) || !s.keyBuffer.empty()) return true;
     const std::int64_t left = deadline - backend.Milliseconds();
     if (left <= 0) return false;
     backend.Pump(static_cast<int>(left), nullptr);
   }
-  return true;
 }
+
+long WaitCount() { return State().waits; }
 
 void FlushInput() {
   InputState& s = State();
@@ -158,6 +233,7 @@ void FlushInput() {
   s.mouseStream.clear();
   s.shiftUnseen = false;
   s.keyJustTaken = false;
+  s.wokeForMouse = false;
 }
 
 // Mouse driver.
@@ -183,14 +259,12 @@ bool MouseCursorShown() { return State().hideCount == 0; }
 MouseState MouseRead() {
   FetchIfIdle();
   InputState& s = State();
-  if (!s.mouseStream.empty()) {
-    const InputEvent event = s.mouseStream.front();
-    s.mouseStream.pop_front();
-    s.mouse.buttons = event.buttons;
-    s.mouse.x = (event.column - 1) * 8;
-    s.mouse.y = ClampY((event.row - 1) * 8);
-  }
-  return s.mouse;
+  ++s.mouseReads;
+  s.wokeForMouse = false;
+  if (!s.mouseStream.empty()) ApplyMouseReport();
+  const MouseState state = s.mouse;
+  s.mouse.wheel = 0;
+  return state;
 }
 
 void MouseSetVerticalLimits(int minY, int maxY) {

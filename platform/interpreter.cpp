@@ -100,8 +100,34 @@ std::vector<char*> Pointers(std::vector<std::string>& texts) {
   _exit(127);
 }
 
-// Runs a child on the handed-over terminal and waits for it.  The program
-// ignores the terminal's interrupt and quit keys meanwhile, as a shell does.
+// The terminal's interrupt and quit keys are ignored while another program
+// has the terminal, as a shell does: ignored before the terminal is handed
+// over (cooked mode makes them signals) and restored only after it is taken
+// back (raw again).
+class TerminalLent {
+ public:
+  TerminalLent() {
+    struct sigaction ignore {};
+    ignore.sa_handler = SIG_IGN;
+    sigemptyset(&ignore.sa_mask);
+    sigaction(SIGINT, &ignore, &oldInterrupt_);
+    sigaction(SIGQUIT, &ignore, &oldQuit_);
+    std::fflush(nullptr);
+    HandOverTerminal();
+  }
+  ~TerminalLent() {
+    TakeBackTerminal();
+    sigaction(SIGINT, &oldInterrupt_, nullptr);
+    sigaction(SIGQUIT, &oldQuit_, nullptr);
+  }
+  TerminalLent(const TerminalLent&) = delete;
+  TerminalLent& operator=(const TerminalLent&) = delete;
+
+ private:
+  struct sigaction oldInterrupt_ {}, oldQuit_{};
+};
+
+// Runs a child on the handed-over terminal and waits for it.
 DosError RunChild(std::vector<std::string> command, std::vector<std::string> fallback,
                   bool onlyNoExec) {
   std::string directory;
@@ -109,26 +135,20 @@ DosError RunChild(std::vector<std::string> command, std::vector<std::string> fal
   std::vector<char*> commandPointers = Pointers(command);
   std::vector<char*> fallbackPointers = Pointers(fallback);
 
-  std::fflush(nullptr);
-  HandOverTerminal();
-  struct sigaction ignore {
-  }, oldInterrupt{}, oldQuit{};
-  ignore.sa_handler = SIG_IGN;
-  sigaction(SIGINT, &ignore, &oldInterrupt);
-  sigaction(SIGQUIT, &ignore, &oldQuit);
-  const pid_t child = fork();
-  if (child == 0) {
-    ExecuteInChild(directory, commandPointers.data(), fallbackPointers.data(), onlyNoExec);
-  }
-  const int forkError = child < 0 ? errno : 0;
-  if (child > 0) {
-    int status = 0;
-    while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
+  int forkError = 0;
+  {
+    const TerminalLent lent;
+    const pid_t child = fork();
+    if (child == 0) {
+      ExecuteInChild(directory, commandPointers.data(), fallbackPointers.data(), onlyNoExec);
+    }
+    forkError = child < 0 ? errno : 0;
+    if (child > 0) {
+      int status = 0;
+      while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
+      }
     }
   }
-  sigaction(SIGINT, &oldInterrupt, nullptr);
-  sigaction(SIGQUIT, &oldQuit, nullptr);
-  TakeBackTerminal();
   if (forkError != 0) return DosError{7, 0, {}};
   return Ok();
 }
@@ -138,14 +158,17 @@ bool IsPause(const std::string& line) {
   return words.size() == 1 && EqualNoCase(words[0], "pause");
 }
 
+// The prompt is written where the last output ended; then one key (mouse
+// reports and pastes meanwhile are consumed and never wake the wait).
 void Pause() {
-  HandOverTerminal();
-  if (write(STDOUT_FILENO, kPausePrompt, sizeof kPausePrompt - 1) < 0) {
-    // Nowhere to show the prompt; the wait for a key still follows.
+  {
+    const TerminalLent lent;
+    if (write(STDOUT_FILENO, kPausePrompt, sizeof kPausePrompt - 1) < 0) {
+      // Nowhere to show the prompt; the wait for a key still follows.
+    }
   }
-  TakeBackTerminal();
   Key key;
-  while (!ReadKey(key)) WaitForInput("pause");
+  while (!ReadKey(key)) WaitForInput("pause", WaitFor::Keys);
 }
 
 }  // namespace

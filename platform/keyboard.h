@@ -7,6 +7,7 @@
 // one event, so a program that polls sees Alt go down before the key typed
 // with it, and a mouse press before its release.
 #include <cstdint>
+#include <string>
 
 namespace platform {
 
@@ -26,15 +27,38 @@ bool ReadKey(Key& key);
 // The shift flags (kRightShift | kLeftShift | kCtrl | kAlt).
 int ShiftFlags();
 
+// Takes the pasted text at the head of the keyboard queue, if any: printable
+// code-page-437 characters only (a paste's control characters are dropped and
+// a newline ends it).  A paste is never given out by ReadKey: whoever reads
+// keys but not pastes drops it.
+bool ReadPaste(std::string& text);
+
 // True when an input event is queued and not yet taken by a read.
 bool InputPending();
-// Blocks until input is queued or the next second of the clock begins.  The
-// name says which wait of the program this is (the test backend reports it
-// when its script has run out).
-void WaitForInput(const char* waitName);
-// Blocks until input is queued or the given number of milliseconds passed;
-// true when input is queued.  Used for the pauses that a key ends early.
+
+// What a wait waits for.  A wait sleeps until that can have changed; input of
+// another kind never wakes it:
+// - Keys: keys (and pastes); mouse reports that come meanwhile are consumed
+//   (the driver's position and buttons follow them).
+// - KeysAndMouse: keys and mouse reports; a mouse report that woke one wait and
+//   was not read before the next wait is consumed by it.
+// - Shift: a change of the shift flags (any keyboard event may be one); mouse
+//   reports are set aside, queued for a later read.
+enum class WaitFor { Keys, KeysAndMouse, Shift };
+
+// Blocks until input of the kind is queued, the next second of the clock
+// begins, or timeoutMs (when not negative) passed.  The name says which wait
+// of the program this is (the test backend reports it when its script has run
+// out).
+void WaitForInput(const char* waitName, WaitFor what = WaitFor::KeysAndMouse,
+                  int timeoutMs = -1);
+// Blocks until a key is queued or the given number of milliseconds passed;
+// true when a key is queued.  Used for the pauses that a key ends early; mouse
+// reports meanwhile are consumed.
 bool WaitForInputFor(int milliseconds);
+// How many times a wait of the program blocked (for tests that check that a
+// waiting loop sleeps instead of spinning).
+long WaitCount();
 // Drops every queued key and mouse report (used after a child process).
 void FlushInput();
 

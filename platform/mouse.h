@@ -7,6 +7,8 @@ struct MouseState {
   int buttons = 0;  // 1 left, 2 right, 4 middle
   int x = 0;        // pixels: (column - 1) * 8
   int y = 0;        // pixels: (row - 1) * 8
+  int wheel = 0;    // wheel steps since the last read: negative up, positive down
+                    // (the wheel extension of later drivers, CuteMouse's BH)
 };
 
 // Function 0: reset and detect; false when there is no mouse.  After a reset

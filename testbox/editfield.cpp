@@ -128,9 +128,26 @@ bool HandleCharacter(Field& f) {
   }
 }
 
+// Pasted text is data: it goes in whole at the cursor when the field has room
+// for all of it, else nothing goes in and the field beeps, so no cut-off text
+// can be confirmed.  It never ends the editing.
+void TakePaste(Field& f) {
+  const int room = f.width - static_cast<int>(f.text.size());
+  if (static_cast<int>(input.Paste.size()) > room) {
+    platform::Beep();
+    return;
+  }
+  f.text.insert(static_cast<std::size_t>(f.p), input.Paste);
+  f.p += static_cast<int>(input.Paste.size());
+}
+
 // One event of the field's loop.  Returns true when the editing goes on.
 bool HandleEvent(Field& f, int foreground, int background) {
   if (!EventCommand().empty() || event.Source > 1) return false;  // a command is pending
+  if (!input.Paste.empty()) {
+    TakePaste(f);
+    return true;
+  }
   if (input.MouseButtons > 1) input.KeyChar = "\x1B";
   if (input.MouseButtons == 1 && !PlaceCursorByClick(f)) return false;
   SetColor(foreground, background);
@@ -149,6 +166,8 @@ void EditField(std::string& text, int& length, int& column, int& row, int& field
   SetColor(foreground, background);
   event.Source = 0;
 
+  const int tookPaste = input.TakesPaste;
+  input.TakesPaste = 1;
   for (;;) {
     ShowMouse(0);
     if (f.p >= f.width) f.p = f.width - 1;
@@ -158,6 +177,8 @@ void EditField(std::string& text, int& length, int& column, int& row, int& field
     if (!HandleEvent(f, foreground, background)) break;
     if (f.p < 0) f.p = 0;
   }
+  input.TakesPaste = tookPaste;
+  input.Paste.clear();
 
   text = TrimField(text);  // trailing blanks removed
   platform::SetCursorVisible(false);

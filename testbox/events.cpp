@@ -78,6 +78,37 @@ void OfferCommand() {
   WaitForAltRelease();
 }
 
+// A held mouse button repeats as a program of the time saw it: one step at the
+// press, then after kRepeatDelayMs a step every kRepeatRateMs, asleep between.
+constexpr int kRepeatDelayMs = 400;
+constexpr int kRepeatRateMs = 75;
+
+struct HeldButton {
+  int buttons = 0, column = 0, row = 0;
+  int press = 0;  // MousePresses() of the press
+  std::int64_t nextStep = 0;
+};
+HeldButton held;
+
+// True when the buttons are held where they were when the wait last returned.
+bool HeldStill() {
+  return input.MouseButtons != 0 && input.MouseButtons == held.buttons &&
+         input.MouseColumn == held.column && input.MouseRow == held.row &&
+         MousePresses() == held.press;
+}
+
+// The wait returns with the mouse as it is: the next repeat is due later.
+void NoteReturn(std::int64_t now) {
+  if (input.MouseButtons == 0) {
+    held = HeldButton{};
+  } else if (HeldStill()) {
+    held.nextStep = now + kRepeatRateMs;
+  } else {
+    held = HeldButton{input.MouseButtons, input.MouseColumn, input.MouseRow, MousePresses(),
+                      now + kRepeatDelayMs};
+  }
+}
+
 bool CommandWanted() {
   const bool functionKey = input.ScanCode >= kF1 && input.ScanCode <= kF8;
   return functionKey || LeftClickOnRow(1) || LeftClickOnRow(settings.ScreenLines - 1) || AltAlone();
@@ -88,17 +119,29 @@ bool CommandWanted() {
 void WaitForEvent(int mode) {
   const bool clock = mode == 1 || mode == -1;
   const bool commands = mode == -1 || mode == 0 || mode == 1;
+  int repeatWaitMs = -1;
   for (;;) {
     event.HotKey = ' ';
     SetEventCommand("");
     if (clock) UpdateClock();
     PollInput();
+    const std::int64_t now = platform::Milliseconds();
+    repeatWaitMs = -1;
+    if (HeldStill() && now < held.nextStep) {
+      // The button is held still and its next repeat is not due: nothing yet.
+      repeatWaitMs = static_cast<int>(held.nextStep - now);
+      input.MouseButtons = 0;
+    }
     if (events.Busy == 0 && commands && CommandWanted()) OfferCommand();
     if (input.MouseButtons == 1) HitTestWindows();
     const bool nothing = input.KeyChar.empty() && input.MouseButtons == 0 && input.ScanCode == 0 &&
-                         event.HotKey != '?' && EventCommand().empty();
-    if (!nothing || mode == -1) break;
-    platform::WaitForInput("WaitForEvent");
+                         input.MouseWheel == 0 && input.Paste.empty() && event.HotKey != '?' &&
+                         EventCommand().empty();
+    if (!nothing || mode == -1) {
+      if (repeatWaitMs < 0) NoteReturn(now);
+      break;
+    }
+    platform::WaitForInput("WaitForEvent", platform::WaitFor::KeysAndMouse, repeatWaitMs);
   }
   event.Key = input.KeyChar.empty() ? ' ' : input.KeyChar[0];
   event.Scan = static_cast<std::int16_t>(input.ScanCode);

@@ -12,6 +12,13 @@ namespace testbox {
 InputState input;
 EventRecord event;
 
+namespace {
+int pressCount = 0;
+int lastButtons = 0;
+}  // namespace
+
+int MousePresses() { return pressCount; }
+
 void ClearEvent() {
   std::memset(&event, 0, sizeof event);
   event.HotKey = ' ';
@@ -47,8 +54,15 @@ void ReadMouse() {
   if (input.NoMouse == 1) return;
   const platform::MouseState state = platform::MouseRead();
   input.MouseButtons = state.buttons;
+  if ((state.buttons & ~lastButtons) != 0) ++pressCount;
+  lastButtons = state.buttons;
   input.MouseColumn = state.x / 8 + 1;
   input.MouseRow = state.y / 8 + 1;
+  input.MouseWheel += state.wheel;
+}
+
+void WaitUntil(const char* name, platform::WaitFor what, const std::function<bool()>& done) {
+  while (!done()) platform::WaitForInput(name, what);
 }
 
 int WaitForMouseChange() {
@@ -56,20 +70,20 @@ int WaitForMouseChange() {
   // The state at the call is the one the caller last read: reading again here
   // would take the next queued report (a release) as the starting point.
   const int column = input.MouseColumn, row = input.MouseRow, buttons = input.MouseButtons;
-  for (;;) {
+  WaitUntil("WaitForMouseChange", platform::WaitFor::KeysAndMouse, [&] {
     ReadMouse();
-    if (input.MouseColumn != column || input.MouseRow != row || input.MouseButtons != buttons) break;
-    platform::WaitForInput("WaitForMouseChange");
-  }
+    return input.MouseColumn != column || input.MouseRow != row || input.MouseButtons != buttons;
+  });
   return input.MouseButtons;
 }
 
 void WaitForMouseRelease() {
   if (input.NoMouse == 1) return;
-  while (input.MouseButtons != 0) {
+  if (input.MouseButtons == 0) return;
+  WaitUntil("WaitForMouseRelease", platform::WaitFor::KeysAndMouse, [] {
     ReadMouse();
-    if (input.MouseButtons != 0) platform::WaitForInput("WaitForMouseRelease");
-  }
+    return input.MouseButtons == 0;
+  });
 }
 
 void SetMouseSpeed(int speed) {
@@ -85,8 +99,12 @@ void SetMouseRows(int first, int last) {
 void PollInput() {
   input.KeyChar.clear();
   input.MouseButtons = 0;
+  input.MouseWheel = 0;
   input.ScanCode = 0;
+  input.Paste.clear();
   ReadMouse();
+  // A paste is data for an input field; anywhere else ReadKey drops it.
+  if (input.TakesPaste == 1 && platform::ReadPaste(input.Paste)) return;
   platform::Key key;
   if (!platform::ReadKey(key)) return;
   if (key.ch != 0) {
@@ -119,7 +137,7 @@ void MapAltKey() {
 }
 
 void WaitForAltRelease() {
-  while (TestShiftKeys(8) != 0) platform::WaitForInput("Alt release");
+  WaitUntil("Alt release", platform::WaitFor::Shift, [] { return TestShiftKeys(8) == 0; });
 }
 
 }  // namespace testbox

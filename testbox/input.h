@@ -2,7 +2,10 @@
 // Mouse and keyboard input: the shared input variables that the program
 // polls, the event record, and the mouse driver calls.
 #include <cstdint>
+#include <functional>
 #include <string>
+
+#include "platform/keyboard.h"
 
 namespace testbox {
 
@@ -13,6 +16,9 @@ struct InputState {
   int MouseRow = 0;      // 1 to ScreenLines
   int MouseButtons = 0;  // 1 left, 2 right
   int NoMouse = 0;       // 1 when no mouse driver was found
+  int MouseWheel = 0;    // wheel steps of the last PollInput: negative up, positive down
+  std::string Paste;     // pasted text of the last PollInput (only while TakesPaste)
+  int TakesPaste = 0;    // 1 while an input field runs: pastes are read, else dropped
 };
 extern InputState input;
 
@@ -38,12 +44,18 @@ void SetEventCommand(const std::string& name);
 void InitMouse();
 void ShowMouse(int visible);
 void ReadMouse();
+// How many button presses ReadMouse has seen (a held button from a new press
+// tells itself apart from one held all along).
+int MousePresses();
 int WaitForMouseChange();
 void WaitForMouseRelease();
 void SetMouseSpeed(int speed);
 void SetMouseRows(int first, int last);
 
 void PollInput();
+// The one waiting loop: until done() is true, waits for what can change its
+// answer (platform::WaitFor) and asks again.  name names the wait for tests.
+void WaitUntil(const char* name, platform::WaitFor what, const std::function<bool()>& done);
 int TestShiftKeys(int mask);
 void MapAltKey();
 // Waits (without spinning) until the Alt key is up.

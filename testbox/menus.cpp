@@ -27,6 +27,7 @@ constexpr int kMaxItems = 15;
 const std::string kEnter = "\r";
 const std::string kEsc = "\x1b";
 constexpr int kUp = 72, kLeft = 75, kRight = 77, kDown = 80;
+constexpr int kMenuBarKey = 68;  // F10, the stand-in for a lone Alt tap
 
 // Per entry: the title with its help text, each item followed by its help text
 // (a separator "-" has none), then an empty text.
@@ -282,14 +283,15 @@ void Redraw(MenuRun& run) {
 // looked at in this state yet, or the release that ends a drag (taken as Enter).
 // Returns whether Alt is down.
 bool PollMenuInput(const MenuRun& run) {
-  for (;;) {
+  bool altDown = false;
+  WaitUntil("RunMenuBar", platform::WaitFor::KeysAndMouse, [&] {
     PollInput();
     if (run.drag == 0 && input.MouseButtons == 0) input.KeyChar = kEnter;
-    const bool altDown = TestShiftKeys(platform::kAlt) != 0;
-    if (!input.KeyChar.empty() || input.ScanCode != 0 || altDown) return altDown;
-    if (input.MouseButtons != 0 && MouseStepState(run) != run.lastMouseStep) return false;
-    platform::WaitForInput("RunMenuBar");
-  }
+    altDown = TestShiftKeys(platform::kAlt) != 0;
+    if (!input.KeyChar.empty() || input.ScanCode != 0 || altDown) return true;
+    return input.MouseButtons != 0 && MouseStepState(run) != run.lastMouseStep;
+  });
+  return altDown;
 }
 
 // A character key: an item's hot letter chooses it, a title's hot letter opens
@@ -423,11 +425,16 @@ void RunMenuBar(int& pos, int& open) {
     Redraw(run);
     WaitForAltRelease();
     const bool altDown = PollMenuInput(run);
-    if (altDown) input.KeyChar = kEsc;
+    // Alt, and F10 that stands for it, leave the menu bar.
+    if (altDown || input.ScanCode == kMenuBarKey) input.KeyChar = kEsc;
     if (input.MouseButtons != 0) MouseStep(run);
     if (input.KeyChar == kEsc) break;
-    // A click on the function-key bar chooses that entry.
-    if (run.pos > kPullDowns) input.KeyChar = kEnter;
+    // A click on the function-key bar chooses that entry, open menu or not.
+    if (run.pos > kPullDowns) {
+      run.item = 0;
+      input.KeyChar = kEnter;
+      break;
+    }
     HandleMenuKey(run);
     MoveHighlight(run);
     if (input.KeyChar == kEnter) break;
@@ -440,11 +447,12 @@ void RunMenuBar(int& pos, int& open) {
 void HandleAltKey() {
   DrawMenuBar(1);
   bool gotKey = input.ScanCode != 0;
-  while (!gotKey && TestShiftKeys(platform::kAlt) != 0) {
+  WaitUntil("HandleAltKey", platform::WaitFor::Shift, [&] {
+    if (gotKey || TestShiftKeys(platform::kAlt) == 0) return true;
     WaitForEvent(-1);
     gotKey = input.ScanCode != 0;
-    if (!gotKey) platform::WaitForInput("HandleAltKey");
-  }
+    return gotKey;
+  });
   if (!gotKey) {
     int pos = 1, open = 0;
     RunMenuBar(pos, open);

@@ -288,11 +288,10 @@ void WaitForKeyOrClick() {
   Locate(settings.ScreenLines, 10);
   Print(" to continue press any key or mouse button... ");
   ShowMouse(1);
-  for (;;) {
+  WaitUntil("WaitForKeyOrClick", platform::WaitFor::KeysAndMouse, [] {
     PollInput();
-    if (!input.KeyChar.empty() || input.MouseButtons != 0) break;
-    platform::WaitForInput("WaitForKeyOrClick");
-  }
+    return !input.KeyChar.empty() || input.MouseButtons != 0;
+  });
   ShowMouse(0);
   ClearScreen();
   ShowMouse(1);

@@ -33,6 +33,7 @@ const std::string kEsc = "\x1b";
 constexpr int kScanUp = 72;
 constexpr int kScanDown = 80;
 constexpr int kScanShiftTab = 15;
+constexpr int kWheelLines = 3;  // lines one wheel step moves
 constexpr int kAltKey = 8;
 constexpr int kCloseBoxCode = 1;
 constexpr int kLeftButton = 1;
@@ -216,6 +217,9 @@ bool HandleKeys(PaneRun& run) {
     run.current += 1;
   } else if (input.ScanCode == kScanUp && run.current > 1) {
     run.current -= 1;
+  } else if (input.MouseWheel != 0 && run.count > 0) {
+    // A wheel step moves three lines as the arrows would; it chooses nothing.
+    run.current = std::max(1, run.current + kWheelLines * input.MouseWheel);
   }
   KeepInView(run);
   if (run.count > 0) run.fraction = static_cast<double>(run.current) / run.count;

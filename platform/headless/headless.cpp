@@ -1,5 +1,7 @@
 #include "platform/headless/headless.h"
 
+#include <signal.h>
+
 #include <chrono>
 #include <memory>
 
@@ -74,6 +76,21 @@ Script& Script::Click(int column, int row, int buttons) {
   return Press(column, row, buttons).Release(column, row);
 }
 
+Script& Script::Paste(const std::string& text) {
+  platform::InputEvent event;
+  event.type = platform::InputEvent::Type::Paste;
+  event.text = text;
+  steps.push_back({false, 0, event});
+  return *this;
+}
+
+Script& Script::Wheel(int column, int row, int count) {
+  platform::InputEvent event = MouseEvent(column, row, 0);
+  event.wheel = count;
+  steps.push_back({false, 0, event});
+  return *this;
+}
+
 Script& Script::Wait(int milliseconds) {
   steps.push_back({true, milliseconds, {}});
   return *this;
@@ -90,15 +107,22 @@ void HeadlessBackend::Pump(int timeoutMs, const char* waitName) {
     if (timeoutMs > 0) elapsedMs_ += timeoutMs;
     return;
   }
-  const Script::Step step = script_.front();
+  if (waitName != nullptr) ++waits;
+  Script::Step& step = script_.front();
   if (step.isTime) {
     if (timeoutMs == 0) return;  // a look at the input lets no time pass
-    script_.pop_front();
+    // A wait that ends sooner takes only its own time; the rest comes later.
+    if (timeoutMs > 0 && timeoutMs < step.milliseconds) {
+      step.milliseconds -= timeoutMs;
+      elapsedMs_ += timeoutMs;
+      return;
+    }
     elapsedMs_ += step.milliseconds;
+    script_.pop_front();
     return;
   }
-  script_.pop_front();
   platform::QueueInput(step.event);
+  script_.pop_front();
 }
 
 platform::DateTime HeadlessBackend::Now() {
@@ -117,6 +141,24 @@ platform::DateTime HeadlessBackend::Now() {
           static_cast<int>(time.hours().count()),
           static_cast<int>(time.minutes().count()),
           static_cast<int>(time.seconds().count())};
+}
+
+namespace {
+bool Ignored(int signal) {
+  struct sigaction action {};
+  sigaction(signal, nullptr, &action);
+  return action.sa_handler == SIG_IGN;
+}
+}  // namespace
+
+void HeadlessBackend::HandOverTerminal() {
+  ++handOvers;
+  if (!Ignored(SIGINT) || !Ignored(SIGQUIT)) signalsIgnoredAtHandOver = false;
+}
+
+void HeadlessBackend::TakeBackTerminal() {
+  ++takeBacks;
+  if (!Ignored(SIGINT) || !Ignored(SIGQUIT)) signalsIgnoredAtHandOver = false;
 }
 
 void HeadlessBackend::End(int status) { throw ProgramEnded{status}; }

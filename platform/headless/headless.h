@@ -45,7 +45,10 @@ class Script {
   Script& Press(int column, int row, int buttons = 1);
   Script& Release(int column, int row);
   Script& Click(int column, int row, int buttons = 1);  // press and release
-  Script& Wait(int milliseconds);        // the clock moves on
+  Script& Paste(const std::string& text);  // a bracketed paste, as the decoder gives it
+  Script& Wheel(int column, int row, int steps);  // wheel steps, negative up
+  Script& Wait(int milliseconds);        // the clock moves on (a shorter wait takes
+                                         // only its part, the rest comes next)
 
   std::deque<Step> steps;
 };
@@ -67,8 +70,8 @@ class HeadlessBackend : public platform::Backend {
   void Beep() override { ++beeps; }
   platform::DateTime Now() override;
   std::int64_t Milliseconds() override { return elapsedMs_; }
-  void HandOverTerminal() override { ++handOvers; }
-  void TakeBackTerminal() override { ++takeBacks; }
+  void HandOverTerminal() override;
+  void TakeBackTerminal() override;
   [[noreturn]] void End(int status) override;
 
   void Feed(const Script& script);
@@ -78,6 +81,9 @@ class HeadlessBackend : public platform::Backend {
   int beeps = 0;
   int handOvers = 0;
   int takeBacks = 0;
+  int waits = 0;  // the program's named waits that blocked here
+  // Whether SIGINT and SIGQUIT were ignored at each hand-over and take-back.
+  bool signalsIgnoredAtHandOver = true;
 
  private:
   Options options_;

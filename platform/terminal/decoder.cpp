@@ -198,6 +198,9 @@ bool IsFinalByte(char c) {
 bool IsIntermediateByte(char c) {
   return c >= 0x20 && c <= 0x2F;
 }
+bool IsParameterByte(char c) {
+  return c >= 0x30 && c <= 0x3F;
+}
 
 // The UTF-8 character at the start of in.
 struct Utf8 {
@@ -243,6 +246,7 @@ void Decoder::Expire(std::int64_t now) {
   if (inPaste_) {
     inPaste_ = false;
     pending_.clear();
+    EndPaste();
     return;
   }
   DecodeAll(true);
@@ -265,16 +269,23 @@ void Decoder::SetShiftFlags(int flags) {
 void Decoder::StartKittyProbe() {
   probing_ = true;
   kittyAnswered_ = false;
+  colourAnswer_ = ColourAnswer::None;
 }
 
 std::optional<bool> Decoder::TakeKittyProbeResult() {
   return std::exchange(probeResult_, {});
 }
 
+std::optional<ColourAnswer> Decoder::TakeColourProbeResult() {
+  return std::exchange(colourProbeResult_, {});
+}
+
 void Decoder::Reset() {
   pending_.clear();
   skippingSequence_ = false;
   inPaste_ = false;
+  pasteText_.clear();
+  inDcs_ = false;
   mouseButtons_ = 0;
   reportsExpected_ = 0;
 }
@@ -295,7 +306,14 @@ void Decoder::DecodeAll(bool final) {
 
 std::size_t Decoder::DecodeOne(std::string_view in, bool final) {
   if (skippingSequence_ && SkipSequence(in[0])) return 1;
+  if (inDcs_) return DecodeDcs(in, final);
   if (inPaste_) return DecodePaste(in, final);
+  if (probing_ && in[0] == kEsc && in.size() >= 2 && in[1] == 'P') {
+    // A device control string: the answer to the colour query (DECRQSS).
+    inDcs_ = true;
+    dcs_.clear();
+    return 2;
+  }
   if (in[0] == kEsc) return DecodeEscape(in, final);
   return DecodeText(in, final, false);
 }
@@ -303,17 +321,23 @@ std::size_t Decoder::DecodeOne(std::string_view in, bool final) {
 // A sequence that grew past kMaxSequence bytes is dropped up to its end.  The
 // decision depends on each byte alone, so it is the same however the input
 // is split.
-std::size_t Decoder::Incomplete(std::size_t size, bool final) {
+std::size_t Decoder::Incomplete(std::size_t size, bool final, bool sawIntermediate) {
   if (size >= kMaxSequence) {
     skippingSequence_ = true;
+    skippedIntermediate_ = sawIntermediate;
     return size;
   }
   return final ? size : 0;
 }
 
-// True when the byte belonged to the dropped sequence.
+// True when the byte belonged to the dropped sequence: parameter bytes until
+// the first intermediate byte, intermediate bytes, then the final byte.
 bool Decoder::SkipSequence(char c) {
-  if ((c >= 0x30 && c <= 0x3F) || IsIntermediateByte(c)) return true;
+  if (IsParameterByte(c) && !skippedIntermediate_) return true;
+  if (IsIntermediateByte(c)) {
+    skippedIntermediate_ = true;
+    return true;
+  }
   skippingSequence_ = false;
   return IsFinalByte(c);
 }
@@ -390,9 +414,13 @@ void Decoder::EmitAltAscii(unsigned char c) {
   } else if (c == kEsc) {
     EmitAltScan(1);
   } else if (c >= 1 && c <= 26) {
-    EmitAltScan(AltScanFor(static_cast<char32_t>('a' + c - 1)));  // Ctrl+Alt+letter
+    EmitAltScan(AltScanFor(static_cast<char32_t>('a' + c - 1)), kModCtrl);  // Ctrl+Alt+letter
   } else {
-    EmitAltScan(AltScanFor(c));
+    // A capital or a shifted symbol: Shift was held with Alt.
+    constexpr std::string_view kShifted = "!@$%^&*()_+{}|:\"<>?~";  // # is a key of its own
+    const bool shifted = (c >= 'A' && c <= 'Z') || kShifted.find(static_cast<char>(c)) !=
+                                                       std::string_view::npos;
+    EmitAltScan(AltScanFor(c), shifted ? kModShift : 0);
   }
 }
 
@@ -414,21 +442,36 @@ std::size_t Decoder::DecodeCsi(std::string_view in, bool final, bool alt) {
     X10Mouse(in.substr(3, 3));
     return 6;
   }
-  Params p;
+  // First the form (ECMA-48): parameter bytes, intermediate bytes, a final
+  // byte.  Any other byte, or a parameter byte after an intermediate, is a
+  // stray byte: the sequence is dropped up to it and it is read anew.  The
+  // same rule holds byte by byte once a sequence is too long (SkipSequence).
   std::size_t i = 2;
-  if (in[i] == '<' || in[i] == '=' || in[i] == '>' || in[i] == '?') p.prefix = in[i++];
-  i = ParseParams(in, i, p);
+  while (i < n && IsParameterByte(in[i])) ++i;
   const std::size_t intermediates = i;
   while (i < n && IsIntermediateByte(in[i])) ++i;
   if (i == 2 && !IsFinalByte(in[i])) {
     EmitAltScan(AltScanFor('['));  // ESC [ before something that is no sequence: Alt+[
     return 2;
   }
-  if (i == n) return Incomplete(n, final);
+  if (i == n) return Incomplete(n, final, i != intermediates);
   const char last = in[i];
   if (!IsFinalByte(last)) return i;  // malformed: dropped up to the stray byte
   const std::size_t used = i + 1;
-  if (i >= kMaxSequence || i != intermediates || p.overflow) return used;
+  if (i >= kMaxSequence || i != intermediates) return used;
+  // Then the meaning.
+  Params p;
+  std::size_t j = 2;
+  if (in[j] == '<' || in[j] == '=' || in[j] == '>' || in[j] == '?') p.prefix = in[j++];
+  const bool unreadable = ParseParams(in, j, p) != intermediates || p.overflow;
+  if (p.prefix == '?' && last == 'c' && probing_) {
+    // DA1 ends the probe, however many features the terminal lists (xterm: 12).
+    probing_ = false;
+    probeResult_ = kittyAnswered_;
+    colourProbeResult_ = colourAnswer_;
+    return used;
+  }
+  if (unreadable) return used;
 
   switch (p.prefix) {
     case '<':
@@ -439,6 +482,7 @@ std::size_t Decoder::DecodeCsi(std::string_view in, bool final, bool alt) {
       if (probing_ && last == 'c') {
         probing_ = false;
         probeResult_ = kittyAnswered_;
+        colourProbeResult_ = colourAnswer_;
       }
       return used;
     case 0:
@@ -451,7 +495,8 @@ std::size_t Decoder::DecodeCsi(std::string_view in, bool final, bool alt) {
     CsiU(p, alt);
   } else if (last == '~' && first == 200) {
     inPaste_ = true;
-    pasteAfterCr_ = false;
+    pasteEnded_ = false;
+    pasteText_.clear();
   } else if (last == '~' && first == 27 && p.count >= 3) {  // modifyOtherKeys
     CodepointKey(static_cast<char32_t>(p.Get(2, 0)), p.Get(1, 1), 0, alt);
   } else if (last == 'R' && p.count == 2 && reportsExpected_ > 0) {
@@ -482,7 +527,7 @@ std::size_t Decoder::DecodeSs3(std::string_view in, bool final, bool alt) {
     EmitAltScan(AltScanFor('o'));  // ESC O before something that is no sequence: Alt+O
     return 2;
   }
-  if (i == n) return Incomplete(n, final);
+  if (i == n) return Incomplete(n, final, false);
   if (!IsFinalByte(in[i])) return i;
   if (i >= kMaxSequence || p.overflow) return i + 1;
   const int modifiers = p.count > 0 ? p.Get(p.count - 1, 1) : 1;
@@ -490,13 +535,15 @@ std::size_t Decoder::DecodeSs3(std::string_view in, bool final, bool alt) {
   return i + 1;
 }
 
-// Pasted text: characters only, never Alt combinations or control keys other
-// than Tab and Enter; the paste ends at ESC [201~.
+// Pasted text is data: printable characters only, delivered as one Paste
+// event, never as keys.  Control characters are dropped; a newline ends the
+// pasted text (the rest up to ESC [201~ is dropped).
 std::size_t Decoder::DecodePaste(std::string_view in, bool final) {
   constexpr std::string_view kPasteEnd = "\x1b[201~";
   if (in[0] == kEsc) {
     if (in.starts_with(kPasteEnd)) {
       inPaste_ = false;
+      EndPaste();
       return kPasteEnd.size();
     }
     if (!final && in.size() < kPasteEnd.size() && kPasteEnd.starts_with(in)) return 0;
@@ -510,14 +557,54 @@ std::size_t Decoder::DecodePaste(std::string_view in, bool final) {
 }
 
 void Decoder::EmitPasteChar(char32_t cp) {
-  const bool afterCr = std::exchange(pasteAfterCr_, cp == '\r');
-  if (cp == '\r' || (cp == '\n' && !afterCr)) {
-    EmitKey(13, 0);
-  } else if (cp == '\t') {
-    EmitKey(9, 0);
-  } else if (const int ch = Cp437FromUnicode(cp); ch >= 0) {
-    EmitKey(static_cast<std::uint8_t>(ch), 0);
+  if (pasteEnded_) return;
+  if (cp == '\r' || cp == '\n') {
+    EndPaste();
+    pasteEnded_ = true;
+    return;
   }
+  if (cp < 0x20 || (cp >= 0x7F && cp < 0xA0)) return;  // control characters
+  const int ch = Cp437FromUnicode(cp);
+  if (ch < 0x20 || pasteText_.size() >= kMaxPaste) return;
+  pasteText_ += static_cast<char>(ch);
+}
+
+void Decoder::EndPaste() {
+  if (pasteText_.empty()) return;
+  InputEvent event;
+  event.type = InputEvent::Type::Paste;
+  event.text = std::exchange(pasteText_, {});
+  events_.push_back(std::move(event));
+}
+
+// The body of a device control string up to ST (ESC \\, or BEL); only its
+// first kMaxDcs bytes are kept, however long it is and however it is split.
+std::size_t Decoder::DecodeDcs(std::string_view in, bool final) {
+  if (in[0] == kEsc) {
+    if (in.size() == 1 && !final) return 0;
+    inDcs_ = false;
+    DcsDone();
+    return in.size() >= 2 && in[1] == '\\' ? 2 : 1;
+  }
+  if (in[0] == '\a') {
+    inDcs_ = false;
+    DcsDone();
+    return 1;
+  }
+  if (dcs_.size() < kMaxDcs) dcs_ += in[0];
+  return 1;
+}
+
+// DECRQSS answers "1$r" and the SGR the terminal keeps: the 24-bit colour
+// asked for (48;2;1;2;3 or 48:2::1:2:3), or an index into its palette.
+void Decoder::DcsDone() {
+  if (!dcs_.starts_with("1$r")) return;
+  const bool direct = dcs_.find("48;2;1;2;3") != std::string::npos ||
+                      dcs_.find("48:2::1:2:3") != std::string::npos ||
+                      dcs_.find("48:2:1:2:3") != std::string::npos;
+  const bool indexed = dcs_.find("48;5;") != std::string::npos ||
+                       dcs_.find("48:5:") != std::string::npos;
+  colourAnswer_ = direct ? ColourAnswer::Direct : indexed ? ColourAnswer::Indexed : colourAnswer_;
 }
 
 void Decoder::CsiKey(const std::string& canonical, int modifiers, int eventType, bool alt) {
@@ -525,7 +612,7 @@ void Decoder::CsiKey(const std::string& canonical, int modifiers, int eventType,
   const Sequence* s = FindSequence(canonical);
   if (s == nullptr) return;
   const int bits = std::max(modifiers - 1, 0) | s->modifiers | (alt ? kModAlt : 0);
-  EmitScan(ScanFor(s->key, bits), bits & kModAlt);
+  EmitScan(ScanFor(s->key, bits), bits);
 }
 
 // CSI code[:shifted[:base]] ; modifiers[:event] ; text u -- the keyboard
@@ -543,7 +630,7 @@ void Decoder::CsiU(const Params& p, bool alt) {
   if (code >= kFirstPrivateKey && code <= kLastPrivateKey) {
     for (const KeypadKey& k : kKeypadKeys) {
       if (k.code != code) continue;
-      EmitScan(ScanFor(k.key, bits), bits & kModAlt);
+      EmitScan(ScanFor(k.key, bits), bits);
       return;
     }
     if (code == kKeypadEnter) {
@@ -574,29 +661,29 @@ void Decoder::CodepointKey(char32_t cp, int modifiers, char32_t baseKey, bool al
   const bool withAlt = bits & kModAlt, withCtrl = bits & kModCtrl, withShift = bits & kModShift;
   switch (cp) {
     case 27:
-      withAlt ? EmitAltScan(1) : EmitKey(27, 0);
+      withAlt ? EmitAltScan(1, bits) : EmitKey(27, 0);
       return;
     case '\r':
-      withAlt ? EmitAltScan(28) : EmitKey(withCtrl ? 10 : 13, 0);
+      withAlt ? EmitAltScan(28, bits) : EmitKey(withCtrl ? 10 : 13, 0);
       return;
     case '\t':
       if (withShift) {
         EmitKey(0, 15);
       } else if (withAlt) {
-        EmitAltScan(165);
+        EmitAltScan(165, bits);
       } else {
         EmitKey(withCtrl ? 0 : 9, withCtrl ? 148 : 0);
       }
       return;
     case 127:
     case 8:
-      withAlt ? EmitAltScan(14) : EmitKey(withCtrl ? 127 : 8, 0);
+      withAlt ? EmitAltScan(14, bits) : EmitKey(withCtrl ? 127 : 8, 0);
       return;
     default:
       break;
   }
   if (withAlt) {
-    EmitAltScan(AltScanFor(baseKey != 0 ? baseKey : cp));
+    EmitAltScan(AltScanFor(baseKey != 0 ? baseKey : cp), bits);
     return;
   }
   if (withCtrl) {
@@ -634,11 +721,16 @@ void Decoder::KittyModifierKey(char32_t code, int eventType) {
 }
 
 // CSI < b ; x ; y M (press, motion) or m (release).  b: 0 left, 1 middle,
-// 2 right, 3 none; +32 motion; +64 wheel (ignored: the PC driver has none).
+// 2 right, 3 none; +32 motion; +64 wheel (64 up, 65 down; sideways ignored),
+// which later drivers report as a wheel count.
 void Decoder::SgrMouse(const Params& p, bool release) {
   if (p.count != 3) return;
   const int b = p.Get(0, 0);
-  if (b & (64 | 128)) return;
+  if (b & 128) return;
+  if (b & 64) {
+    if (!release && (b & 3) < 2) MouseAt(p.Get(1, 1), p.Get(2, 1), (b & 3) == 0 ? -1 : 1);
+    return;
+  }
   const int low = b & 3;
   const int bit = low == 0 ? 1 : low == 1 ? 4 : low == 2 ? 2 : 0;
   if (release) {
@@ -653,17 +745,25 @@ void Decoder::SgrMouse(const Params& p, bool release) {
 
 void Decoder::X10Mouse(std::string_view bytes) {
   const int b = static_cast<unsigned char>(bytes[0]) - 32;
-  if (b < 0 || (b & (64 | 128))) return;
+  if (b < 0 || (b & 128)) return;
+  if (b & 64) {
+    if ((b & 3) < 2) {
+      MouseAt(static_cast<unsigned char>(bytes[1]) - 32, static_cast<unsigned char>(bytes[2]) - 32,
+              (b & 3) == 0 ? -1 : 1);
+    }
+    return;
+  }
   const int low = b & 3;
   const int bit = low == 0 ? 1 : low == 1 ? 4 : low == 2 ? 2 : 0;
   mouseButtons_ = bit == 0 ? 0 : mouseButtons_ | bit;
   MouseAt(static_cast<unsigned char>(bytes[1]) - 32, static_cast<unsigned char>(bytes[2]) - 32);
 }
 
-void Decoder::MouseAt(int x, int y) {
+void Decoder::MouseAt(int x, int y, int wheel) {
   InputEvent event;
   event.type = InputEvent::Type::Mouse;
   event.buttons = mouseButtons_;
+  event.wheel = wheel;
   event.column = std::clamp(x, 1, kColumns);
   event.row = std::clamp(y, 1, kMaxRows);
   events_.push_back(event);
@@ -676,9 +776,9 @@ void Decoder::EmitKey(std::uint8_t ch, std::uint8_t scan) {
   events_.push_back(event);
 }
 
-void Decoder::EmitScan(std::uint8_t scan, bool alt) {
-  if (alt) {
-    EmitAltScan(scan);
+void Decoder::EmitScan(std::uint8_t scan, int bits) {
+  if (bits & kModAlt) {
+    EmitAltScan(scan, bits);
   } else if (scan != 0) {
     EmitKey(0, scan);
   }
@@ -687,14 +787,17 @@ void Decoder::EmitScan(std::uint8_t scan, bool alt) {
 // An Alt combination as a PC keyboard shows it: Alt goes down, the key comes
 // while Alt is down, Alt goes up; when Alt is already known to be down (the
 // keyboard protocol, the Linux console), just the key.
-void Decoder::EmitAltScan(std::uint8_t scan) {
+// Shift and Ctrl held with Alt stay in the replay (bits: the xterm modifier
+// bits of the report), so Alt with Shift or Ctrl is never a plain Alt.
+void Decoder::EmitAltScan(std::uint8_t scan, int bits) {
   if (scan == 0) return;
   if (shiftFlags_ & kAlt) {
     EmitKey(0, scan);
     return;
   }
   const int flags = shiftFlags_;
-  EmitShift(flags | kAlt);
+  const int held = ((bits & kModShift) ? kLeftShift : 0) | ((bits & kModCtrl) ? kCtrl : 0);
+  EmitShift(flags | held | kAlt);
   EmitKey(0, scan);
   EmitShift(flags);
 }

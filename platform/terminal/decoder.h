@@ -20,6 +20,14 @@ namespace platform::terminal {
 constexpr int kEscTimeoutMs = 30;
 // A paste whose end marker never comes is ended after this long without input.
 constexpr int kPasteTimeoutMs = 1000;
+// The longest pasted text kept (no input field is near as wide).
+constexpr std::size_t kMaxPaste = 4096;
+// The longest device control string kept (the rest of a longer one is dropped).
+constexpr std::size_t kMaxDcs = 256;
+
+// How the terminal answered the query for a 24-bit SGR (DECRQSS): no answer,
+// the 24-bit colour kept, or a palette index instead.
+enum class ColourAnswer { None, Direct, Indexed };
 
 class Decoder {
  public:
@@ -42,11 +50,14 @@ class Decoder {
   // taken as the answer instead of as a key (CSI 1;5R is also Ctrl+F3).
   void ExpectCursorReport() { ++reportsExpected_; }
 
-  // The keyboard-protocol probe (CSI ? u followed by CSI c) was sent.  Once
-  // the terminal has answered both, TakeKittyProbeResult says whether it
-  // supports the protocol (once; empty before and after).
+  // The keyboard-protocol probe (CSI ? u, the colour query, then CSI c) was
+  // sent.  Once the terminal has answered DA1, TakeKittyProbeResult says
+  // whether it supports the protocol and TakeColourProbeResult how it
+  // answered the colour query (each once; empty before and after).  While
+  // the probe runs, ESC P starts a device control string (the answer).
   void StartKittyProbe();
   std::optional<bool> TakeKittyProbeResult();
+  std::optional<ColourAnswer> TakeColourProbeResult();
 
   // Drops bytes waiting for more and the paste and mouse-button state
   // (after a child process had the terminal).
@@ -64,7 +75,9 @@ class Decoder {
   std::size_t DecodeCsi(std::string_view in, bool final, bool alt);
   std::size_t DecodeSs3(std::string_view in, bool final, bool alt);
   std::size_t DecodePaste(std::string_view in, bool final);
-  std::size_t Incomplete(std::size_t size, bool final);
+  std::size_t DecodeDcs(std::string_view in, bool final);
+  void DcsDone();
+  std::size_t Incomplete(std::size_t size, bool final, bool sawIntermediate);
   bool SkipSequence(char c);
   void DecodeAll(bool final);
 
@@ -74,14 +87,15 @@ class Decoder {
   void KittyModifierKey(char32_t code, int eventType);
   void SgrMouse(const Params& params, bool release);
   void X10Mouse(std::string_view bytes);
-  void MouseAt(int x, int y);
+  void MouseAt(int x, int y, int wheel = 0);
 
   void EmitKey(std::uint8_t ch, std::uint8_t scan);
-  void EmitScan(std::uint8_t scan, bool alt);
+  void EmitScan(std::uint8_t scan, int bits);
   void EmitAltAscii(unsigned char c);
-  void EmitAltScan(std::uint8_t scan);
+  void EmitAltScan(std::uint8_t scan, int bits = 0);
   void EmitShift(int flags);
   void EmitPasteChar(char32_t cp);
+  void EndPaste();
 
   std::string pending_;
   std::int64_t lastByteAt_ = 0;
@@ -90,8 +104,14 @@ class Decoder {
   int kittyModifiers_ = 0;  // modifier keys held as the keyboard protocol reported them
   int mouseButtons_ = 0;
   bool skippingSequence_ = false;
+  bool skippedIntermediate_ = false;  // the dropped sequence is past its parameters
   bool inPaste_ = false;
-  bool pasteAfterCr_ = false;
+  bool pasteEnded_ = false;  // a newline ended the pasted text: the rest is dropped
+  std::string pasteText_;
+  bool inDcs_ = false;
+  std::string dcs_;
+  ColourAnswer colourAnswer_ = ColourAnswer::None;
+  std::optional<ColourAnswer> colourProbeResult_;
   int reportsExpected_ = 0;
   bool probing_ = false;
   bool kittyAnswered_ = false;

@@ -245,18 +245,38 @@ void Renderer::SetPen(const Pen& pen) {
 }
 
 void Renderer::AppendColour(int colour, bool background) {
+  out_ += ColourCode(colour, background);
+}
+
+// The SGR parameters of a DOS colour: the VGA palette in 24-bit colour, its
+// nearest in the 256-colour cube (levels 0/95/175/255 for the VGA's
+// 0/85/170/255), or the ANSI colour of that number.
+std::string Renderer::ColourCode(int colour, bool background) const {
+  const Rgb& rgb = kVgaPalette[colour];
   if (style_.trueColour) {
-    const Rgb& rgb = kVgaPalette[colour];
-    out_ += background ? "48;2;" : "38;2;";
-    AppendNumber(out_, rgb.r);
-    out_ += ';';
-    AppendNumber(out_, rgb.g);
-    out_ += ';';
-    AppendNumber(out_, rgb.b);
-    return;
+    return std::string(background ? "48;2;" : "38;2;") + std::to_string(rgb.r) + ';' +
+           std::to_string(rgb.g) + ';' + std::to_string(rgb.b);
+  }
+  if (style_.cube256) {
+    auto level = [](int v) { return v == 0 ? 0 : v == 0x55 ? 1 : v == 0xAA ? 3 : 5; };
+    const int index = 16 + 36 * level(rgb.r) + 6 * level(rgb.g) + level(rgb.b);
+    return std::string(background ? "48;5;" : "38;5;") + std::to_string(index);
   }
   const int base = background ? (colour >= 8 ? 100 : 40) : (colour >= 8 ? 90 : 30);
-  AppendNumber(out_, base + kAnsiOrder[colour & 7]);
+  return std::to_string(base + kAnsiOrder[colour & 7]);
+}
+
+std::string Renderer::ChildColours() const {
+  return "\x1b[0;" + ColourCode(7, false) + ';' + ColourCode(0, true) + 'm';
+}
+
+void Renderer::SetStyle(RenderStyle style) {
+  if (style.trueColour == style_.trueColour && style.cube256 == style_.cube256 &&
+      style.linuxConsole == style_.linuxConsole) {
+    return;
+  }
+  style_ = style;
+  Repaint();
 }
 
 void Renderer::PlaceCursor(const ScreenState& screen) {

@@ -15,8 +15,9 @@
 namespace platform::terminal {
 
 struct RenderStyle {
-  bool trueColour = false;    // VGA palette in 24-bit colour; else the 16 ANSI colours
+  bool trueColour = false;    // VGA palette in 24-bit colour
   bool linuxConsole = false;  // bright backgrounds through SGR 5, its own cursor shapes
+  bool cube256 = false;       // without trueColour: the 256-colour cube; else the 16 ANSI colours
 };
 
 class Renderer {
@@ -41,6 +42,13 @@ class Renderer {
   static std::string MoveTo(int row, int column);
   // The bytes that reset colours and the cursor shape to the terminal's own.
   std::string ResetSequence() const;
+  // The bytes that set white on black (DOS 7 on 0), as external programs run.
+  std::string ChildColours() const;
+  // The colour form, once the terminal's answers are known; repaints.
+  void SetStyle(RenderStyle style);
+  RenderStyle Style() const { return style_; }
+  // True while the too-small notice stands instead of the screen.
+  bool NoticeShown() const { return noticeShown_; }
 
  private:
   using Words = std::array<std::uint16_t, kColumns * kMaxRows>;  // char | attr << 8
@@ -62,6 +70,7 @@ class Renderer {
   void PlaceCursor(const ScreenState& screen);
   Pen PenFor(std::uint8_t attr, bool blinking) const;
   void AppendColour(int colour, bool background);
+  std::string ColourCode(int colour, bool background) const;
 
   RenderStyle style_;
   int termRows_ = 25, termColumns_ = 80;

@@ -5,6 +5,10 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
 
 #include "platform/host.h"
 #include "platform/terminal/tty.h"
@@ -16,9 +20,11 @@ namespace {
 // prefix in xterm (which otherwise sends it as an eighth bit).
 constexpr std::string_view kModesOn = "\x1b[?1000h\x1b[?1003h\x1b[?1006h\x1b[?2004h\x1b[?1036h";
 constexpr std::string_view kModesOff = "\x1b[?1036l\x1b[?2004l\x1b[?1006l\x1b[?1003l\x1b[?1000l";
-// The keyboard protocol's probe: its own query, then DA1 which every terminal
-// answers.
-constexpr std::string_view kKeyboardProbe = "\x1b[?u\x1b[c";
+// The probes: the keyboard protocol's query; an SGR with a 24-bit colour
+// asked back with DECRQSS (a terminal with direct colour keeps the colour);
+// then DA1, which every terminal answers, after the others.
+constexpr std::string_view kKeyboardProbe =
+    "\x1b[?u\x1b[0;48;2;1;2;3m\x1bP$qm\x1b\\\x1b[0m\x1b[c";
 // Flags 1 disambiguate, 2 press and release events (lone Alt), 4 the key's
 // position on a US keyboard (Alt combinations by key position), 8 every key
 // as a sequence (modifier keys too), 16 the text a key types.
@@ -36,6 +42,19 @@ bool IsLinuxConsole(std::string_view term) {
   return term == "linux" || term.starts_with("linux-");
 }
 
+// The last row (0-based) that holds a character other than a blank; -1 when none.
+int LastRowWithText(const ScreenState& screen) {
+  for (int row = screen.rows - 1; row >= 0; --row) {
+    for (int column = 0; column < kColumns; ++column) {
+      const int ch = (*screen.page)[row * kColumns + column].ch;
+      if (ch != ' ' && ch != 0) return row;
+    }
+  }
+  return -1;
+}
+
+bool ScreenIsBlank(const ScreenState& screen) { return LastRowWithText(screen) < 0; }
+
 }  // namespace
 
 bool TerminalHasColour(std::string_view term, std::string_view colorTerm) {
@@ -50,10 +69,130 @@ bool TerminalHasTrueColour(std::string_view colorTerm) {
   return colorTerm == "truecolor" || colorTerm == "24bit";
 }
 
+ColourForm ChooseColourForm(std::string_view term, std::string_view colorTerm,
+                            const TerminfoColours& terminfo, ColourAnswer answer) {
+  if (TerminalHasTrueColour(colorTerm) || terminfo.direct || answer == ColourAnswer::Direct) {
+    return ColourForm::Direct;
+  }
+  if (term.ends_with("256color") || terminfo.colours >= 256 || answer == ColourAnswer::Indexed) {
+    return ColourForm::Cube256;
+  }
+  return ColourForm::Ansi16;
+}
+
+namespace {
+
+int Short(std::string_view entry, std::size_t at) {
+  if (at + 2 > entry.size()) return -1;
+  const int value = static_cast<unsigned char>(entry[at]) | static_cast<unsigned char>(entry[at + 1]) << 8;
+  return value >= 0x8000 ? value - 0x10000 : value;
+}
+
+int Number(std::string_view entry, std::size_t at, int width) {
+  if (width == 2) return Short(entry, at);
+  if (at + 4 > entry.size()) return -1;
+  std::uint32_t value = 0;
+  for (int k = 3; k >= 0; --k) value = value << 8 | static_cast<unsigned char>(entry[at + k]);
+  return static_cast<std::int32_t>(value);
+}
+
+}  // namespace
+
+// The compiled format (term(5)): a header of six shorts, the names, the
+// booleans, the numbers (max_colors is number 13), the string offsets and
+// table; then the extended part: five shorts, its booleans, numbers, string
+// offsets, the offsets of the names, and a table of the string values
+// followed by the names.
+TerminfoColours ParseTerminfo(std::string_view entry) {
+  TerminfoColours out;
+  const int magic = Short(entry, 0);
+  if (magic != 0432 && magic != 01036) return out;
+  const int width = magic == 0432 ? 2 : 4;
+  const int namesSize = Short(entry, 2), bools = Short(entry, 4), numbers = Short(entry, 6),
+            strings = Short(entry, 8), tableSize = Short(entry, 10);
+  if (namesSize < 0 || bools < 0 || numbers < 0 || strings < 0 || tableSize < 0) return out;
+  std::size_t at = 12 + static_cast<std::size_t>(namesSize) + static_cast<std::size_t>(bools);
+  at += at % 2;
+  if (numbers > 13) out.colours = std::max(Number(entry, at + 13 * width, width), 0);
+  at += static_cast<std::size_t>(numbers) * width + static_cast<std::size_t>(strings) * 2 +
+        static_cast<std::size_t>(tableSize);
+  at += at % 2;
+  const int extBools = Short(entry, at), extNumbers = Short(entry, at + 2),
+            extStrings = Short(entry, at + 4);
+  if (extBools < 0 || extNumbers < 0 || extStrings < 0) return out;
+  at += 10;
+  const std::size_t boolsAt = at;
+  at += static_cast<std::size_t>(extBools);
+  at += at % 2;
+  const std::size_t numbersAt = at;
+  at += static_cast<std::size_t>(extNumbers) * width;
+  const std::size_t stringOffsetsAt = at;
+  const std::size_t nameOffsetsAt = at + static_cast<std::size_t>(extStrings) * 2;
+  std::size_t table = nameOffsetsAt + static_cast<std::size_t>(extBools + extNumbers + extStrings) * 2;
+  // The names follow the string values that are present.
+  std::size_t names = table;
+  for (int k = 0; k < extStrings; ++k) {
+    if (Short(entry, stringOffsetsAt + k * 2) < 0) continue;
+    const std::size_t end = entry.find('\0', names);
+    if (end == std::string_view::npos) return out;
+    names = end + 1;
+  }
+  auto name = [&](int index) -> std::string_view {
+    const int offset = Short(entry, nameOffsetsAt + index * 2);
+    if (offset < 0 || names + offset >= entry.size()) return {};
+    const std::string_view rest = entry.substr(names + offset);
+    return rest.substr(0, rest.find('\0'));
+  };
+  for (int k = 0; k < extBools; ++k) {
+    const std::string_view n = name(k);
+    if ((n == "RGB" || n == "Tc") && boolsAt + k < entry.size() && entry[boolsAt + k] == 1) {
+      out.direct = true;
+    }
+  }
+  for (int k = 0; k < extNumbers; ++k) {
+    if (name(extBools + k) == "RGB" && Number(entry, numbersAt + k * width, width) > 0) {
+      out.direct = true;
+    }
+  }
+  for (int k = 0; k < extStrings; ++k) {
+    if (name(extBools + extNumbers + k) == "RGB" && Short(entry, stringOffsetsAt + k * 2) >= 0) {
+      out.direct = true;
+    }
+  }
+  return out;
+}
+
+TerminfoColours ReadTerminfoColours(std::string_view term) {
+  if (term.empty() || term.find('/') != std::string_view::npos) return {};
+  std::vector<std::string> places;
+  if (const std::string_view own = Environment("TERMINFO"); !own.empty()) places.emplace_back(own);
+  if (const std::string_view home = Environment("HOME"); !home.empty()) {
+    places.push_back(std::string(home) + "/.terminfo");
+  }
+  for (const char* place : {"/etc/terminfo", "/lib/terminfo", "/usr/share/terminfo"}) {
+    places.emplace_back(place);
+  }
+  char hex[3];
+  std::snprintf(hex, sizeof hex, "%02x", static_cast<unsigned char>(term[0]));
+  for (const std::string& place : places) {
+    for (const std::string& sub : {std::string(1, term[0]), std::string(hex)}) {
+      std::ifstream file(place + "/" + sub + "/" + std::string(term), std::ios::binary);
+      if (!file) continue;
+      std::string entry((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+      if (entry.size() > 65536) return {};
+      return ParseTerminfo(entry);
+    }
+  }
+  return {};
+}
+
 TerminalBackend::TerminalBackend()
     : colour_(TerminalHasColour(Environment("TERM"), Environment("COLORTERM"))),
       linuxConsole_(IsLinuxConsole(Environment("TERM"))),
-      renderer_(RenderStyle{TerminalHasTrueColour(Environment("COLORTERM")), linuxConsole_}) {
+      renderer_(RenderStyle{false, linuxConsole_, false}),
+      colourForm_(ChooseColourForm(Environment("TERM"), Environment("COLORTERM"),
+                                   ReadTerminfoColours(Environment("TERM")), ColourAnswer::None)) {
+  UseColourForm(colourForm_);
   SetModes();
   tty::InstallSignalHandlers();
   tty::Take();
@@ -62,6 +201,12 @@ TerminalBackend::TerminalBackend()
   ReadSize();
   tty::SetExitPosition(termRows_ - 1, 0, true);
   shiftStatePolling_ = tty::LinuxShiftState() >= 0;
+}
+
+void TerminalBackend::UseColourForm(ColourForm form) {
+  colourForm_ = form;
+  renderer_.SetStyle(RenderStyle{form == ColourForm::Direct, linuxConsole_,
+                                 form == ColourForm::Cube256});
 }
 
 void TerminalBackend::SetModes() {
@@ -127,6 +272,16 @@ bool TerminalBackend::ReadInput() {
     tty::WriteAll(kKeyboardPush);
     SetModes();
   }
+  if (const auto answer = decoder_.TakeColourProbeResult(); answer) {
+    const ColourForm better =
+        ChooseColourForm(Environment("TERM"), Environment("COLORTERM"),
+                         ReadTerminfoColours(Environment("TERM")), *answer);
+    if (better > colourForm_) {
+      UseColourForm(better);
+      SetModes();
+      Present();
+    }
+  }
   return true;
 }
 
@@ -143,6 +298,9 @@ void TerminalBackend::PollShiftState() {
 
 bool TerminalBackend::DeliverEvents() {
   const std::vector<InputEvent> events = decoder_.TakeEvents();
+  // While the too-small notice stands, the user cannot see what a key or a
+  // click would do: input is read and dropped.
+  if (renderer_.NoticeShown()) return false;
   for (const InputEvent& event : events) QueueInput(event);
   return !events.empty();
 }
@@ -153,9 +311,12 @@ void TerminalBackend::Present() {
   const std::string bytes = renderer_.Frame(screen);
   if (!bytes.empty()) tty::WriteAll(bytes);
   // Where the cursor is left if the program ends now: at the text cursor
-  // when it shows, else on a fresh line below the screen.
+  // when it shows; at the top left of a cleared screen (the quit path), where
+  // the shell's prompt belongs; else on a fresh line below the screen.
   if (screen.cursorVisible && screen.cursorRow < screen.rows) {
     tty::SetExitPosition(screen.cursorRow, screen.cursorColumn, false);
+  } else if (ScreenIsBlank(screen)) {
+    tty::SetExitPosition(0, 0, false);
   } else {
     tty::SetExitPosition(std::min(screen.rows, termRows_) - 1, 0, true);
   }
@@ -179,26 +340,66 @@ std::int64_t TerminalBackend::Milliseconds() {
   return static_cast<std::int64_t>(ts.tv_sec) * 1000 + ts.tv_nsec / 1000000;
 }
 
-// The child writes from the program's text cursor on, in the user's modes.
+// The child writes where the last child's output ended, or from the
+// program's text cursor when the program moved it since; in white on black.
 void TerminalBackend::HandOverTerminal() {
   Present();
   const ScreenState screen = CurrentScreen();
-  tty::SetExitPosition(screen.cursorRow, screen.cursorColumn, false);
+  const bool followed = screen.cursorRow == followedRow_ && screen.cursorColumn == followedColumn_;
+  if (followed && childEndRow_ >= 0) {
+    tty::SetExitPosition(childEndRow_, childEndColumn_, false);
+  } else {
+    tty::SetExitPosition(screen.cursorRow, screen.cursorColumn, false);
+  }
   tty::Leave();
+  tty::WriteAll(renderer_.ChildColours());
 }
 
+// Raw again, input drained; the program's cursor follows the terminal's
+// (CSI 6n), so what the child printed stays above the next output.
 void TerminalBackend::TakeBackTerminal() {
   tty::Take();
   decoder_.Reset();
-  // A late answer must not turn into a key (CSI 24;1R is also F3).
-  if (!tty::DrainInput()) decoder_.ExpectCursorReport();
+  int row = 0, column = 0;
+  childEndRow_ = childEndColumn_ = followedRow_ = followedColumn_ = -1;
+  if (tty::DrainInput(row, column)) {
+    childEndRow_ = row - 1;
+    childEndColumn_ = column - 1;
+    followedRow_ = std::clamp(childEndRow_, 0, TextRows() - 1);
+    followedColumn_ = std::clamp(childEndColumn_, 0, kColumns - 1);
+    SetCursorPosition(followedRow_, followedColumn_);
+  } else {
+    // A late answer must not turn into a key (CSI 24;1R is also F3).
+    decoder_.ExpectCursorReport();
+  }
   ReadSize();
   renderer_.ForeignOutput();
 }
 
+// The screen stays as the program left it; the shell's prompt comes at the
+// top left of a cleared screen, else on a line of its own below the last text.
 void TerminalBackend::End(int status) {
   Present();
+  const ScreenState screen = CurrentScreen();
+  const int lastText = LastRowWithText(screen);
+  if (renderer_.NoticeShown()) {
+    // The notice is no part of the screen: nothing of it stays after the end.
+    tty::WriteAll("\x1b[0m\x1b[2J");
+    tty::SetExitPosition(0, 0, false);
+  } else if (lastText < 0) {
+    tty::SetExitPosition(0, 0, false);
+  } else {
+    tty::SetExitPosition(std::min(lastText, termRows_ - 1), 0, true);
+  }
   tty::Leave();
+  if (!colour_) {
+    // The monochrome message came from TERM: say which value was refused.
+    std::string term(Environment("TERM"));
+    for (char& c : term) {
+      if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = '?';
+    }
+    std::fprintf(stderr, "tarnvex: TERM=%s names a terminal without colours\n", term.c_str());
+  }
   std::exit(status);
 }
 

@@ -17,6 +17,25 @@ bool TerminalHasColour(std::string_view term, std::string_view colorTerm);
 // COLORTERM "truecolor" or "24bit": the VGA palette in 24-bit colour.
 bool TerminalHasTrueColour(std::string_view colorTerm);
 
+// What the terminfo entry of a TERM says about colours.
+struct TerminfoColours {
+  bool direct = false;  // the extended capability RGB or Tc
+  int colours = 0;      // max_colors; 0 when unknown
+};
+// Reads the compiled terminfo entry from the usual places ($TERMINFO,
+// ~/.terminfo, /etc/terminfo, /lib/terminfo, /usr/share/terminfo).
+TerminfoColours ReadTerminfoColours(std::string_view term);
+// Reads a compiled terminfo entry's bytes.
+TerminfoColours ParseTerminfo(std::string_view entry);
+
+enum class ColourForm { Ansi16, Cube256, Direct };
+// The best colour form: 24-bit where COLORTERM says so, terminfo has RGB or
+// Tc, or the terminal kept the 24-bit colour; else the 256-colour cube where
+// the terminal has 256 colours (TERM ending in 256color, terminfo, or an
+// indexed answer); else the 16 ANSI colours.
+ColourForm ChooseColourForm(std::string_view term, std::string_view colorTerm,
+                            const TerminfoColours& terminfo, ColourAnswer answer);
+
 // UseTerminal() makes the one instance once standard input/output are known
 // to be a terminal.
 class TerminalBackend final : public Backend {
@@ -36,6 +55,7 @@ class TerminalBackend final : public Backend {
 
  private:
   void SetModes();
+  void UseColourForm(ColourForm form);
   void ReadSize();
   void HandleSignals();
   bool ReadInput();
@@ -49,6 +69,11 @@ class TerminalBackend final : public Backend {
   bool shiftStatePolling_ = false;
   bool keyboardProtocol_ = false;
   int termRows_ = 25;
+  ColourForm colourForm_;
+  // Where the terminal's cursor was after the last child (0-based), and the
+  // program's cursor that was set from it; -1 when unknown.
+  int childEndRow_ = -1, childEndColumn_ = -1;
+  int followedRow_ = -1, followedColumn_ = -1;
 };
 
 }  // namespace platform::terminal

@@ -90,10 +90,41 @@ long NowMs() {
   return ts.tv_sec * 1000L + ts.tv_nsec / 1000000L;
 }
 
-bool DrainQuietly() {
+// Reads the answer to a cursor-position request (ESC [ row ; column R) out of
+// the bytes, one at a time, across reads.
+struct ReportReader {
+  int state = 0;  // 0 before ESC, 1 after ESC, 2 row digits, 3 column digits
+  int row = 0, column = 0;
+
+  bool Take(char c) {
+    if (c == '\x1b') {
+      state = 1;
+      row = column = 0;
+    } else if (state == 1) {
+      state = c == '[' ? 2 : 0;
+    } else if (state == 2 && c >= '0' && c <= '9') {
+      row = row < 10000 ? row * 10 + (c - '0') : row;
+    } else if (state == 2 && c == ';') {
+      state = 3;
+    } else if (state == 3 && c >= '0' && c <= '9') {
+      column = column < 10000 ? column * 10 + (c - '0') : column;
+    } else if (state == 3 && c == 'R') {
+      state = 0;
+      return true;
+    } else {
+      state = 0;
+    }
+    return false;
+  }
+};
+
+// Asks where the cursor is and drops input until the answer came; false when
+// it did not come in time.  row and column (1-based) get the answer.
+bool DrainQuietly(int& row, int& column) {
   WriteRaw("\x1b[6n", 4);
   const long deadline = NowMs() + kDrainMs;
   char buffer[256];
+  ReportReader reader;
   for (;;) {
     const long left = deadline - NowMs();
     if (left <= 0) return false;
@@ -103,8 +134,19 @@ bool DrainQuietly() {
     if (ready <= 0 || !(in.revents & POLLIN)) return false;
     const ssize_t n = read(kIn, buffer, sizeof buffer);
     if (n <= 0) return false;
-    if (memchr(buffer, 'R', static_cast<std::size_t>(n)) != nullptr) return true;
+    for (ssize_t i = 0; i < n; ++i) {
+      if (reader.Take(buffer[i])) {
+        row = reader.row;
+        column = reader.column;
+        return true;
+      }
+    }
   }
+}
+
+bool DrainQuietly() {
+  int row = 0, column = 0;
+  return DrainQuietly(row, column);
 }
 
 void LeaveQuietly() {
@@ -275,8 +317,8 @@ void WaitForInput(int timeoutMs) {
   }
 }
 
-bool DrainInput() {
-  return DrainQuietly();
+bool DrainInput(int& row, int& column) {
+  return DrainQuietly(row, column);
 }
 
 void Size(int& rows, int& columns) {

@@ -39,9 +39,10 @@ void WriteAll(std::string_view bytes);
 int ReadAvailable(char* buffer, int size);
 // Blocks until input arrives, a signal wants attention or timeoutMs passed.
 void WaitForInput(int timeoutMs);
-// Reads and drops input until the terminal answers a cursor-position request
-// or about 200 ms passed; false when the answer did not come in that time.
-bool DrainInput();
+// Asks the terminal where its cursor is (CSI 6n), reads and drops input until
+// it answers or about 200 ms passed; false when the answer did not come in
+// that time.  row and column are the answer, 1-based.
+bool DrainInput(int& row, int& column);
 
 // The terminal's size in cells (25 x 80 when it can not be read).
 void Size(int& rows, int& columns);

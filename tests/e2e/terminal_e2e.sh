@@ -51,11 +51,12 @@ e2e_type $'\e[<0;12;4M\e[<0;12;4m'
 e2e_wait_for 'mouse 1 12 4'
 e2e_wait_for 'mouse 0 12 4'
 
-# Pasted text is typed characters, never an Alt combination.
-e2e_type $'\e[200~z\ey\e[201~'
-e2e_wait_for 'key 122 0'
-e2e_wait_for 'key 121 0'
+# Pasted text is data, never keys or an Alt combination: its Esc is dropped,
+# a newline ends it.
+e2e_type $'\e[200~z\ey\nq\e[201~'
+e2e_wait_for 'paste zy'
 e2e_screen | grep -q 'key 0 21' && e2e_fail "pasted Esc y became Alt+Y"
+e2e_screen | grep -q 'key 13 0' && e2e_fail "the pasted newline became Enter"
 
 # A child process gets the terminal in the user's modes; its output stays on
 # the screen while the program goes on, and keys work again afterwards.

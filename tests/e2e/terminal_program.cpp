@@ -73,7 +73,9 @@ int main() {
       Log("shift " + std::to_string(flags));
     }
     platform::Key key;
-    if (platform::ReadKey(key)) {
+    if (std::string pasted; platform::ReadPaste(pasted)) {
+      Log("paste " + pasted);
+    } else if (platform::ReadKey(key)) {
       Log("key " + std::to_string(key.ch) + " " + std::to_string(key.scan));
       if (key.ch == 'q') break;
       if (key.ch == 'h') RunChild();

@@ -43,8 +43,26 @@ Events Scan(int scan) {
 Events Alt(int scan) {
   return {ShiftEvent(kAlt), KeyEvent(0, scan), ShiftEvent(0)};
 }
+// Alt with Shift (or Ctrl) held: the replay keeps the other modifier.
+Events AltShift(int scan) {
+  return {ShiftEvent(kAlt | kLeftShift), KeyEvent(0, scan), ShiftEvent(0)};
+}
+Events AltCtrl(int scan) {
+  return {ShiftEvent(kAlt | kCtrl), KeyEvent(0, scan), ShiftEvent(0)};
+}
 Events Mouse(int buttons, int column, int row) {
   return {MouseEvent(buttons, column, row)};
+}
+Events Wheel(int steps, int column, int row) {
+  InputEvent e = MouseEvent(0, column, row);
+  e.wheel = steps;
+  return {e};
+}
+Events Paste(const std::string& text) {
+  InputEvent e;
+  e.type = InputEvent::Type::Paste;
+  e.text = text;
+  return {e};
 }
 Events Then(Events a, const Events& b) {
   a.insert(a.end(), b.begin(), b.end());
@@ -63,7 +81,11 @@ std::string Describe(const Events& events) {
         break;
       case InputEvent::Type::Mouse:
         out += "mouse(" + std::to_string(e.buttons) + "," + std::to_string(e.column) + "," +
-               std::to_string(e.row) + ") ";
+               std::to_string(e.row) + (e.wheel != 0 ? ",wheel " + std::to_string(e.wheel) : "") +
+               ") ";
+        break;
+      case InputEvent::Type::Paste:
+        out += "paste(" + e.text + ") ";
         break;
     }
   }
@@ -131,8 +153,10 @@ const std::vector<Case>& Cases() {
       {"alt letters by esc prefix",
        "\x1bq\x1bP\x1b"
        "A\x1bL\x1bz\x1bM",
-       Then(Then(Then(Alt(16), Alt(25)), Then(Alt(30), Alt(38))), Then(Alt(44), Alt(50)))},
-      {"alt shifted letter", "\x1bQ", Alt(16)},
+       Then(Then(Then(Alt(16), AltShift(25)), Then(AltShift(30), AltShift(38))),
+            Then(Alt(44), AltShift(50)))},
+      {"alt shifted letter keeps shift", "\x1bQ", AltShift(16)},
+      {"alt shifted symbol keeps shift", "\x1b!", AltShift(120)},
       {"alt digits and minus",
        "\x1b"
        "1\x1b"
@@ -147,11 +171,16 @@ const std::vector<Case>& Cases() {
       {"alt+F1 by esc prefix", "\x1b\x1bOP", Alt(104)},
       {"alt+up by esc prefix", "\x1b\x1b[A", Alt(152)},
       {"alt by CSI u", "\x1b[120;3u\x1b[49;3u", Then(Alt(45), Alt(120))},
-      {"alt by modifyOtherKeys", "\x1b[27;3;120~\x1b[27;4;88~", Then(Alt(45), Alt(45))},
+      {"alt by modifyOtherKeys, shift kept", "\x1b[27;3;120~\x1b[27;4;88~",
+       Then(Alt(45), AltShift(45))},
+      {"ctrl+alt by modifyOtherKeys", "\x1b[27;7;120~", AltCtrl(45)},
+      {"ctrl+alt by CSI u", "\x1b[99;7u", AltCtrl(46)},
+      {"shift+alt by CSI u", "\x1b[99;4u", AltShift(46)},
+      {"ctrl+alt+F1", "\x1b[1;7P", AltCtrl(104)},
       {"alt by CSI u with the key's US position", "\x1b[252::91;3u", Alt(26)},
       {"alt+backspace alt+enter alt+esc", "\x1b\x7f\x1b\r\x1b[27;3u",
        Then(Then(Alt(14), Alt(28)), Alt(1))},
-      {"ctrl+alt+letter is alt+letter", "\x1b\x11", Alt(16)},
+      {"ctrl+alt+letter keeps ctrl", "\x1b\x11", AltCtrl(16)},
       {"unknown alt combination dropped", "\x1b\x1d", {}},
       // CSI u and modifyOtherKeys without Alt.
       {"CSI u ctrl+letter", "\x1b[97;5u", Char(1)},
@@ -189,18 +218,25 @@ const std::vector<Case>& Cases() {
       {"motion without buttons", "\x1b[<35;9;9M", Mouse(0, 9, 9)},
       {"every report kept", "\x1b[<35;1;1M\x1b[<35;2;1M\x1b[<0;3;1M\x1b[<32;4;1M",
        Then(Then(Mouse(0, 1, 1), Mouse(0, 2, 1)), Then(Mouse(1, 3, 1), Mouse(1, 4, 1)))},
-      {"wheel ignored", "\x1b[<64;5;5M\x1b[<65;5;5M", {}},
+      {"wheel up and down", "\x1b[<64;5;5M\x1b[<65;5;6M", Then(Wheel(-1, 5, 5), Wheel(1, 5, 6))},
+      {"wheel sideways ignored", "\x1b[<66;5;5M\x1b[<67;5;5M", {}},
+      {"wheel keeps a held button", "\x1b[<0;1;1M\x1b[<65;1;1M",
+       Then(Mouse(1, 1, 1), {[] { InputEvent e = MouseEvent(1, 1, 1); e.wheel = 1; return e; }()})},
+      {"x10 wheel", "\x1b[Ma!!", Wheel(1, 1, 1)},
       {"column beyond 80 clamped", "\x1b[<0;120;7M", Mouse(1, 80, 7)},
       {"x10 mouse report", "\x1b[M !#\x1b[M#!#", Then(Mouse(1, 1, 3), Mouse(0, 1, 3))},
       // Bracketed paste.
-      {"paste is plain text",
+      {"paste is data: no esc, a newline ends it, the rest dropped",
        "\x1b[200~a\x1b"
        "b\r\n\tc\x01\x1b[201~d",
-       Then(Then(Then(Char('a'), Char('b')), Then(Char(13), Char(9))), Then(Char('c'), Char('d')))},
-      {"paste line feeds are enter", "\x1b[200~x\ny\x1b[201~",
-       Then(Then(Char('x'), Char(13)), Char('y'))},
-      {"paste utf-8 and 8-bit bytes", "\x1b[200~\xc3\xa9\xf1q\x1b[201~",
-       Then(Char(0x82), Char('q'))},
+       Then(Paste("ab"), Char('d'))},
+      {"paste control characters dropped", "\x1b[200~a\tb\x01"
+       "c\x7f\x1b[201~", Paste("abc")},
+      {"paste of a command with its newline presses no enter",
+       "\x1b[200~rm -rf /x\n\x1b[201~\r", Then(Paste("rm -rf /x"), Char(13))},
+      {"paste line feed ends it", "\x1b[200~x\ny\x1b[201~", Paste("x")},
+      {"empty paste is nothing", "\x1b[200~\x1b[201~", {}},
+      {"paste utf-8 and 8-bit bytes", "\x1b[200~\xc3\xa9\xf1q\x1b[201~", Paste("\x82q")},
       // Malformed and foreign sequences.
       {"unknown CSI dropped", "\x1b[99~x", Char('x')},
       {"sequence cut by a stray byte", "\x1b[1;\nx", Then(Char('\n'), Char('x'))},
@@ -208,12 +244,17 @@ const std::vector<Case>& Cases() {
       {"private replies dropped", "\x1b[?1;2c\x1b[>0;1;2c\x1b[?0ux", Char('x')},
       {"focus events dropped", "\x1b[I\x1b[O", {}},
       {"overlong sequence dropped", "\x1b[" + std::string(70, '1') + "~x", Char('x')},
+      {"overlong sequence with a parameter byte after an intermediate",
+       "\x1b[" + std::string(70, '1') + "/6x", Then(Char('6'), Char('x'))},
+      {"short sequence with a parameter byte after an intermediate", "\x1b[11/6x",
+       Then(Char('6'), Char('x'))},
+      {"parameter bytes that are no digits make the sequence unknown", "\x1b[1<2~x", Char('x')},
       {"overlong sequence cut by a stray byte", "\x1b[" + std::string(70, ';') + "\rx",
        Then(Char(13), Char('x'))},
       {"esc [ before another sequence is alt+[", "\x1b[\x1b[A", Then(Alt(26), Scan(72))},
       {"too many parameters dropped", "\x1b[1;1;1;1;1;1;1;1;1;1;1A", {}},
       {"huge numbers do not overflow", "\x1b[99999999999999999;99999999999999u", {}},
-      {"invalid utf-8 continuation is 8-bit meta", "\xc3(", Then(Alt(46), Char('('))},
+      {"invalid utf-8 continuation is 8-bit meta", "\xc3(", Then(AltShift(46), Char('('))},
   };
   return cases;
 }
@@ -239,6 +280,49 @@ TEST(Decoder, EachCaseSplitAtEveryPoint) {
           << c.name << " split at " << at;
     }
   }
+}
+
+TEST(Decoder, ColourQueryAnswersDuringTheProbe) {
+  struct Answer {
+    std::string bytes;
+    ColourAnswer expected;
+  };
+  const Answer answers[] = {
+      {"\x1bP1$r0;48:2::1:2:3m\x1b\\\x1b[?62c", ColourAnswer::Direct},
+      {"\x1bP1$r48;2;1;2;3m\x1b\\\x1b[?62c", ColourAnswer::Direct},
+      {"\x1bP1$r0;48;5;16m\x1b\\\x1b[?62c", ColourAnswer::Indexed},
+      {"\x1bP0$r\x1b\\\x1b[?62c", ColourAnswer::None},
+      {"\x1b[?62c", ColourAnswer::None},
+      // xterm's own answers: DA1 with twelve features.
+      {"\x1bP1$r0;48:2::1:2:3m\x1b\\\x1b[?64;1;2;6;9;15;16;17;18;21;22;28c", ColourAnswer::Direct},
+      {"\x1bP1$r" + std::string(1000, '1') + "\x1b\\\x1b[?62c", ColourAnswer::None},
+  };
+  for (const Answer& a : answers) {
+    for (const bool byteByByte : {false, true}) {
+      Decoder decoder;
+      decoder.StartKittyProbe();
+      if (byteByByte) {
+        for (char b : a.bytes) decoder.Feed(std::string(1, b), 0);
+      } else {
+        decoder.Feed(a.bytes, 0);
+      }
+      decoder.Expire(kEscTimeoutMs + 1);
+      EXPECT_EQ(Describe(decoder.TakeEvents()), "") << a.bytes;
+      const auto result = decoder.TakeColourProbeResult();
+      ASSERT_TRUE(result.has_value()) << a.bytes;
+      EXPECT_EQ(*result, a.expected) << a.bytes;
+      EXPECT_FALSE(decoder.TakeColourProbeResult().has_value());
+    }
+  }
+}
+
+TEST(Decoder, EscPAfterTheProbeIsAltP) {
+  Decoder decoder;
+  decoder.StartKittyProbe();
+  decoder.Feed("\x1b[?62c", 0);
+  decoder.TakeEvents();
+  decoder.Feed("\x1bp", 0);
+  EXPECT_EQ(Describe(decoder.TakeEvents()), Describe(Alt(25)));
 }
 
 TEST(Decoder, LoneEscWaitsForTheTimeout) {
@@ -278,7 +362,7 @@ TEST(Decoder, SequenceStartsCutShortByTheTimeout) {
       {"\x1b\x1b", Alt(1)},   // Alt+Esc
       {"\x1b[1;", {}},        // half a sequence: dropped
       {"\xe1", Alt(30)},      // 8-bit meta Alt+a
-      {"\x1b\xc3", Alt(46)},  // Alt with a lone 8-bit byte: meta C
+      {"\x1b\xc3", AltShift(46)},  // Alt with a lone 8-bit byte: meta C, Shift+Alt+C
       {"\x1b[M !", {}},       // half an old-style mouse report
   };
   for (const TimedOut& c : cases) {
@@ -344,10 +428,10 @@ TEST(Decoder, PasteWithoutEndMarkerEndsAfterItsTimeout) {
   decoder.Feed("\x1b[200~ab", 0);
   decoder.Expire(kPasteTimeoutMs - 1);
   decoder.Feed("\x1bx", kPasteTimeoutMs - 1);  // still pasting: Esc dropped, no Alt
-  EXPECT_EQ(Describe(decoder.TakeEvents()), Describe(Then(Then(Char('a'), Char('b')), Char('x'))));
+  EXPECT_EQ(Describe(decoder.TakeEvents()), "");  // the pasted text comes whole at its end
   decoder.Expire(2 * kPasteTimeoutMs);
   decoder.Feed("\x1bx", 2 * kPasteTimeoutMs);
-  EXPECT_EQ(Describe(decoder.TakeEvents()), Describe(Alt(45)));
+  EXPECT_EQ(Describe(decoder.TakeEvents()), Describe(Then(Paste("abx"), Alt(45))));
 }
 
 TEST(Decoder, ResetDropsHalfSequencesAndHeldButtons) {

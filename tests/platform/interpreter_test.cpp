@@ -82,6 +82,17 @@ TEST_F(InterpreterTest, InterruptKeysDoNotEndTheProgramWhileAChildRuns) {
   EXPECT_EQ(previous, SIG_DFL);
 }
 
+TEST_F(InterpreterTest, TerminalSignalsAreIgnoredBeforeTheHandOverAndAfterTheTakeBack) {
+  headless::Feed(headless::Script().Char('x'));
+  EXPECT_FALSE(RunCommandLine("pause"));
+  EXPECT_FALSE(RunCommandLine("true"));
+  EXPECT_EQ(backend_->handOvers, 2);
+  EXPECT_EQ(backend_->takeBacks, 2);
+  EXPECT_TRUE(backend_->signalsIgnoredAtHandOver);
+  auto previous = std::signal(SIGINT, SIG_DFL);
+  EXPECT_EQ(previous, SIG_DFL);
+}
+
 TEST_F(InterpreterTest, PauseWaitsForOneKey) {
   headless::Feed(headless::Script().Char('x').Char('y'));
   EXPECT_FALSE(RunCommandLine("pause"));

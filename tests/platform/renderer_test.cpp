@@ -353,3 +353,32 @@ TEST(Renderer, ProgramRedrawingMostOfTheScreenRepaintsAll) {
 
 }  // namespace
 }  // namespace platform::terminal
+
+namespace platform::terminal {
+namespace {
+
+TEST(RendererColours, ChildrenRunInWhiteOnBlackInEveryColourForm) {
+  EXPECT_EQ(Renderer(RenderStyle{}).ChildColours(), "\x1b[0;37;40m");
+  EXPECT_EQ(Renderer(RenderStyle{true, false}).ChildColours(),
+            "\x1b[0;38;2;170;170;170;48;2;0;0;0m");
+  EXPECT_EQ(Renderer(RenderStyle{false, false, true}).ChildColours(), "\x1b[0;38;5;145;48;5;16m");
+}
+
+TEST(RendererColours, TheCubeTellsWhiteFromBrightWhite) {
+  Renderer renderer(RenderStyle{false, false, true});
+  renderer.Resize(25, 80);
+  Page page{};
+  for (Cell& cell : page) cell = Cell{' ', 0x07};
+  page[0] = Cell{'A', 0x1F};  // bright white on blue
+  page[1] = Cell{'B', 0x17};  // white on blue
+  page[2] = Cell{'C', 0x16};  // brown on blue
+  ScreenState screen{&page, 25, 0, 0, false, false, false, false, 0, 0, 0xFFFF, 0xFF00};
+  const std::string frame = renderer.Frame(screen);
+  EXPECT_NE(frame.find("38;5;231"), std::string::npos);  // FF FF FF
+  EXPECT_NE(frame.find("38;5;145"), std::string::npos);  // AA AA AA
+  EXPECT_NE(frame.find("38;5;130"), std::string::npos);  // AA 55 00
+  EXPECT_NE(frame.find("48;5;19"), std::string::npos);   // 00 00 AA
+}
+
+}  // namespace
+}  // namespace platform::terminal

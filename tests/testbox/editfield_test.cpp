@@ -122,6 +122,35 @@ TEST_F(EditFieldTest, KeysThatEndTheEditing) {
   }
 }
 
+TEST_F(EditFieldTest, APasteGoesInWholeOrNotAtAll) {
+  // Fits: inserted at the cursor, typing goes on; Enter typed after it ends.
+  Edited result = Edit("AB", 10, 1, Script().Paste("xyz").Char('!').Enter());
+  EXPECT_EQ(result.text, "AxyzB!");
+  EXPECT_EQ(Backend().beeps, 0);
+  // Too long for the room left: nothing goes in, a beep, the field goes on.
+  testsupport::ResetToolkit();
+  testbox::InitMouse();
+  const std::string command = "rm -rf /x/cache_entries_tmp/logs/and/some/more";
+  result = Edit("", 40, 0, Script().Paste(command).Esc());
+  EXPECT_EQ(result.text, "");
+  EXPECT_EQ(Backend().beeps, 1);
+  EXPECT_EQ(input.KeyChar, "\x1B");  // only the typed Esc ended it
+  // Exactly the room left fits.
+  testsupport::ResetToolkit();
+  testbox::InitMouse();
+  result = Edit("1234", 8, 4, Script().Paste("5678").Enter());
+  EXPECT_EQ(result.text, "12345678");
+}
+
+TEST_F(EditFieldTest, APasteOutsideAFieldIsDropped) {
+  Feed(Script().Paste("y").Char('n'));
+  testbox::PollInput();
+  EXPECT_EQ(input.KeyChar, "");
+  EXPECT_EQ(input.Paste, "");
+  testbox::PollInput();
+  EXPECT_EQ(input.KeyChar, "n");
+}
+
 TEST_F(EditFieldTest, LeftClickOutsideTheFieldEndsAndKeepsTheClick) {
   struct Case {
     int column, row;

@@ -361,6 +361,19 @@ TEST_F(Menus, FunctionKeyBarClickChoosesItsEntry) {
   }
 }
 
+TEST_F(Menus, KeyBarClickWhileTheBarIsActiveButClosedChoosesItsEntry) {
+  const platform::Page before = platform::VideoPage(0);
+  EXPECT_EQ(Run(1, 0, Script().Click(43, 24)), "F5 Copy");
+  EXPECT_EQ(event.Source, 3);
+  EXPECT_TRUE(platform::VideoPage(0) == before);
+}
+
+TEST_F(Menus, F10LeavesTheMenuBar) {
+  EXPECT_EQ(Run(1, 0, Script().Scan(68)), "");
+  SetUp();
+  EXPECT_EQ(Run(2, 1, Script().Scan(80).Scan(68)), "");
+}
+
 TEST_F(Menus, MouseRestingOnTheKeyBarEndsAtOnceWithTheStartingTitle) {
   Feed(Script().MouseMove(5, 24));
   testbox::PollInput();

@@ -12,6 +12,7 @@
 #include "testbox/settings.h"
 #include "testbox/windows.h"
 #include "testkit/drives.h"
+#include "platform/keyboard.h"
 #include "tests/support/fixture.h"
 #include "tests/support/temp_drive.h"
 
@@ -288,6 +289,44 @@ TEST_F(Panes, TheScrollBarMovesThroughTheList) {
     EXPECT_EQ(current, c.wantCurrent);
     EXPECT_EQ(start, c.wantStart);
   }
+}
+
+TEST_F(Panes, AHeldScrollBarArrowRepeatsAtAHumanRate) {
+  struct Case {
+    const char* name;
+    int heldMs;
+    int wantCurrent;
+  } cases[] = {
+      {"a click of 100 ms is one line", 100, 11},
+      {"held 0.4 s: a second line after the delay", 400, 12},
+      {"held 1 s: the press, then every 75 ms from 0.4 s", 1000, 20},
+  };
+  for (Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    current = 10;
+    start = 0;
+    Feed(Script().Press(kBarColumn, kBottomRow).Wait(c.heldMs).Release(kBarColumn, kBottomRow).Tab());
+    const long before = platform::WaitCount();
+    Run(Lines(100), 100);
+    EXPECT_EQ(current, c.wantCurrent);
+    EXPECT_LE(platform::WaitCount() - before, 20);  // asleep between the steps
+  }
+}
+
+TEST_F(Panes, AWheelStepMovesThreeLinesAndChoosesNothing) {
+  current = 10;
+  Feed(Script().Wheel(20, 10, 1).Wheel(20, 10, 1).Wheel(20, 10, -1).Tab());
+  Run(Lines(100), 100);
+  EXPECT_EQ(current, 13);
+  EXPECT_EQ(testbox::EventCommand(), "");
+  current = 2;
+  Feed(Script().Wheel(20, 10, -1).Tab());
+  Run(Lines(100), 100);
+  EXPECT_EQ(current, 1);
+  current = 99;
+  Feed(Script().Wheel(20, 10, 1).Tab());
+  Run(Lines(100), 100);
+  EXPECT_EQ(current, 100);
 }
 
 TEST_F(Panes, TheThumbFollowsTheCurrentLine) {

@@ -1,0 +1,97 @@
+#!/usr/bin/env bash
+# The terminal as a user meets it: a command's output stays above the pause
+# line; a pasted command never runs by itself; a held scroll-bar arrow moves
+# at a human rate with the process asleep between steps; the too-small notice
+# lets no key through; after quitting the prompt is at the top left.
+source "$(dirname "$0")/lib.sh"
+source "$(dirname "$0")/fixture.sh"
+
+e2e_make_fixture_drive
+for k in $(seq -w 1 60); do mkdir -p "$E2E_DRIVE/D$k"; done
+mkdir -p "$E2E_DRIVE/cache_entries" "$E2E_DRIVE/cache_entries_tmp/logs"
+e2e_start_program
+pid=$(e2e_program_pid)
+
+# CPU time (clock ticks) the program used so far.
+cpu_ticks() { awk '{print $14 + $15}' "/proc/$pid/stat"; }
+
+# 1. Command output is kept: "pause" continues below it.
+e2e_keys M-c
+e2e_wait_for "Enter DOS-Command:"
+e2e_type 'echo KEEPME'
+e2e_keys Enter
+e2e_wait_for "Press any key to continue"
+screen=$(e2e_screen)
+keep=$(grep -n '^KEEPME' <<<"$screen" | head -n 1 | cut -d: -f1)
+pause=$(grep -n 'Press any key to continue' <<<"$screen" | head -n 1 | cut -d: -f1)
+[[ -n $keep && -n $pause && $keep -lt $pause ]] || e2e_fail "KEEPME is not above the pause line"
+# The mouse moving at the pause neither wakes nor spins it.
+before=$(cpu_ticks)
+for x in $(seq 10 40); do e2e_type $'\e'"[<35;$x;10M"; done
+sleep 1
+after=$(cpu_ticks)
+((after - before < 30)) || e2e_fail "the pause used $((after - before)) ticks while the mouse moved"
+e2e_keys Space
+e2e_wait_for 'C:\*.*'
+
+# 2. A pasted command with a newline, too long for the field: nothing goes in,
+#    nothing runs, the field stays open.
+e2e_keys M-c
+e2e_wait_for "Enter DOS-Command:"
+e2e_tmux set-buffer -b cmd "rm -rf $E2E_DRIVE/cache_entries_tmp/logs"$'\n'"Y"
+e2e_tmux paste-buffer -p -b cmd -t "$E2E_TARGET"
+sleep 1
+screen=$(e2e_screen)
+grep -q "Enter DOS-Command:" <<<"$screen" || e2e_fail "the paste ended the field"
+grep -q "Press any key" <<<"$screen" && e2e_fail "the paste ran a command"
+[[ -d $E2E_DRIVE/cache_entries && -d $E2E_DRIVE/cache_entries_tmp/logs ]] || e2e_fail "a directory was deleted"
+# A paste that fits goes in whole and runs only on the user's Enter.
+e2e_tmux set-buffer -b cmd "echo PASTED"$'\n'
+e2e_tmux paste-buffer -p -b cmd -t "$E2E_TARGET"
+sleep 0.5
+e2e_screen | grep -q "Press any key" && e2e_fail "the pasted newline pressed Enter"
+e2e_keys Enter
+e2e_wait_for "Press any key to continue"
+e2e_screen | grep -q '^PASTED' || e2e_fail "the pasted command did not run on Enter"
+e2e_keys Space
+e2e_wait_for 'C:\*.*'
+
+# 3. A held scroll-bar arrow: the tree (Tab to it), its down arrow held 3 s.
+#    Tree window at column 16, row 3; the bar is column 44, the arrow row 21.
+e2e_keys Tab
+sleep 0.3
+e2e_screen | grep -q 'D01' || e2e_fail "the tree does not show D01"
+before=$(cpu_ticks)
+e2e_type $'\e[<0;44;21M'
+sleep 3
+e2e_type $'\e[<0;44;21m'
+sleep 0.3
+after=$(cpu_ticks)
+screen=$(e2e_screen)
+((after - before < 60)) || e2e_fail "holding the button used $((after - before)) ticks"
+grep -q 'D01' <<<"$screen" && e2e_fail "the held arrow did not repeat"
+grep -q 'D60' <<<"$screen" && e2e_fail "the held arrow ran to the end of the list"
+grep -q 'D3[0-9]' <<<"$screen" || e2e_fail "the held arrow did not move at the repeat rate"
+
+# 4. The too-small notice: F2 and Y do nothing while it shows.
+e2e_tmux resize-window -t "$E2E_TARGET" -x 70 -y 20
+e2e_wait_for "needs a terminal of 80 x 25"
+e2e_keys F2
+sleep 0.3
+e2e_keys y
+sleep 0.5
+kill -0 "$pid" 2>/dev/null || e2e_fail "a blind F2, Y ended the program"
+e2e_tmux resize-window -t "$E2E_TARGET" -x 80 -y 25
+e2e_wait_for "F1 Help"
+e2e_screen | grep -q "Would you like to Quit" && e2e_fail "a key reached the program under the notice"
+
+# 5. Quitting: the screen is cleared and the prompt starts at the top left.
+e2e_keys F2
+e2e_wait_for "Yes"
+e2e_keys y
+e2e_wait_exit "$pid"
+sleep 0.3
+first=$(e2e_screen | head -n 1)
+[[ $first == "$E2E_PROMPT"* ]] || e2e_fail "the prompt is not at the top left: '$first'"
+e2e_expect_sane_terminal
+echo "PASS"
