@@ -30,8 +30,11 @@ e2e_screen | sed -n 1p | grep -q '^THE MENUS' || e2e_fail "first line of the top
 
 e2e_keys NPage
 e2e_wait_for "PgDn/PgUp to continue, esc to quit"
-line23=$(sed -n 24p "$TARNVEX_SOURCE/help/topics/2-menus.txt")
-[[ $(e2e_screen | sed -n 1p) == "$line23"* ]] || e2e_fail "page 2 starts with line 23"
+# Page 2 holds lines 23 to 44 of the topic (lines 24 to 45 of its source,
+# whose first line is the title).
+page2=$(e2e_screen | sed -n 1,22p | sed 's/ *$//')
+[[ $page2 == "$(sed -n 24,45p "$TARNVEX_SOURCE/help/topics/2-menus.txt" | sed 's/ *$//')" ]] ||
+  e2e_fail "page 2 shows lines 23 to 44"
 
 e2e_keys PPage
 e2e_wait_for "First page of text. Select PgDn or <esc>"
