@@ -19,6 +19,7 @@
 #include "testit/startup.h"
 #include "testkit/directory.h"
 #include "testkit/drives.h"
+#include "testkit/help.h"
 #include "testkit/panes.h"
 
 namespace testit {
@@ -87,6 +88,8 @@ void RebuildPanesAfterDos() {
 void Dispatch(const std::string& command) {
   if (command == "calendar") {
     testbox::ShowCalendar();
+  } else if (command == "help" || command == "f1 help") {
+    testkit::ShowHelp(start.StartDrive, start.StartPath);
   } else if (command == "quit" || command == "f2 quit") {
     testbox::ConfirmQuit();
   } else if (command == "mouse speed") {
