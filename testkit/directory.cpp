@@ -22,6 +22,9 @@ namespace {
 constexpr int kFileMode = 39;
 constexpr int kFirstIndent = 3;
 constexpr std::size_t kNameColumns = 16;
+// The file pane shows the first 29 columns of a line (its width 33 less the
+// blanks and the scroll bar).
+constexpr std::size_t kFilePaneColumns = 29;
 
 // Stores line index, growing the list when the tree has grown since the
 // counting pass sized it.
@@ -137,9 +140,17 @@ void ReserveLines(PaneList& list, int lines) {
 }
 
 std::string FileLine(const std::string& name, unsigned long long size) {
+  const std::string digits = std::to_string(size);
+  // The size starts after a blank in column 17; a size too long for the pane
+  // from there (10^12 bytes and more) moves left into the name's padding, as
+  // far as it must, keeping one blank after the name.
+  std::size_t sizeColumn = kNameColumns + 1;
+  if (sizeColumn + digits.size() > kFilePaneColumns) {
+    sizeColumn = std::max(name.size() + 1, kFilePaneColumns - std::min(digits.size(), kFilePaneColumns));
+  }
   std::string line = name;
-  if (line.size() < kNameColumns) line.resize(kNameColumns, ' ');
-  return line + " " + std::to_string(size);
+  line.resize(std::max(line.size(), sizeColumn), ' ');
+  return line + digits;
 }
 
 std::string TreeLine(int indent, const std::string& name) {

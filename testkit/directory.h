@@ -25,7 +25,10 @@ void ResizePaneList(PaneList& list, int lines);
 // Makes the list hold at least lines lines, keeping the text it has.
 void ReserveLines(PaneList& list, int lines);
 
-// File line: the name padded to 16 columns, then a blank and the size.
+// File line: the name padded to 16 columns, then a blank and the size.  A
+// size too long for the file pane from there starts further left, so that
+// its last digit is in the pane's last column, with at least one blank after
+// the name; the size is the number after the name's first blank.
 std::string FileLine(const std::string& name, unsigned long long size);
 // The one line of a directory without files: "Dir." 00h "Empty      0".
 extern const std::string kEmptyDirectoryLine;

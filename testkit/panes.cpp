@@ -3,6 +3,8 @@
 
 #include <algorithm>
 #include <cctype>
+#include <iterator>
+#include <limits>
 
 #include "platform/video.h"
 #include "testbox/diskinfo.h"
@@ -25,8 +27,8 @@ using testbox::input;
 using testbox::settings;
 
 constexpr int kBytesColumn = 53;  // the byte total on the last row starts here
-constexpr int kBytesWidth = 28;   // columns 53 to 80
-constexpr int kNumberWidth = 11;  // the picture ###,###,###
+constexpr std::size_t kBytesWidth = 28;  // columns 53 to 80
+constexpr std::size_t kNumberWidth = 11;  // the picture ###,###,###
 const std::string kEnter = "\r";
 const std::string kTab = "\t";
 const std::string kEsc = "\x1b";
@@ -87,34 +89,52 @@ void ToggleMark(const PaneRun& run, int k) {
     marks.MarkFlags[k] = 0;
     marks.MarkedNames[k].clear();
     marks.MarkedCount -= 1;
-    marks.MarkedBytes -= marks.MarkSizes[k];
+    marks.MarkedBytes -= static_cast<ByteTotal>(marks.MarkSizes[k]);
   } else {
     marks.MarkFlags[k] = 1;
     marks.MarkedNames[k] = LineText(run.list, k);
     marks.MarkedCount += 1;
-    marks.MarkedBytes += marks.MarkSizes[k];
+    marks.MarkedBytes += static_cast<ByteTotal>(marks.MarkSizes[k]);
   }
 }
 
 // The number with a comma between groups of three digits.
-std::string WithCommas(std::int64_t value) {
-  std::string digits = std::to_string(value < 0 ? -value : value);
+std::string WithCommas(ByteTotal value) {
+  std::string digits;
+  do {
+    digits.insert(digits.begin(), static_cast<char>('0' + static_cast<int>(value % 10)));
+    value /= 10;
+  } while (value != 0);
   for (int i = static_cast<int>(digits.size()) - 3; i > 0; i -= 3) digits.insert(i, ",");
-  return value < 0 ? "-" + digits : digits;
+  return digits;
 }
 
-// " ###,###,### bytes selected" on the last row from column 53.  A total too
-// wide for the 11-character field widens it to the left, so the picture
-// still ends in column 79.
+// " ###,###,### bytes selected" on the last row from column 53, blank to the
+// end of the row.  A total too wide for the 11-character field is shown in
+// the first of KB, MB, GB ... (1,024 of the one before, to the nearest) that
+// fits, so the picture never reaches the disk line left of column 53 and the
+// next picture or Unselect covers all of it.
+std::string BytesSelectedText(ByteTotal total) {
+  static const char* const kUnits[] = {"bytes", "KB", "MB", "GB", "TB", "PB", "EB", "ZB", "YB"};
+  ByteTotal unit = 1;
+  std::size_t u = 0;
+  std::string number = WithCommas(total);
+  while (number.size() > kNumberWidth && u + 1 < std::size(kUnits)) {
+    unit *= 1024;
+    ++u;
+    number = WithCommas(total / unit + (total % unit >= unit / 2 ? 1 : 0));
+  }
+  number.insert(0, kNumberWidth - std::min(number.size(), kNumberWidth), ' ');
+  std::string text = " " + number + " " + kUnits[u] + " selected";
+  text.resize(kBytesWidth, ' ');
+  return text;
+}
+
 void PrintBytesSelected() {
-  std::string number = WithCommas(marks.MarkedBytes);
-  if (number.size() < kNumberWidth) number.insert(0, kNumberWidth - number.size(), ' ');
-  const std::string picture = " " + number + " bytes selected";
-  const int column = std::max(1, kBytesColumn + kBytesWidth - 1 - static_cast<int>(picture.size()));
   const int cursorRow = platform::CursorRow(), cursorColumn = platform::CursorColumn();
-  testbox::Locate(settings.ScreenLines, column);
+  testbox::Locate(settings.ScreenLines, kBytesColumn);
   testbox::SetColor(settings.TextColor, settings.BackgroundColor);
-  testbox::Print(picture);
+  testbox::Print(BytesSelectedText(marks.MarkedBytes));
   platform::SetCursorPosition(cursorRow, cursorColumn);
 }
 
@@ -254,11 +274,15 @@ void StartMarks(const PaneRun& run) {
 }  // namespace
 
 std::int64_t LineSize(const std::string& line) {
-  std::int64_t size = 0;
-  std::size_t i = 16;
+  constexpr std::int64_t kLargest = std::numeric_limits<std::int64_t>::max();
+  std::size_t i = line.find(' ');
+  if (i == std::string::npos) return 0;
   while (i < line.size() && line[i] == ' ') ++i;
+  std::int64_t size = 0;
   for (; i < line.size() && std::isdigit(static_cast<unsigned char>(line[i])) != 0; ++i) {
-    size = size * 10 + (line[i] - '0');
+    const int digit = line[i] - '0';
+    if (size > (kLargest - digit) / 10) return kLargest;
+    size = size * 10 + digit;
   }
   return size;
 }
@@ -317,7 +341,7 @@ void SelectAll(const PaneList& fileList) {
     marks.MarkedNames[k] = LineText(fileList, k);
     marks.MarkFlags[k] = 1;
     marks.MarkSizes[k] = LineSize(marks.MarkedNames[k]);
-    marks.MarkedBytes += marks.MarkSizes[k];
+    marks.MarkedBytes += static_cast<ByteTotal>(marks.MarkSizes[k]);
   }
 }
 

@@ -23,6 +23,11 @@ struct PanesState {
 };
 extern PanesState panes;
 
+// A sum of file sizes: 128 bits hold the sizes of more files than a list can
+// have lines, each as large as a file can be (2^63 - 1 bytes), without
+// overflow.
+using ByteTotal = unsigned __int128;
+
 // The file marks, parallel to FileList (entries 1 to n; entry 0 unused).  They
 // live from the entry into the file pane until it is entered again, until Esc
 // or the right button ends any pane, until Unselect, or until a command
@@ -32,7 +37,7 @@ struct MarksState {
   std::vector<int> MarkFlags;            // 1 marked, 0 not
   std::vector<std::int64_t> MarkSizes;   // the size read back from the line
   int MarkedCount = 0;
-  std::int64_t MarkedBytes = 0;  // sum of MarkSizes over the marked lines
+  ByteTotal MarkedBytes = 0;  // sum of MarkSizes over the marked lines
 };
 extern MarksState marks;
 
@@ -55,8 +60,9 @@ void RunPaneList(int mode, int window, int column, int row, int width, int visib
                  const PaneList& list, const int& count, int& current, int& start, int keyBar,
                  int marking);
 
-// The size a file line reads back as: the number from column 17 on (0 for the
-// empty-directory line and for anything that is no number).
+// The size a file line reads back as: the number after the blanks that follow
+// the name (0 for the empty-directory line and for anything that is no
+// number; a number past the largest file size reads as that size).
 std::int64_t LineSize(const std::string& line);
 
 // Clears every mark, leaves Esc as the pending key (so the waiting list ends

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdlib>
 #include <filesystem>
 #include <random>
 
@@ -12,6 +13,7 @@
 #include "testbox/diskinfo.h"
 #include "testbox/dispatch.h"
 #include "testbox/settings.h"
+#include "testkit/panes.h"
 #include "tests/support/fixture.h"
 #include "tests/support/temp_drive.h"
 
@@ -58,6 +60,75 @@ TEST(DirectoryLines, Formats) {
   EXPECT_EQ(kEmptyDirectoryLine[4], '\0');
   EXPECT_EQ(kEmptyDirectoryLine.substr(5), "Empty      0");
   EXPECT_EQ(TreeLine(5, "UTIL"), "     UTIL");
+}
+
+// The file pane shows 29 columns of a line: sizes of 10^12 bytes and more
+// move left into the name's padding so that they show whole, and read back.
+TEST(DirectoryLines, LargeSizesShowWholeAndReadBack) {
+  struct Case {
+    std::string name;
+    unsigned long long size;
+    std::string line;
+  } cases[] = {
+      {"BIG.ISO", 999999999999ULL, "BIG.ISO          999999999999"},
+      {"HUGE.IMG", 5497558138880ULL, "HUGE.IMG        5497558138880"},  // 5 TiB
+      {"EXT4MAX.IMG", 17592186040320ULL, "EXT4MAX.IMG    17592186040320"},
+      {"ABCDEFGH.IMG", 9999999999999999ULL, "ABCDEFGH.IMG 9999999999999999"},
+      {"MAX.IMG", 9223372036854775807ULL, "MAX.IMG   9223372036854775807"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    const std::string line = FileLine(c.name, c.size);
+    EXPECT_EQ(line, c.line);
+    EXPECT_LE(line.size(), 29u);
+    EXPECT_EQ(LineSize(line), static_cast<std::int64_t>(c.size));
+    EXPECT_EQ(line.substr(0, line.find(' ')), c.name);
+  }
+}
+
+// Sparse files as large as the file system allows (tmpfs takes 2^63 - 1);
+// names short enough for 19 digits in the pane.
+TEST_F(DirectoryTest, SparseFilesOfHugeSizesAreListedWhole) {
+  struct Case {
+    std::string name;
+    std::uintmax_t size;
+  } cases[] = {
+      {"FIVETIB.IMG", 5497558138880ULL},
+      {"MAX.IMG", 9223372036854775807ULL},
+      {"NEAR.MAX", 9223372036854775806ULL},
+  };
+  // A drive on tmpfs where there is one: it takes sizes up to 2^63 - 1.
+  const char* tmpdir = std::getenv("TMPDIR");
+  const std::string savedTmpdir = tmpdir != nullptr ? tmpdir : "";
+  if (fs::is_directory("/dev/shm")) setenv("TMPDIR", "/dev/shm", 1);
+  testsupport::TempDrive sparse{'C'};
+  if (tmpdir != nullptr) {
+    setenv("TMPDIR", savedTmpdir.c_str(), 1);
+  } else {
+    unsetenv("TMPDIR");
+  }
+  std::vector<std::string> expected;
+  for (const Case& c : cases) {
+    sparse.MakeFile(c.name);
+    std::error_code error;
+    fs::resize_file(sparse.Host(c.name), c.size, error);
+    if (error) GTEST_SKIP() << "the file system refuses " << c.size << " bytes: " << error.message();
+    expected.push_back(FileLine(c.name, c.size));
+  }
+  std::sort(expected.begin(), expected.end());
+  const std::vector<std::string> lines = Read("C:\\*.*", 39);
+  EXPECT_EQ(lines, expected);
+  for (std::size_t k = 0; k < lines.size(); ++k) {
+    EXPECT_LE(lines[k].size(), 29u) << lines[k];
+  }
+  EXPECT_EQ(LineSize(lines[1]), 9223372036854775807LL);
+  // Marking them all sums past 2^64 without overflow.
+  directory.FileCount = static_cast<int>(lines.size());
+  OpenPaneWindow(3, "C:\\*.*", 46, 35);
+  SelectAll(list_);
+  ByteTotal sum = 0;
+  for (const Case& c : cases) sum += c.size;
+  EXPECT_TRUE(marks.MarkedBytes == sum);
 }
 
 TEST_F(DirectoryTest, FileModeListsFilesSortedByName) {

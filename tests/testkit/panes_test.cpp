@@ -398,25 +398,49 @@ TEST_F(Panes, ACommandRunWhileTheListWaitsMayReadTheListAgain) {
 }
 
 TEST_F(Panes, TheByteTotalPicture) {
+  constexpr long long kLargest = 9223372036854775807LL;  // the largest file size
   struct Case {
     std::vector<long long> sizes;
-    int column;
-    std::string text;
+    std::string text;  // columns 53 to 80 of the last row
   } cases[] = {
-      {{0}, 53, "           0 bytes selected"},
-      {{999}, 53, "         999 bytes selected"},
-      {{999999999}, 53, " 999,999,999 bytes selected"},
-      // Wider totals widen the field to the left and still end in column 79.
-      {{5000000000LL}, 51, " 5,000,000,000 bytes selected"},
+      {{0}, "           0 bytes selected "},
+      {{999}, "         999 bytes selected "},
+      {{999999999}, " 999,999,999 bytes selected "},
+      // Totals too wide for the field are shown in the first unit that fits,
+      // to the nearest, never left of column 53.
+      {{1000000000}, "     976,563 KB selected    "},
+      {{5497558138880LL}, "   5,242,880 MB selected    "},
+      {{kLargest, kLargest - 1}, "  16,777,216 TB selected    "},
+      {{kLargest, kLargest, kLargest, kLargest}, "  33,554,432 TB selected    "},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
-    current = 0;
-    start = 0;
-    Feed(Script().Scan(80).Enter().Tab());
-    Run(FileLines(c.sizes), 1, testkit::kMarking);
-    EXPECT_EQ(TextAt(25, c.column, static_cast<int>(c.text.size())), c.text);
+    Reset();
+    testbox::Locate(25, 1);
+    testbox::Print(std::string(52, 'D'));  // stands for the disk line
+    const std::string diskLine = TextAt(25, 1, 52);
+    Script script;
+    for (std::size_t k = 0; k < c.sizes.size(); ++k) script.Scan(80).Enter();
+    Feed(script.Tab());
+    const int count = static_cast<int>(c.sizes.size());
+    Run(FileLines(c.sizes), count, testkit::kMarking);
+    EXPECT_EQ(TextAt(25, 53, 28), c.text);
+    EXPECT_EQ(TextAt(25, 1, 52), diskLine);
+    // Clearing the marks takes every digit away.
+    Feed(Script().Esc());
+    Run(FileLines(c.sizes), count, testkit::kMarking);
+    EXPECT_EQ(TextAt(25, 53, 28), "           0 bytes selected ");
   }
+}
+
+// Sizes near 2^63 (sparse files) added and taken away again never overflow.
+TEST_F(Panes, TheTotalOfHugeFilesIsExact) {
+  constexpr long long kLargest = 9223372036854775807LL;
+  const PaneList files = FileLines({kLargest, kLargest - 1, 5});
+  Feed(Script().Scan(80).Enter().Scan(80).Enter().Scan(80).Enter().Scan(72).Enter().Tab());
+  Run(files, 3, testkit::kMarking);
+  EXPECT_EQ(marks.MarkedCount, 2);
+  EXPECT_TRUE(marks.MarkedBytes == testkit::ByteTotal{kLargest} + 5);
 }
 
 TEST_F(Panes, OnA50RowScreenTheByteTotalIsOnRow50) {
@@ -432,7 +456,7 @@ TEST_F(Panes, OnA50RowScreenTheByteTotalIsOnRow50) {
   EXPECT_EQ(TextAt(3 + 43, kBarColumn, 1), "\x19");  // the scroll bar spans the 43 lines
 }
 
-TEST_F(Panes, LineSizeReadsTheNumberFromColumn17) {
+TEST_F(Panes, LineSizeReadsTheNumberAfterTheName) {
   struct Case {
     std::string line;
     std::int64_t size;
@@ -442,6 +466,11 @@ TEST_F(Panes, LineSizeReadsTheNumberFromColumn17) {
       {"SHORT", 0},
       {"BIG.DAT          4294967296", 4294967296LL},
       {"AB               12x", 12},
+      {"HUGE.IMG        5497558138880", 5497558138880LL},
+      {"ABCDEFGH.IMG 9999999999999999", 9999999999999999LL},
+      {"MAX.IMG   9223372036854775807", 9223372036854775807LL},
+      // A number past the largest file size does not wrap.
+      {"X 99999999999999999999", 9223372036854775807LL},
   };
   for (const Case& c : cases) EXPECT_EQ(testkit::LineSize(c.line), c.size) << c.line;
 }

@@ -1,0 +1,67 @@
+// DOS names for host entries: every directory of host names (NUL-separated
+// in the input) gets names of at most 12 characters, without blanks, one per
+// entry, that DOS masks match as DOS would.  The input's first name is also
+// tried as a wildcard mask against every DOS name.
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/dosnames.h"
+
+namespace {
+
+void Fail(const char* what, const std::string& name) {
+  std::fprintf(stderr, "%s: \"%s\"\n", what, name.c_str());
+  std::abort();
+}
+
+// The names a directory can hold: not empty, not "." or "..", no "/", each once.
+std::vector<std::string> HostNames(std::string_view input) {
+  std::vector<std::string> names;
+  std::set<std::string> seen;
+  std::size_t start = 0;
+  while (start <= input.size()) {
+    std::size_t end = input.find('\0', start);
+    if (end == std::string_view::npos) end = input.size();
+    const std::string name(input.substr(start, end - start));
+    if (!name.empty() && name != "." && name != ".." && name.find('/') == std::string::npos &&
+        seen.insert(name).second) {
+      names.push_back(name);
+    }
+    start = end + 1;
+  }
+  return names;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  const std::string_view input(reinterpret_cast<const char*>(data), size);
+  const std::vector<std::string> hostNames = HostNames(input);
+  const std::vector<std::string> dosNames = platform::AssignDosNames(hostNames);
+  if (dosNames.size() != hostNames.size()) Fail("one DOS name per entry", std::string(input));
+
+  std::set<std::string> kept, seen;
+  for (std::size_t i = 0; i < hostNames.size(); ++i) {
+    if (platform::KeepsHostName(hostNames[i])) kept.insert(platform::UpperCase(hostNames[i]));
+  }
+  for (std::size_t i = 0; i < hostNames.size(); ++i) {
+    const std::string& dos = dosNames[i];
+    const bool keeps = platform::KeepsHostName(hostNames[i]);
+    if (keeps && dos != hostNames[i]) Fail("a valid name keeps its spelling", hostNames[i]);
+    if (dos.empty() || dos.size() > 12) Fail("1 to 12 characters", dos);
+    if (dos.find(' ') != std::string::npos) Fail("no blanks", dos);
+    const std::string_view rest = dos[0] == '.' ? std::string_view(dos).substr(1) : dos;
+    if (!platform::IsShortName(rest)) Fail("an 8.3 name (after a leading dot)", dos);
+    if (!seen.insert(dos).second) Fail("two entries with one DOS name", dos);
+    if (!keeps && kept.count(platform::UpperCase(dos)) != 0) Fail("alias of a kept name", dos);
+    if (!platform::MatchesMask(dos, dos)) Fail("a name matches itself as a mask", dos);
+    if (!platform::MatchesMask(dos, "*.*")) Fail("*.* matches every name", dos);
+    if (!hostNames.empty()) platform::MatchesMask(dos, hostNames.front());
+  }
+  return 0;
+}

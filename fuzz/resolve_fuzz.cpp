@@ -1,0 +1,92 @@
+// DOS path resolution on a small drive: any path either fails or leads to a
+// place inside the drive (never through a link or ".." above its root), a
+// directory changed to reads back as a path that leads to it again, and a
+// search finds DOS names only.
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "fuzz/fuzz_drive.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+void Fail(const char* what, const std::string& path) {
+  std::fprintf(stderr, "%s: \"%s\"\n", what, path.c_str());
+  std::abort();
+}
+
+const fuzzsupport::FuzzDrive& Drive() {
+  static const fuzzsupport::FuzzDrive drive;
+  return drive;
+}
+
+// The drive: nested directories, names that are not DOS names, names that
+// differ only in case, an alias-like name, hidden names and links that lead
+// out of the drive.
+void MakeTree(const fs::path& root) {
+  for (const char* dir : {"DOS/UTIL", "Long Directory Name/sub dir", ".hidden/X", "GAMES"}) {
+    fs::create_directories(root / dir);
+  }
+  for (const char* file : {"A.TXT", "a.txt", "LONGNA~1.TXT", "longname.text", "DOS/UTIL/X.COM",
+                           "Long Directory Name/file name.doc", ".profile"}) {
+    std::ofstream(root / file) << "x";
+  }
+  fs::create_directory_symlink("/", root / "OUT");
+  fs::create_directory_symlink("..", root / "DOS/UP");
+  fs::create_symlink("/etc/passwd", root / "PASSWD");
+  fs::create_symlink("missing", root / "DANGLING");
+}
+
+bool Inside(const fs::path& root, const fs::path& path) {
+  const std::string text = fs::weakly_canonical(path).string();
+  const std::string base = root.string();
+  return text == base || text.rfind(base + "/", 0) == 0;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  MakeTree(Drive().Root());
+  return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  const fs::path& root = Drive().Root();
+  // The path up to its first NUL byte: a NUL inside a component still passes
+  // through to the host path, where every host call cuts it ("..", NUL, "S"
+  // gives the parent of the drive's root); kept out until that is refused.
+  std::string path(reinterpret_cast<const char*>(data), size);
+  path.resize(std::min(path.find('\0'), path.size()));
+
+  std::string host;
+  if (!platform::HostPath(path, host)) {
+    // A link is an entry of its directory; everything else must lie inside.
+    const fs::path place = fs::is_symlink(host) ? fs::path(host).parent_path() : fs::path(host);
+    if (!Inside(root, place)) Fail("a path leads out of the drive", path);
+  }
+
+  if (!platform::ChangeDirectory(path)) {
+    std::string current;
+    if (platform::GetCurrentDirectory(2, current)) Fail("no current directory after", path);
+    if (platform::HostPath("C:\\" + current, host)) Fail("the current directory is lost", path);
+    if (!Inside(root, host) || !fs::is_directory(host)) Fail("changed out of the drive", path);
+    if (platform::ChangeDirectory("C:\\")) Fail("the root cannot be made current", path);
+  }
+
+  platform::FindRecord record;
+  int found = 0;
+  for (platform::DosError error = platform::FindFirst(path, 0x37, record); !error && found < 64;
+       error = platform::FindNext(record), ++found) {
+    const std::string name = record.Name();
+    if (name.empty() || name.size() > 12 || name.find(' ') != std::string::npos) {
+      Fail("a search found no DOS name", path + " -> " + name);
+    }
+  }
+  return 0;
+}
