@@ -2,7 +2,6 @@
 // folded to the screen's 80 columns.
 #include "tools/run.h"
 
-#include <fcntl.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -31,12 +30,14 @@ std::vector<char*> Pointers(std::vector<std::string>& texts) {
 
 // A process that answers "n" to every question until the program it feeds
 // has ended (its pipe then breaks and ends the feeder).
-pid_t StartAnsweringNo(int& readEnd) {
+pid_t StartAnsweringNo(int& readEnd, const int (&output)[2]) {
   int answers[2];
   if (pipe(answers) != 0) return -1;
   const pid_t feeder = fork();
   if (feeder == 0) {
     close(answers[0]);
+    close(output[0]);
+    close(output[1]);
     signal(SIGPIPE, SIG_DFL);
     static const char kNo[] = "n\n";
     while (write(answers[1], kNo, sizeof kNo - 1) > 0) {
@@ -136,10 +137,12 @@ int RunPlan(const std::string& name, const Plan& plan) {
   std::vector<std::string> arguments = plan.arguments;
   std::vector<char*> pointers = Pointers(arguments);
 
-  int answers = -1;
-  const pid_t feeder = isatty(STDIN_FILENO) ? 0 : StartAnsweringNo(answers);
   int output[2];
   if (pipe(output) != 0) return 127;
+  // The feeder closes its copies of the output pipe, or the copy below would
+  // wait for the feeder's end too.
+  int answers = -1;
+  const pid_t feeder = isatty(STDIN_FILENO) ? 0 : StartAnsweringNo(answers, output);
   const pid_t child = fork();
   if (child == 0) {
     close(output[0]);
