@@ -17,6 +17,7 @@
 #include "testbox/windows.h"
 #include "testit/interpreter.h"
 #include "testit/startup.h"
+#include "testkit/archivetools.h"
 #include "testkit/directory.h"
 #include "testkit/drives.h"
 #include "testkit/help.h"
@@ -102,6 +103,16 @@ void Dispatch(const std::string& command) {
     DosCommandLine();
   } else if (command == "dos-shell") {
     DosShell();
+  } else if (command == "view zip") {
+    testkit::ViewArchive(settings.UnzipPath, settings.ZipViewSwitch);
+  } else if (command == "view archive") {
+    testkit::ViewArchive(settings.ArcPath, settings.ArcViewSwitch);
+  } else if (command == "scan drive") {
+    testkit::ScanForViruses(1);
+  } else if (command == "scan directory") {
+    testkit::ScanForViruses(2);
+  } else if (command == "scan file") {
+    testkit::ScanForViruses(3);
   } else {
     testbox::event.HotKey = '?';
   }

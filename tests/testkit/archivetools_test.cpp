@@ -1,0 +1,232 @@
+// Listing archives and scanning for viruses: the command lines handed to the
+// interpreter, the refusals, the wrong-kind answers, one pause line per
+// listing and one after all scans, and what the commands leave behind.
+#include "testkit/archivetools.h"
+
+#include <vector>
+
+#include "platform/interpreter.h"
+#include "testbox/input.h"
+#include "testbox/screen.h"
+#include "testbox/settings.h"
+#include "testkit/directory.h"
+#include "testkit/drives.h"
+#include "testkit/panes.h"
+#include "tests/support/fixture.h"
+
+namespace {
+
+using headless::Script;
+using testbox::settings;
+using testkit::marks;
+
+// The pause line under a tool's output ends with one key.
+const char kPause = ' ';
+
+class ArchiveTools : public testsupport::ScreenTest {
+ protected:
+  void SetUp() override {
+    ScreenTest::SetUp();
+    settings.UnzipPath = "C:\\PK\\PKUNZIP.EXE";
+    settings.ArcPath = "C:\\PK\\ARC.EXE";
+    settings.ScanPath = "C:\\HOME\\SCAN.EXE";
+    settings.ZipViewSwitch = " -vm ";
+    settings.ArcViewSwitch = " v ";
+    testkit::SetSelectedDrive(testkit::kNotSelected);
+    testkit::SetSelectedPath("C:\\DOCS\\");
+    testbox::ClearEvent();
+    platform::SetCommandRecorder([this](const std::string& line) {
+      lines.push_back(line);
+      return platform::Ok();
+    });
+  }
+  void TearDown() override { platform::SetCommandRecorder(nullptr); }
+
+  // The file list holds these names, all marked.
+  static void Mark(const std::vector<std::string>& names) {
+    testkit::PaneList& list = testkit::directory.FileList;
+    list.assign(1, "");
+    marks.MarkedNames.assign(names.size() + 1, "");
+    marks.MarkFlags.assign(names.size() + 1, 0);
+    marks.MarkSizes.assign(names.size() + 1, 0);
+    for (std::size_t k = 0; k < names.size(); ++k) {
+      const std::string line =
+          names[k] == "EMPTY" ? testkit::kEmptyDirectoryLine : testkit::FileLine(names[k], 10);
+      list.push_back(line);
+      marks.MarkedNames[k + 1] = line;
+      marks.MarkFlags[k + 1] = 1;
+    }
+    testkit::directory.FileCount = static_cast<int>(names.size());
+    marks.MarkedCount = static_cast<int>(names.size());
+  }
+
+  static bool ScreenHolds(const std::string& text) {
+    for (int row = 1; row <= settings.ScreenLines; ++row) {
+      if (headless::RowText(row).find(text) != std::string::npos) return true;
+    }
+    return false;
+  }
+
+  std::vector<std::string> lines;
+};
+
+TEST_F(ArchiveTools, CommandLinesCharacterForCharacter) {
+  struct Case {
+    std::string made, expected;
+  } cases[] = {
+      {testkit::ArchiveListLine("C:\\PK\\PKUNZIP.EXE", " -vm ", "C:\\DOCS\\A.ZIP"),
+       "C:\\PK\\PKUNZIP.EXE -vm C:\\DOCS\\A.ZIP"},
+      {testkit::ArchiveListLine("C:\\PK\\PKUNZIP.EXE", " -v ", "C:\\A.ZIP"),
+       "C:\\PK\\PKUNZIP.EXE -v C:\\A.ZIP"},
+      {testkit::ArchiveListLine("C:\\ARC.EXE", " v ", "C:\\A.ARC"), "C:\\ARC.EXE v C:\\A.ARC"},
+      {testkit::ArchiveAddLine("C:\\PK\\PKZIP.EXE", "C:\\SAVE\\R.ZIP", "C:\\DOCS\\R.TXT"),
+       "C:\\PK\\PKZIP.EXE -a C:\\SAVE\\R.ZIP C:\\DOCS\\R.TXT"},
+      {testkit::ArchiveAddLine("c:\\pk\\arc.exe", "C:\\SAVE\\R.ARC", "C:\\DOCS\\R.TXT"),
+       "c:\\pk\\arc.exe a C:\\SAVE\\R.ARC C:\\DOCS\\R.TXT"},
+      {testkit::ScanLine("C:\\SCAN.EXE", "C:", true), "C:\\SCAN.EXE C: /a /m "},
+      {testkit::ScanLine("C:\\SCAN.EXE", "C:\\DOCS\\", true), "C:\\SCAN.EXE C:\\DOCS\\ /a /m "},
+      {testkit::ScanLine("C:\\SCAN.EXE", "C:\\DOCS\\B.TXT", false),
+       "C:\\SCAN.EXE C:\\DOCS\\B.TXT /a "},
+  };
+  for (const Case& c : cases) EXPECT_EQ(c.made, c.expected);
+}
+
+TEST_F(ArchiveTools, TheToolKindComesFromTheLastFiveCharacters) {
+  using testkit::ArchiveKind;
+  struct Case {
+    const char* path;
+    ArchiveKind kind;
+  } cases[] = {{"C:\\PK\\PKUNZIP.EXE", ArchiveKind::Zip}, {"C:\\PKZIP.EXE", ArchiveKind::Zip},
+               {"c:\\pk\\pkzip.exe", ArchiveKind::Zip},  {"C:\\ARC.EXE", ArchiveKind::Arc},
+               {"C:\\ARC.COM", ArchiveKind::None},       {"Not Present", ArchiveKind::None},
+               {"", ArchiveKind::None}};
+  for (const Case& c : cases) EXPECT_EQ(testkit::ArchiveKindOf(c.path), c.kind) << c.path;
+}
+
+TEST_F(ArchiveTools, RefusalsShowTheirMessageAndRunNothing) {
+  struct Case {
+    std::function<void()> command;
+    std::vector<std::string> marked;
+    std::string message;
+    bool unselects;
+  } cases[] = {
+      {[] { testkit::ViewArchive(settings.UnzipPath, settings.ZipViewSwitch); }, {},
+       "Select a File or Files", false},
+      {[] { testkit::ScanForViruses(3); }, {}, "Select a File or Files", false},
+      {[] { testkit::ViewArchive(settings.ArcPath, settings.ArcViewSwitch); }, {"EMPTY"},
+       "Select a directory", true},
+      {[] { testkit::ScanForViruses(3); }, {"EMPTY"}, "Select a directory", true},
+      {[] { testkit::ScanForViruses(1); }, {"A.ZIP"}, "Select a Drive", false},
+      {[] {
+         testkit::SetSelectedPath(testkit::kNotSelected);
+         testkit::ScanForViruses(2);
+       },
+       {"A.ZIP"}, "Select a Directory", false},
+  };
+  for (const Case& c : cases) {
+    testkit::SetSelectedPath("C:\\DOCS\\");
+    Mark(c.marked);
+    EXPECT_THROW(c.command(), headless::ScriptExhausted) << c.message;  // waits on the message
+    EXPECT_TRUE(ScreenHolds(c.message)) << c.message;
+
+    testkit::SetSelectedPath("C:\\DOCS\\");
+    Mark(c.marked);
+    testbox::ClearEvent();
+    Feed(Script().Enter());
+    c.command();
+    EXPECT_EQ(testbox::event.HotKey, '?') << c.message;
+    EXPECT_EQ(marks.MarkedCount, c.unselects ? 0 : static_cast<int>(c.marked.size())) << c.message;
+  }
+  EXPECT_TRUE(lines.empty());
+}
+
+TEST_F(ArchiveTools, OneMarkedFileOfTheWrongKindIsRefusedAndUnmarked) {
+  struct Case {
+    bool zip;
+    std::string name, message;
+  } cases[] = {
+      {true, "A.TXT", " File C:\\DOCS\\A.TXT not a .zip file. Please select again"},
+      {false, "A.ZIP", " File C:\\DOCS\\A.ZIP not an .arc file. Please select again"},
+  };
+  for (const Case& c : cases) {
+    Mark({c.name});
+    const auto view = [&c] {
+      c.zip ? testkit::ViewArchive(settings.UnzipPath, settings.ZipViewSwitch)
+            : testkit::ViewArchive(settings.ArcPath, settings.ArcViewSwitch);
+    };
+    EXPECT_THROW(view(), headless::ScriptExhausted);
+    EXPECT_TRUE(ScreenHolds(c.message)) << c.message;
+    Mark({c.name});
+    Feed(Script().Enter());
+    view();
+    EXPECT_EQ(marks.MarkedCount, 0);
+    EXPECT_EQ(testbox::event.HotKey, '?');
+  }
+  EXPECT_TRUE(lines.empty());
+}
+
+TEST_F(ArchiveTools, OneZipIsListedWithItsOwnPauseLine) {
+  Mark({"A.ZIP"});
+  Feed(Script().Char(kPause));
+  testkit::ViewArchive(settings.UnzipPath, settings.ZipViewSwitch);
+  EXPECT_EQ(lines, std::vector<std::string>{"C:\\PK\\PKUNZIP.EXE -vm C:\\DOCS\\A.ZIP"});
+  EXPECT_EQ(marks.MarkedCount, 0);
+}
+
+TEST_F(ArchiveTools, TheNextFileAnswerDecidesWhetherAWrongKindIsListed) {
+  struct Case {
+    char answer;  // to " File ... not a .zip file | Next File? "
+    std::vector<std::string> listed;
+  } cases[] = {
+      {'y', {"C:\\DOCS\\A.ZIP", "C:\\DOCS\\B.TXT", "C:\\DOCS\\AZIP"}},
+      {'n', {"C:\\DOCS\\A.ZIP", "C:\\DOCS\\AZIP"}},
+      {27, {"C:\\DOCS\\A.ZIP", "C:\\DOCS\\AZIP"}},
+  };
+  for (const Case& c : cases) {
+    lines.clear();
+    Mark({"A.ZIP", "B.TXT", "AZIP"});  // AZIP has no dot but ends in ZIP
+    Script script;
+    script.Char(kPause).Char(c.answer);
+    for (std::size_t k = 1; k < c.listed.size(); ++k) script.Char(kPause);
+    Feed(script);
+    testkit::ViewArchive(settings.UnzipPath, settings.ZipViewSwitch);
+    std::vector<std::string> expected;
+    for (const std::string& path : c.listed) expected.push_back("C:\\PK\\PKUNZIP.EXE -vm " + path);
+    EXPECT_EQ(lines, expected) << c.answer;
+    EXPECT_EQ(marks.MarkedCount, 0);
+  }
+}
+
+TEST_F(ArchiveTools, AToolOfNoKnownKindListsNothing) {
+  Mark({"A.ZIP", "B.ZIP"});
+  testkit::ViewArchive("C:\\PK\\UNZIP.COM", " -v ");
+  EXPECT_TRUE(lines.empty());
+  EXPECT_EQ(marks.MarkedCount, 0);
+}
+
+TEST_F(ArchiveTools, ScansRunTheirLinesAndPauseOnceThenForgetTheChoice) {
+  struct Case {
+    int what;
+    std::vector<std::string> expected;
+  } cases[] = {
+      {1, {"C:\\HOME\\SCAN.EXE C: /a /m "}},
+      {2, {"C:\\HOME\\SCAN.EXE C:\\DOCS\\ /a /m "}},
+      {3,
+       {"C:\\HOME\\SCAN.EXE C:\\DOCS\\A.ZIP /a /m ", "C:\\HOME\\SCAN.EXE C:\\DOCS\\B.TXT /a ",
+        "C:\\HOME\\SCAN.EXE C:\\DOCS\\C.COM /a "}},
+  };
+  for (const Case& c : cases) {
+    lines.clear();
+    testkit::SetSelectedDrive("C");
+    testkit::SetSelectedPath("C:\\DOCS\\");
+    Mark({"A.ZIP", "B.TXT", "C.COM"});
+    Feed(Script().Char(kPause));  // one pause line: a second would run out of keys
+    testkit::ScanForViruses(c.what);
+    EXPECT_EQ(lines, c.expected) << c.what;
+    EXPECT_EQ(testbox::TrimField(testkit::drives.SelectedDrive), testkit::kNotSelected);
+    EXPECT_EQ(testbox::TrimField(testkit::drives.SelectedPath), testkit::kNotSelected);
+    EXPECT_EQ(marks.MarkedCount, 0);
+  }
+}
+
+}  // namespace
