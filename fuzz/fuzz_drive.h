@@ -17,8 +17,7 @@ class FuzzDrive {
   FuzzDrive() {
     std::random_device random;
     do {
-      root_ = std::filesystem::temp_directory_path() /
-              ("tarnvex-fuzz-" + std::to_string(random()));
+      root_ = std::filesystem::temp_directory_path() / ("tarnvex-fuzz-" + std::to_string(random()));
     } while (!std::filesystem::create_directory(root_));
     root_ = std::filesystem::canonical(root_);
     headless::UseHeadless();

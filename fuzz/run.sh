@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the fuzz harnesses with clang in their own build directory and runs
 # each for a few seconds, starting from its seed corpus in fuzz/corpus/<name>
-# (read only: what the run finds goes to a temporary directory).  A crash or
+# (read only: what the run finds, and the drives the harnesses make, go to a
+# temporary directory).  A crash or
 # a divergence stops the script with the fuzzer's report; the input that
 # caused it is kept in <build>/fuzz/artifacts.
 #   fuzz/run.sh [build directory] [seconds per harness]
@@ -22,7 +23,7 @@ for seeds in fuzz/corpus/*/; do
   name=$(basename "$seeds")
   echo "fuzzing $name for $seconds s"
   mkdir -p "$work/$name"
-  "$build/fuzz/fuzz_$name" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
+  TMPDIR="$work" "$build/fuzz/fuzz_$name" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
     -print_final_stats=1 -artifact_prefix="$artifacts/$name-" "$work/$name" "$seeds" </dev/null 2>"$work/$name.log" \
     || { cat "$work/$name.log"; exit 1; }
   grep -E "stat::number_of_executed_units|stat::new_units_added" "$work/$name.log" | tr '\n' ' '

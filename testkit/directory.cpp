@@ -146,7 +146,8 @@ std::string FileLine(const std::string& name, unsigned long long size) {
   // far as it must, keeping one blank after the name.
   std::size_t sizeColumn = kNameColumns + 1;
   if (sizeColumn + digits.size() > kFilePaneColumns) {
-    sizeColumn = std::max(name.size() + 1, kFilePaneColumns - std::min(digits.size(), kFilePaneColumns));
+    sizeColumn =
+        std::max(name.size() + 1, kFilePaneColumns - std::min(digits.size(), kFilePaneColumns));
   }
   std::string line = name;
   line.resize(std::max(line.size(), sizeColumn), ' ');

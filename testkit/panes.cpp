@@ -26,8 +26,8 @@ namespace {
 using testbox::input;
 using testbox::settings;
 
-constexpr int kBytesColumn = 53;  // the byte total on the last row starts here
-constexpr std::size_t kBytesWidth = 28;  // columns 53 to 80
+constexpr int kBytesColumn = 53;          // the byte total on the last row starts here
+constexpr std::size_t kBytesWidth = 28;   // columns 53 to 80
 constexpr std::size_t kNumberWidth = 11;  // the picture ###,###,###
 const std::string kEnter = "\r";
 const std::string kTab = "\t";

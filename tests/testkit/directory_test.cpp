@@ -112,7 +112,8 @@ TEST_F(DirectoryTest, SparseFilesOfHugeSizesAreListedWhole) {
     sparse.MakeFile(c.name);
     std::error_code error;
     fs::resize_file(sparse.Host(c.name), c.size, error);
-    if (error) GTEST_SKIP() << "the file system refuses " << c.size << " bytes: " << error.message();
+    if (error)
+      GTEST_SKIP() << "the file system refuses " << c.size << " bytes: " << error.message();
     expected.push_back(FileLine(c.name, c.size));
   }
   std::sort(expected.begin(), expected.end());

@@ -433,6 +433,16 @@ TEST_F(Panes, TheByteTotalPicture) {
   }
 }
 
+// Sizes of 10^12 bytes and more show every digit in the 29 text columns.
+TEST_F(Panes, HugeSizesShowWholeInTheFilePane) {
+  PaneList list(1);
+  list.push_back(testkit::FileLine("HUGE.IMG", 5497558138880ULL));
+  list.push_back(testkit::FileLine("MAX.IMG", 9223372036854775807ULL));
+  Show(list, 2, testkit::kMarking);
+  EXPECT_EQ(TextAt(RowOfLine(1), kTextColumn, 31), " HUGE.IMG        5497558138880 ");
+  EXPECT_EQ(TextAt(RowOfLine(2), kTextColumn, 31), " MAX.IMG   9223372036854775807 ");
+}
+
 // Sizes near 2^63 (sparse files) added and taken away again never overflow.
 TEST_F(Panes, TheTotalOfHugeFilesIsExact) {
   constexpr long long kLargest = 9223372036854775807LL;
