@@ -35,26 +35,27 @@ for _ in 1 2 3 4 5 6; do
   sleep 0.1
 done
 e2e_keys Enter
-e2e_wait_for "Permission denied. Abort, Retry, or Ignore? "
+e2e_wait_for "Permission denied. Abort, Retry, or Ignore?"
 e2e_keys r
 sleep 0.3
-e2e_wait_for "Permission denied. Abort, Retry, or Ignore? "
+e2e_wait_for "Permission denied. Abort, Retry, or Ignore?"
 e2e_keys i
 e2e_wait_for 'C:\SECRET\*.*'
 e2e_wait_for "Empty"
 e2e_wait_for "Disk size"
 kill -0 "$pid" || e2e_fail "the program ended"
 
-# GONE is removed by another program; choosing it asks once.
+# GONE is removed by another program; choosing it asks once.  Back in the
+# tree the cursor stands on SECRET: two lines up is GONE.
 rmdir "$E2E_DRIVE/GONE"
 e2e_keys BTab
 sleep 0.2
-for _ in 1 2 3 4; do
-  e2e_keys Down
+for _ in 1 2; do
+  e2e_keys Up
   sleep 0.1
 done
 e2e_keys Enter
-e2e_wait_for "Path not found. Abort, Retry, or Ignore? "
+e2e_wait_for "Path not found. Abort, Retry, or Ignore?"
 e2e_keys i
 e2e_wait_for 'C:\GONE\*.*'
 e2e_wait_for "Empty"
