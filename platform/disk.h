@@ -57,14 +57,16 @@ constexpr int kCurrentDrive = -1;
 // directory, either case; empty segments are ignored); an empty text maps C:
 // to "/".  Every drive's current directory becomes its root and the current
 // drive C: (else the first mapped drive).  Returns "" or a one-line error
-// (malformed map, letter mapped twice, directory missing or not a directory).
+// (malformed map, letter mapped twice, directory missing or not a directory)
+// without the program's name; host paths in it are made printable.
 std::string LoadDriveMap(const std::string& map);
 // The same for the environment variable TARNVEX_DRIVES.
 std::string LoadDriveMapFromEnvironment();
 // Makes the drive holding a host directory current, with that directory as
 // its current directory (the deepest drive root wins).  Returns "" or a
-// one-line error when the directory lies outside every drive or cannot be
-// reached through DOS names.
+// one-line error like LoadDriveMap's when the directory lies outside every
+// drive, cannot be reached through DOS names, or cannot be resolved (a path
+// longer than the system's limit says so).
 std::string SetStartLocation(const std::string& hostDirectory);
 // SetStartLocation for the process's working directory.
 std::string SetStartLocationFromWorkingDirectory();

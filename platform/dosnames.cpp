@@ -5,6 +5,8 @@
 #include <unordered_map>
 #include <unordered_set>
 
+#include "platform/terminal/cp437.h"
+
 namespace platform {
 namespace {
 
@@ -112,19 +114,58 @@ bool IsShortName(std::string_view name) {
   return !ext.empty() && ext.size() <= 3 && AllDosNameChars(ext);
 }
 
-bool KeepsHostName(std::string_view hostName) {
-  if (!hostName.empty() && hostName.front() == '.') {
-    return hostName.size() <= 12 && IsShortName(hostName.substr(1));
+bool IsDosName(std::string_view name) {
+  if (!name.empty() && name.front() == '.') {
+    return name.size() <= 12 && IsShortName(name.substr(1));
   }
-  return IsShortName(hostName);
+  return IsShortName(name);
+}
+
+std::string DosTextOf(std::string_view hostName, bool& exact) {
+  exact = true;
+  const bool ascii = std::all_of(hostName.begin(), hostName.end(),
+                                 [](char ch) { return static_cast<unsigned char>(ch) < 0x80; });
+  if (ascii) return std::string(hostName);
+  std::string text;
+  while (!hostName.empty()) {
+    const terminal::Utf8Char ch = terminal::DecodeUtf8Char(hostName);
+    if (ch.status != terminal::Utf8Char::kComplete) {
+      exact = false;
+      text += '_';
+      hostName.remove_prefix(1);
+      continue;
+    }
+    const int code = ch.cp < 0x80 ? static_cast<int>(ch.cp) : terminal::Cp437FromUnicode(ch.cp);
+    if (code < 0) {
+      exact = false;
+      text += '_';
+    } else {
+      text += static_cast<char>(code);
+    }
+    hostName.remove_prefix(ch.size);
+  }
+  return text;
+}
+
+std::string HostNameOf(std::string_view dosText) {
+  return terminal::Cp437ToUtf8(dosText);
+}
+
+bool KeepsHostName(std::string_view hostName) {
+  bool exact = false;
+  const std::string text = DosTextOf(hostName, exact);
+  return exact && IsDosName(text);
 }
 
 std::vector<std::string> AssignDosNames(const std::vector<std::string>& hostNames) {
   std::vector<std::string> dosNames(hostNames.size());
+  std::vector<std::string> texts(hostNames.size());
   std::vector<std::size_t> aliased;
   for (std::size_t i = 0; i < hostNames.size(); ++i) {
-    if (KeepsHostName(hostNames[i])) {
-      dosNames[i] = hostNames[i];
+    bool exact = false;
+    texts[i] = DosTextOf(hostNames[i], exact);
+    if (exact && IsDosName(texts[i])) {
+      dosNames[i] = texts[i];
     } else {
       aliased.push_back(i);
     }
@@ -138,7 +179,7 @@ std::vector<std::string> AssignDosNames(const std::vector<std::string>& hostName
             [&](std::size_t a, std::size_t b) { return hostNames[a] < hostNames[b]; });
   std::unordered_map<std::string, int> nextNumber;  // per stem
   for (std::size_t i : aliased) {
-    const AliasStem stem = StemOf(hostNames[i]);
+    const AliasStem stem = StemOf(texts[i]);
     int& number = nextNumber[stem.prefix + stem.base + "." + stem.ext];
     std::string alias;
     do {
@@ -168,6 +209,33 @@ bool MatchesMask(std::string_view dosName, std::string_view mask) {
   SplitExtension(dosName, name, ext);
   SplitExtension(mask, maskName, maskExt);
   return MatchesPart(name, maskName) && MatchesPart(ext, maskExt);
+}
+
+std::string PrintableHostText(std::string_view text) {
+  static const char kHex[] = "0123456789ABCDEF";
+  std::string out;
+  const auto escape = [&out](unsigned char byte) {
+    out += "\\x";
+    out += kHex[byte >> 4];
+    out += kHex[byte & 0x0F];
+  };
+  while (!text.empty()) {
+    const terminal::Utf8Char ch = terminal::DecodeUtf8Char(text);
+    if (ch.status != terminal::Utf8Char::kComplete) {
+      escape(static_cast<unsigned char>(text.front()));
+      text.remove_prefix(1);
+      continue;
+    }
+    if (ch.cp < 0x20 || (ch.cp >= 0x7F && ch.cp < 0xA0)) {
+      for (std::size_t k = 0; k < ch.size; ++k) escape(static_cast<unsigned char>(text[k]));
+    } else if (ch.cp == '\\') {
+      out += "\\\\";
+    } else {
+      out.append(text.substr(0, ch.size));
+    }
+    text.remove_prefix(ch.size);
+  }
+  return out;
 }
 
 }  // namespace platform

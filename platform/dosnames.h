@@ -2,14 +2,19 @@
 // DOS names for host directory entries: which host names already are valid
 // DOS names, the upper-case aliases of the others, and DOS wildcard masks.
 //
+// Host names are UTF-8, DOS names code page 437.  The DOS text of a host name
+// is its characters in code page 437 (café.txt is café.txt); it is exact when
+// every character has a code there and the bytes are valid UTF-8.
+//
 // Within one directory every entry gets one DOS name of at most 12
 // characters, without blanks, that leads back to exactly that entry:
-// - a valid 8.3 name keeps its spelling, case included;
+// - an exact DOS text that is a valid 8.3 name is the DOS name, case included;
 // - a name beginning with "." keeps that dot; the rest must be a valid 8.3
 //   name and the whole at most 12 characters, else the rest is aliased;
 // - every other name gets an alias such as LONGNA~1.TXT, numbered in the byte
 //   order of the host names, skipping numbers whose alias equals (ignoring
-//   case) a kept name of the directory.
+//   case) a kept name of the directory.  A character without a code-page-437
+//   code (日本語.txt) or a byte that is not UTF-8 stands as "_" in the alias.
 #include <string>
 #include <string_view>
 #include <vector>
@@ -21,7 +26,14 @@ namespace platform {
 bool IsDosNameChar(unsigned char ch);
 // A name of 1-8 valid characters, optionally "." and 1-3 valid characters.
 bool IsShortName(std::string_view name);
-// True when the host name serves as its own DOS name (see above).
+// A DOS name as a directory entry may have one: a short name, or "." and a
+// short name within 12 characters.
+bool IsDosName(std::string_view name);
+// The DOS text of a host name; exact as described above.
+std::string DosTextOf(std::string_view hostName, bool& exact);
+// The host name a DOS text stands for: its characters in UTF-8.
+std::string HostNameOf(std::string_view dosText);
+// True when the host name's DOS text is its DOS name (see above).
 bool KeepsHostName(std::string_view hostName);
 // The DOS names of the entries of one directory, in the order of hostNames.
 std::vector<std::string> AssignDosNames(const std::vector<std::string>& hostNames);
@@ -37,5 +49,11 @@ bool HasWildcards(std::string_view mask);
 // part, "?" one character or the end of the part.  A mask without a dot
 // matches names without an extension ("*" is "*."), as with DOS.
 bool MatchesMask(std::string_view dosName, std::string_view mask);
+
+// A host path or name as it may be printed outside the screen (standard
+// error): UTF-8 characters stay, control characters (C0, DEL, C1) and bytes
+// that are not UTF-8 are shown as \xHH, and "\" as "\\", so no file name can
+// send the terminal a command.
+std::string PrintableHostText(std::string_view text);
 
 }  // namespace platform

@@ -8,7 +8,9 @@
 #include <array>
 #include <cctype>
 #include <cerrno>
+#include <climits>
 #include <cstdlib>
+#include <cstring>
 
 #include "platform/disk.h"
 #include "platform/dosnames.h"
@@ -157,10 +159,13 @@ DosError ResolveParent(const std::string& dosPath, DosPlace& parent, std::string
 }
 
 DosError LookUp(const DosPlace& dir, const std::string& name, HostEntry& entry) {
-  if (KeepsHostName(name)) {
-    // The common case: the name is the host name itself.
+  if (IsDosName(name)) {
+    // The common case: the name is the DOS text of its host name.
     int errorNumber = 0;
-    if (StatEntry(dir.host, name, entry, errorNumber)) return Ok();
+    if (StatEntry(dir.host, HostNameOf(name), entry, errorNumber)) {
+      entry.dosName = name;
+      return Ok();
+    }
     if (errorNumber != 0 && errorNumber != ENOENT) {
       return ErrorFromErrno(errorNumber, dir.Letter(), true);
     }
@@ -200,23 +205,23 @@ std::string LoadDriveMap(const std::string& map) {
     if (segment.empty()) continue;
     if (segment.size() < 3 || segment[1] != '=' ||
         !std::isalpha(static_cast<unsigned char>(segment[0]))) {
-      return "tarnvex: TARNVEX_DRIVES: malformed entry \"" + segment +
+      return "TARNVEX_DRIVES: malformed entry \"" + PrintableHostText(segment) +
              "\" (expected letter=directory, e.g. C=/;D=/mnt/usb)";
     }
     const int drive = std::toupper(static_cast<unsigned char>(segment[0])) - 'A';
     const std::string letter = std::string(1, static_cast<char>('A' + drive)) + ":";
     const std::string directory = segment.substr(2);
-    if (loaded[drive].mapped)
-      return "tarnvex: TARNVEX_DRIVES: drive " + letter + " is mapped twice";
+    if (loaded[drive].mapped) return "TARNVEX_DRIVES: drive " + letter + " is mapped twice";
     int errorNumber = 0;
     const std::string real = RealPath(directory, errorNumber);
     struct stat status {};
     if (real.empty() || stat(real.c_str(), &status) != 0) {
-      return "tarnvex: TARNVEX_DRIVES: drive " + letter + " directory " + directory +
+      return "TARNVEX_DRIVES: drive " + letter + " directory " + PrintableHostText(directory) +
              " does not exist";
     }
     if (!S_ISDIR(status.st_mode)) {
-      return "tarnvex: TARNVEX_DRIVES: drive " + letter + " " + directory + " is not a directory";
+      return "TARNVEX_DRIVES: drive " + letter + " " + PrintableHostText(directory) +
+             " is not a directory";
     }
     loaded[drive].mapped = true;
     loaded[drive].root = real;
@@ -228,7 +233,7 @@ std::string LoadDriveMap(const std::string& map) {
     drives[drive].current = RootPlace(drive);
     if (currentDrive < 0 || drive == 2) currentDrive = drive;
   }
-  if (currentDrive < 0) return "tarnvex: TARNVEX_DRIVES: no drive is mapped";
+  if (currentDrive < 0) return "TARNVEX_DRIVES: no drive is mapped";
   return {};
 }
 
@@ -238,18 +243,26 @@ std::string LoadDriveMapFromEnvironment() {
 }
 
 std::string SetStartLocation(const std::string& hostDirectory) {
+  const std::string shown = PrintableHostText(hostDirectory);
   int errorNumber = 0;
   const std::string real = RealPath(hostDirectory, errorNumber);
+  if (real.empty()) {
+    if (errorNumber == ENAMETOOLONG) {
+      return "the start directory is " + std::to_string(hostDirectory.size()) +
+             " bytes long, more than the " + std::to_string(PATH_MAX - 1) +
+             " bytes a path may have here; start the program in a directory with a shorter path";
+    }
+    return "the start directory " + shown + " cannot be resolved: " + std::strerror(errorNumber);
+  }
   int best = -1;
   for (int drive = 0; drive < 26; ++drive) {
     const std::string& root = drives[drive].root;
-    if (!drives[drive].mapped || real.empty()) continue;
+    if (!drives[drive].mapped) continue;
     const bool inside = root == "/" || real == root || real.rfind(root + "/", 0) == 0;
     if (inside && (best < 0 || root.size() > drives[best].root.size())) best = drive;
   }
   if (best < 0) {
-    return "tarnvex: the start directory " + hostDirectory +
-           " lies outside every drive of TARNVEX_DRIVES";
+    return "the start directory " + shown + " lies outside every drive of TARNVEX_DRIVES";
   }
   DosPlace place = RootPlace(best);
   const std::string& root = drives[best].root;
@@ -262,8 +275,7 @@ std::string SetStartLocation(const std::string& hostDirectory) {
       }
     }
     if (found == nullptr || (found->attribute & kDirectory) == 0) {
-      return "tarnvex: the start directory " + hostDirectory +
-             " cannot be reached as a DOS directory";
+      return "the start directory " + shown + " cannot be reached as a DOS directory";
     }
     place.names.push_back(found->dosName);
     place.host = JoinHost(place.host, found->hostName);
@@ -275,7 +287,9 @@ std::string SetStartLocation(const std::string& hostDirectory) {
 
 std::string SetStartLocationFromWorkingDirectory() {
   char* cwd = getcwd(nullptr, 0);
-  if (cwd == nullptr) return "tarnvex: the start directory cannot be read";
+  if (cwd == nullptr) {
+    return std::string("the start directory cannot be read: ") + std::strerror(errno);
+  }
   const std::string directory = cwd;
   std::free(cwd);
   return SetStartLocation(directory);
@@ -343,7 +357,7 @@ DosError HostPath(const std::string& dosPath, std::string& hostPath) {
   HostEntry entry;
   DosError error = LookUp(parent, name, entry);
   if (error && error.number != 53) return error;
-  hostPath = JoinHost(parent.host, error ? name : entry.hostName);
+  hostPath = JoinHost(parent.host, error ? HostNameOf(name) : entry.hostName);
   return Ok();
 }
 

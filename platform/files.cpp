@@ -38,7 +38,7 @@ DosError FindEntry(const std::string& dosPath, DosPlace& parent, std::string& na
 }
 
 bool IsValidNewName(const std::string& name) {
-  return !HasWildcards(name) && KeepsHostName(name);
+  return !HasWildcards(name) && IsDosName(name);
 }
 
 // Opens a host file and keeps it only when it is a regular file: nothing else
@@ -103,7 +103,7 @@ DosError CreateFile(const std::string& dosPath, int& handle) {
     return OpenRegular(host, O_RDWR | O_TRUNC, parent.Letter(), handle);
   }
   if (!IsValidNewName(name)) return kBadFileName;
-  const std::string host = JoinHost(parent.host, name);
+  const std::string host = JoinHost(parent.host, HostNameOf(name));
   if (int fault = InjectedFault("create", host))
     return ErrorFromErrno(fault, parent.Letter(), true);
   return OpenRegular(host, O_RDWR | O_CREAT | O_EXCL, parent.Letter(), handle);
@@ -194,7 +194,7 @@ DosError ReplaceFile(const std::string& dosPath, const std::string& bytes) {
     if (stat(target.c_str(), &old) != 0) return ErrorFromErrno(errno, drive, true);
   } else {
     if (!IsValidNewName(name)) return kBadFileName;
-    target = JoinHost(parent.host, name);
+    target = JoinHost(parent.host, HostNameOf(name));
   }
   const std::string dir = target.substr(0, std::max<std::size_t>(target.rfind('/'), 1));
   std::string temporary = JoinHost(dir, ".tarnvex-XXXXXX");
@@ -280,7 +280,7 @@ DosError MakeDirectory(const std::string& dosPath) {
   if (!lookup) return kAccessError;
   if (lookup.number != 53) return lookup;
   if (!IsValidNewName(name)) return kAccessError;
-  const std::string host = JoinHost(parent.host, name);
+  const std::string host = JoinHost(parent.host, HostNameOf(name));
   if (int fault = InjectedFault("mkdir", host))
     return ErrorFromErrno(fault, parent.Letter(), false);
   if (mkdir(host.c_str(), 0777) != 0) return ErrorFromErrno(errno, parent.Letter(), false);

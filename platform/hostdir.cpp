@@ -141,9 +141,9 @@ std::string JoinHost(const std::string& dir, const std::string& name) {
 }
 
 const HostEntry* HostListing::Find(const std::string& name) const {
-  if (KeepsHostName(name)) {
-    // Names in DOS form: an exact DOS name is either the entry's own host name
-    // or its alias, and an alias never equals another host name ignoring case.
+  if (IsDosName(name)) {
+    // Names in DOS form: an exact DOS name is either the entry's own DOS text
+    // or its alias, and an alias never equals another DOS name ignoring case.
     auto it =
         std::lower_bound(entries.begin(), entries.end(), name,
                          [](const HostEntry& e, const std::string& n) { return e.dosName < n; });
@@ -156,12 +156,14 @@ const HostEntry* HostListing::Find(const std::string& name) const {
     }
     return match;
   }
-  // A host name typed as it is: exact, else unique ignoring case.
+  // A long name typed as it is: the host name it stands for, exact, else
+  // unique ignoring case.
+  const std::string hostName = HostNameOf(name);
   const HostEntry* match = nullptr;
   int matches = 0;
   for (const HostEntry& entry : entries) {
-    if (entry.hostName == name) return &entry;
-    if (EqualNoCase(entry.hostName, name)) {
+    if (entry.hostName == hostName) return &entry;
+    if (EqualNoCase(entry.hostName, hostName)) {
       match = &entry;
       ++matches;
     }

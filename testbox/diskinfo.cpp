@@ -90,6 +90,9 @@ void ShowDiskSpace() {
   Locate(settings.ScreenLines, 1);
   platform::SetCursorVisible(false);
   SetColor(settings.TextColor, settings.BackgroundColor);
+  // The row may hold a longer text, such as the error trap's last prompt.
+  Print(std::string(platform::kColumns, ' '));
+  Locate(settings.ScreenLines, 1);
   Print("Disk size " + Picture(space.totalBytes) + " bytes " + Picture(space.freeBytes) + " free");
   ShowMouse(1);
 }

@@ -25,8 +25,8 @@ void SelectDrive(std::string& drive);
 // Free bytes of the current drive's file system (64-bit); 0 when the step
 // failed and the user chose to go on.
 std::int64_t FreeDiskBytes();
-// "Disk size ###,###,###,### bytes ###,###,###,### free" on the last row in
-// TextColor on BackgroundColor; a size of more than 15 characters is printed
+// "Disk size ###,###,###,### bytes ###,###,###,### free" on the last row,
+// cleared first, in TextColor on BackgroundColor; a size of more than 15 characters is printed
 // whole.  When the query fails the line is left as it is (the next disk step
 // reports the failure).
 void ShowDiskSpace();

@@ -50,18 +50,21 @@ platform::DosError ReadRecordOne(int handle, std::string& bytes) {
   return platform::Ok();
 }
 
-// The length of the file, opened and closed again; 0 when the user chose to
-// go on after a failing step.
-std::uint64_t ConfigFileLength(const std::string& dosPath) {
+// The length of the file, opened and closed again; false when the user chose
+// to go on without it after a failing step.
+bool ConfigFileLength(const std::string& dosPath, std::uint64_t& length) {
   int handle = -1;
   if (!testbox::RunStep(
           [&] { return platform::OpenFile(dosPath, platform::FileAccess::Read, handle); })) {
-    return 0;
+    return false;
   }
-  std::uint64_t length = 0;
-  testbox::RunStep([&] { return platform::FileLength(handle, length); });
+  const bool known = testbox::RunStep([&] { return platform::FileLength(handle, length); });
   testbox::RunStep([&] { return platform::CloseFile(handle); });
-  return length;
+  return known;
+}
+
+bool IsLineCount(int lines) {
+  return lines == 25 || lines == 43 || lines == 50;
 }
 
 }  // namespace
@@ -116,16 +119,21 @@ void ReadConfigRecord(const std::string& dosPath) {
   if (read) config.Record = DecodeConfigRecord(bytes);
 }
 
-void WriteConfigRecord(const std::string& dosPath) {
+bool WriteConfigRecord(const std::string& dosPath) {
   const std::string bytes = EncodeConfigRecord(config.Record);
-  testbox::RunStep([&] { return platform::ReplaceFile(dosPath, bytes); });
+  return testbox::RunStep([&] { return platform::ReplaceFile(dosPath, bytes); });
 }
 
 void LoadConfiguration(const std::string& startPath) {
   const std::string path = ConfigFilePath(startPath);
-  if (!testbox::FileExists(path)) RunInstaller();
-  if (ConfigFileLength(path) != kConfigRecordSize) RunInstaller();
-  ReadConfigRecord(path);
+  // Where the user chose to go on without the file (a write or a look at it
+  // failed), the program runs with the record in memory: the installer's
+  // values, or the defaults.
+  bool useFile = testbox::FileExists(path) || RunInstaller();
+  std::uint64_t length = 0;
+  if (useFile) useFile = ConfigFileLength(path, length);
+  if (useFile && length != kConfigRecordSize) useFile = RunInstaller();
+  if (useFile) ReadConfigRecord(path);
   ApplyConfigRecord();
 }
 
@@ -138,7 +146,8 @@ void ApplyConfigRecord() {
   s.ScanPath = testbox::TrimField(r.ScanPath);
   s.ProgramPath = testbox::TrimField(r.ProgramPath);
   s.ArchiverVersion = r.ArchiverVersion;
-  s.ScreenLines = r.VideoLines;
+  // A screen of any other height cannot hold the panes.
+  s.ScreenLines = IsLineCount(r.VideoLines) ? r.VideoLines : 25;
   s.TextColor = r.TextColor;
   s.BackgroundColor = r.BackgroundColor;
   s.WindowColor = r.WindowColor;

@@ -16,7 +16,9 @@ inline const std::string NotPresent = "Not Present";
 // The record in memory.  Text fields hold what was read from the file (with
 // its padding) or what was put in; writing pads or cuts them to their widths.
 struct ConfigRecord {
-  std::string UnzipPath, ZipPath, ArcPath, ScanPath, ProgramPath;  // 65 bytes each
+  // 65 bytes each; no tool known until the installer has searched.
+  std::string UnzipPath = NotPresent, ZipPath = NotPresent, ArcPath = NotPresent,
+              ScanPath = NotPresent, ProgramPath = NotPresent;
   std::string SavedDate;                                           // MM-DD-YYYY
   // The installer's defaults: PKZIP 2.xx, 25 lines, white, blue, blue, red.
   int ArchiverVersion = 2;
@@ -41,13 +43,17 @@ std::string ConfigFilePath(const std::string& directory);
 void ReadConfigRecord(const std::string& dosPath);
 // Stores config.Record as the whole content of the file, created when missing,
 // so that it is exactly 347 bytes long.  The old file stays whole until the
-// new content is complete; failures go to the error trap.
-void WriteConfigRecord(const std::string& dosPath);
+// new content is complete; failures go to the error trap.  False when the
+// user chose to go on without writing.
+bool WriteConfigRecord(const std::string& dosPath);
 
 // Start-up: reads StartPath\TARNVEX.CFG, running the installer when it is
-// missing or not 347 bytes long, and sets the settings from the record.
+// missing or not 347 bytes long, and sets the settings from the record.  When
+// the user goes on past a failing write or look at the file, the record in
+// memory (the installer's values, else the defaults) is used.
 void LoadConfiguration(const std::string& startPath);
-// The settings taken from config.Record: paths cut, integers, the switches.
+// The settings taken from config.Record: paths cut, integers, the switches;
+// a line count other than 25, 43 or 50 counts as 25.
 void ApplyConfigRecord();
 
 // ZipViewSwitch and ZipExtractSwitch for a PKZIP/PKUNZIP major version; other

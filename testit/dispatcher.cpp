@@ -6,6 +6,7 @@
 #include <cctype>
 
 #include "platform/disk.h"
+#include "platform/video.h"
 #include "testbox/calendar.h"
 #include "testbox/diskinfo.h"
 #include "testbox/dispatch.h"
@@ -72,6 +73,7 @@ void DosShell() {
 
 // After a DOS command or shell the user may have changed drives and
 // directories: the panes start again from the root of the current drive.
+// The whole drive is read again, under the reading message.
 void RebuildPanesAfterDos() {
   const std::string drive = testbox::GetCurrentDrive();
   testbox::RunStep([&] { return platform::ChangeDirectory(drive + "\\"); });
@@ -79,7 +81,10 @@ void RebuildPanesAfterDos() {
   testkit::SetSelectedDrive(drive.substr(0, 1));
   testkit::SetTreeTitle("Drive " + drive + " Tree");
   testkit::SetFileTitle(drive + "\\*.*");
+  testbox::ShowMessage("Reading Drive and Building Directory Tree", 0);
+  platform::Present();
   ReadMainLists(drive + "\\*.*", drive + "\\*.*");
+  testbox::SaveScreen(0);
   testkit::Unselect();
   testkit::RedrawPanes({1, 2, 3});
 }

@@ -143,6 +143,8 @@ int ActByNumber(const platform::DosError& error, testbox::StepKind kind) {
     case 25:
     case 57:
       return ReportDeviceError(error);
+    case 70:
+      return AskAbortRetryIgnore("Permission denied. Abort, Retry, or Ignore? ");
     case 71:
       return AskForDisk();
     case 72:
@@ -151,6 +153,8 @@ int ActByNumber(const platform::DosError& error, testbox::StepKind kind) {
     case 75:
       if (kind == testbox::StepKind::MakeDirectory) return AskForNewDirectoryName();
       return ReportUnknownError(error.number);
+    case 76:
+      return AskAbortRetryIgnore("Path not found. Abort, Retry, or Ignore? ");
     default:
       return ReportUnknownError(error.number);
   }

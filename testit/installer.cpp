@@ -5,6 +5,7 @@
 #include "platform/disk.h"
 #include "platform/host.h"
 #include "platform/keyboard.h"
+#include "platform/video.h"
 #include "testbox/diskinfo.h"
 #include "testbox/dispatch.h"
 #include "testbox/input.h"
@@ -114,6 +115,7 @@ void SearchTools(std::string (&results)[5]) {
   const std::string spec = drive + "\\*.*";
   for (int i = 0; i < 5; ++i) {
     testbox::ShowMessage(std::string("Looking for ") + kSearchedFiles[i], 0);
+    platform::Present();  // the box stands while the search runs
     std::string found;
     SearchDriveForFile(spec, kSearchedFiles[i], found);
     platform::WaitForInputFor(kPauseMs);
@@ -147,7 +149,7 @@ void ReturnTo(const std::string& startDrive, const std::string& startDirectory) 
   }
 }
 
-void WriteInstalledRecord(const std::string (&results)[5], const std::string& directory) {
+bool WriteInstalledRecord(const std::string (&results)[5], const std::string& directory) {
   ConfigRecord& r = config.Record;
   r = ConfigRecord{};
   r.UnzipPath = results[0];
@@ -156,7 +158,7 @@ void WriteInstalledRecord(const std::string (&results)[5], const std::string& di
   r.ScanPath = results[3];
   r.ProgramPath = results[4];
   r.SavedDate = platform::DateText();
-  WriteConfigRecord(ConfigFilePath(directory));
+  return WriteConfigRecord(ConfigFilePath(directory));
 }
 
 }  // namespace
@@ -165,7 +167,7 @@ void SearchDriveForFile(const std::string& spec, const std::string& wanted, std:
   SearchLevel(spec, wanted, found, false);
 }
 
-void RunInstaller() {
+bool RunInstaller() {
   const std::string startDrive = testbox::GetCurrentDrive();
   const std::string startDirectory = testbox::GetCurrentDirectory();
   const std::string startPath = startDirectory == "\\" ? startDrive : startDrive + startDirectory;
@@ -184,7 +186,7 @@ void RunInstaller() {
   SearchTools(results);
   ShowSummary(results);
   ReturnTo(startDrive, startDirectory);
-  WriteInstalledRecord(results, startPath);
+  const bool written = WriteInstalledRecord(results, startPath);
 
   testbox::ShowMessage("Hit any key or mouse button to Continue", 2);
   testbox::SaveScreen(0);
@@ -196,6 +198,7 @@ void RunInstaller() {
   settings.BackgroundColor = 0;
   settings.WindowColor = 0;
   settings.CursorColor = 0;
+  return written;
 }
 
 }  // namespace testit

@@ -8,8 +8,9 @@ namespace testit {
 
 // Returns after writing the file, with the screen cleared to white on black
 // and ScreenLines and the four colours 0; ends the program when the user
-// refuses.
-void RunInstaller();
+// refuses.  The record it made stays in config.Record; the result is false
+// when the user chose to go on without writing it.
+bool RunInstaller();
 
 // Depth-first walk from the directory of spec (a path ending in "*.*"): every
 // file named exactly wanted sets found to the directory it lies in (with its

@@ -79,18 +79,6 @@ void DisableAbsentTools() {
   }
 }
 
-// A stored line count other than 25, 43 or 50 keeps the video check's sizes;
-// the screen then keeps the video check's line count too, since a screen of
-// any other height cannot hold the panes.
-void SetPaneSizes(int videoCheckLines) {
-  const int lines = settings.ScreenLines;
-  if (lines == 25 || lines == 43 || lines == 50) {
-    testbox::SetPaneSizes(lines);
-  } else {
-    settings.ScreenLines = videoCheckLines;
-  }
-}
-
 void OpenFixedWindows() {
   const int h = settings.WindowHeight;
   const std::string treeTitle = testbox::TrimField(testkit::drives.TreeTitle);
@@ -130,12 +118,11 @@ void StartUp() {
   RecordStartLocation();
   testbox::SetQuitRestore(RestoreStartLocation);
   testbox::CheckVideoAdapter();
-  const int videoCheckLines = settings.ScreenLines;
   LoadConfiguration(start.StartPath);
   testbox::InitMouse();
   testbox::BuildMenus();
   DisableAbsentTools();
-  SetPaneSizes(videoCheckLines);
+  testbox::SetPaneSizes(settings.ScreenLines);
   testbox::DrawMainScreen();
   OpenFixedWindows();
   ReadStartDrive();
@@ -173,19 +160,27 @@ void RunPane(int pane, int width, testkit::PaneList& list, int marking) {
                        marking);
 }
 
-void DrivePaneStep() {
+// Enter on a line of the drive pane.  A line without a letter (a gap in the
+// drive letters) names no drive and changes nothing.
+void ChooseDriveLine() {
   testkit::DirectoryLists& lists = testkit::directory;
-  RunPane(1, 13, lists.DriveList, testkit::kSingleChoice);
+  const std::string& entry = lists.DriveList[panes.PaneCurrent[1]];
+  if (entry.empty()) return;
+  if (entry == " ") {
+    testbox::ShowMessage("Drive B does not exist. Please select a drive", 1);
+    testbox::SaveScreen(0);
+    return;
+  }
+  panes.StartIndex[1] = panes.PaneCurrent[1];
+  panes.StartIndex[2] = panes.StartIndex[3] = 0;
+  testkit::ReadDrive(lists.DriveList, lists.TreeList, lists.FileList, panes.PaneCurrent[1]);
+  panes.FocusPane = testbox::windows.ActiveWindow;
+}
+
+void DrivePaneStep() {
+  RunPane(1, 13, testkit::directory.DriveList, testkit::kSingleChoice);
   if (IsKey(kEnter) && panes.PaneCurrent[1] != 0) {
-    if (lists.DriveList[panes.PaneCurrent[1]] != " ") {
-      panes.StartIndex[1] = panes.PaneCurrent[1];
-      panes.StartIndex[2] = panes.StartIndex[3] = 0;
-      testkit::ReadDrive(lists.DriveList, lists.TreeList, lists.FileList, panes.PaneCurrent[1]);
-      panes.FocusPane = testbox::windows.ActiveWindow;
-    } else {
-      testbox::ShowMessage("Drive B does not exist. Please select a drive", 1);
-      testbox::SaveScreen(0);
-    }
+    ChooseDriveLine();
   } else if (input.ScanCode == kShiftTab) {
     panes.FocusPane = 3;
     ClearCurrent(1, 3);

@@ -155,7 +155,9 @@ void ReadChosenDirectory(const PaneList& treeList, PaneList& fileList, int& p) {
   panes.PaneCount[3] = directory.FileCount;
   panes.StartIndex[3] = 0;
   if (path.size() > 3) path.pop_back();
-  testbox::ChangeDirectoryStep(path, false);
+  // A directory that cannot be entered or is gone was reported by the read
+  // just before; the user is not asked about it twice.
+  testbox::ChangeDirectoryStep(path, true);
   PauseAfterMessage();
   testbox::SaveScreen(0);
   SetFileTitle(path.size() > 3 ? path + "\\*.*" : path + "*.*");

@@ -92,4 +92,36 @@ int Cp437FromUnicode(char32_t cp) {
   return -1;
 }
 
+std::string Cp437ToUtf8(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (char ch : text) {
+    const Glyph& g = GlyphFor(static_cast<std::uint8_t>(ch));
+    out.append(g.bytes, g.size);
+  }
+  return out;
+}
+
+Utf8Char DecodeUtf8Char(std::string_view in) {
+  const auto lead = static_cast<unsigned char>(in[0]);
+  if (lead < 0x80) return {Utf8Char::kComplete, lead, 1};
+  const int length = lead >= 0xC2 && lead <= 0xDF   ? 2
+                     : lead >= 0xE0 && lead <= 0xEF ? 3
+                     : lead >= 0xF0 && lead <= 0xF4 ? 4
+                                                    : 0;
+  if (length == 0) return {Utf8Char::kInvalid};
+  char32_t cp = lead & (0x7F >> length);
+  for (int k = 1; k < length; ++k) {
+    if (static_cast<std::size_t>(k) >= in.size()) return {Utf8Char::kIncomplete};
+    const auto c = static_cast<unsigned char>(in[k]);
+    if ((c & 0xC0) != 0x80) return {Utf8Char::kInvalid};
+    if (k == 1 && ((lead == 0xE0 && c < 0xA0) || (lead == 0xED && c >= 0xA0) ||
+                   (lead == 0xF0 && c < 0x90) || (lead == 0xF4 && c >= 0x90))) {
+      return {Utf8Char::kInvalid};  // overlong, surrogate or beyond U+10FFFF
+    }
+    cp = cp << 6 | (c & 0x3F);
+  }
+  return {Utf8Char::kComplete, cp, static_cast<std::size_t>(length)};
+}
+
 }  // namespace platform::terminal

@@ -1,6 +1,11 @@
 #pragma once
-// Code page 437, the character set of the PC text screen, against Unicode.
+// Code page 437, the character set of the PC text screen and of DOS names,
+// against Unicode: one table for the terminal's glyphs and typed text and for
+// the DOS names of UTF-8 host names.
+#include <cstddef>
 #include <cstdint>
+#include <string>
+#include <string_view>
 
 namespace platform::terminal {
 
@@ -20,5 +25,16 @@ char32_t Cp437ToUnicode(std::uint8_t ch);
 // Control characters and the graphic symbols of 0x01-0x1F never come from
 // here, so text can not turn into control keys.
 int Cp437FromUnicode(char32_t cp);
+
+// Code-page-437 text as UTF-8, character by character through the table.
+std::string Cp437ToUtf8(std::string_view text);
+
+// The UTF-8 character at the start of a text (which must not be empty).
+struct Utf8Char {
+  enum Status { kComplete, kIncomplete, kInvalid } status;
+  char32_t cp = 0;
+  std::size_t size = 0;  // bytes of a complete character
+};
+Utf8Char DecodeUtf8Char(std::string_view in);
 
 }  // namespace platform::terminal

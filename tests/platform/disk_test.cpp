@@ -2,8 +2,10 @@
 // names, find first/next, files and directories, errors.
 #include "platform/disk.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <filesystem>
@@ -120,6 +122,49 @@ TEST_F(DiskTest, StartLocationTakesTheDeepestDriveAndDosNames) {
   EXPECT_NE(outside.find("outside every drive"), std::string::npos);
 }
 
+// Start-up errors name host paths; control characters in them reach the
+// terminal only escaped, and the program's name is left to the caller.
+TEST_F(DiskTest, StartErrorsShowHostPathsEscaped) {
+  TempDrive other('D');
+  other.MakeDir("\x1B]2;owned\x07");
+  ASSERT_EQ(LoadDriveMap("C=" + drive_.Root()), "");
+  const std::string outside = SetStartLocation(other.Host("\x1B]2;owned\x07"));
+  EXPECT_NE(outside.find("\\x1B]2;owned\\x07 lies outside every drive"), std::string::npos)
+      << outside;
+  const std::string missing = LoadDriveMap("D=" + other.Root() + "/\x1B[2J");
+  EXPECT_NE(missing.find("/\\x1B[2J does not exist"), std::string::npos) << missing;
+  for (const std::string& error : {outside, missing}) {
+    EXPECT_EQ(error.find('\x1B'), std::string::npos);
+    EXPECT_EQ(error.rfind("tarnvex:", 0), std::string::npos);
+  }
+}
+
+// A start directory deeper than the system's path limit cannot be used; the
+// error says so instead of placing it outside every drive.
+TEST_F(DiskTest, StartDirectoryBeyondThePathLimitIsNamedAsSuch) {
+  // The chain is made and removed level by level: its full path is too long
+  // for the system's calls.
+  const std::string level(200, 'd');
+  std::string deep = drive_.Root();
+  std::vector<int> parents;
+  int fd = open(deep.c_str(), O_RDONLY | O_DIRECTORY);
+  while (deep.size() <= 4200) {
+    ASSERT_EQ(mkdirat(fd, level.c_str(), 0700), 0);
+    parents.push_back(fd);
+    fd = openat(fd, level.c_str(), O_RDONLY | O_DIRECTORY);
+    deep += "/" + level;
+  }
+  close(fd);
+  ASSERT_EQ(LoadDriveMap("C=" + drive_.Root()), "");
+  const std::string error = SetStartLocation(deep);
+  EXPECT_EQ(error.find("outside every drive"), std::string::npos) << error;
+  EXPECT_NE(error.find("shorter path"), std::string::npos) << error;
+  for (auto it = parents.rbegin(); it != parents.rend(); ++it) {
+    EXPECT_EQ(unlinkat(*it, level.c_str(), AT_REMOVEDIR), 0);
+    close(*it);
+  }
+}
+
 // ---- Current directories --------------------------------------------------------
 
 TEST_F(DiskTest, ChangeDirectoryForms) {
@@ -221,6 +266,42 @@ TEST_F(DiskTest, HostNamesOfEveryKindGetReachableDosNames) {
   EXPECT_EQ(dosToHost["WITHBL~1.TXT"], "with blank.txt");
   EXPECT_EQ(dosToHost["ARCHIV~1.GZ"], "archive.tar.gz");
   EXPECT_EQ(dosToHost["MIXED~1.CAS"], "Mixed.Case");
+}
+
+// Host names are UTF-8, DOS names code page 437: a name whose characters
+// code page 437 holds is that text and leads back to its host file; new
+// names are made in UTF-8.
+TEST_F(DiskTest, Utf8HostNamesAreTheirCodePage437Text) {
+  drive_.MakeFile("caf\xC3\xA9.txt", "utf-8");       // café.txt
+  drive_.MakeFile("caf\x82.txt", "raw byte");         // not UTF-8
+  drive_.MakeFile("\xE6\x97\xA5\xE6\x9C\xAC.txt", "cjk");  // 日本.txt
+  drive_.MakeDir("\xC3\x9Cn\xC3\xAF");             // Ünï
+  drive_.MakeFile("\xC3\x9Cn\xC3\xAF/na\xC3\xAFve file.txt", "naive");
+  const std::vector<std::string> names = Names("C:\\*.*", 0x37);
+  const std::vector<std::string> expected = {"CAF_~1.TXT", "__~1.TXT", "caf\x82.txt",
+                                             "\x9An\x8B"};
+  EXPECT_EQ(names, expected);
+  EXPECT_EQ(ReadWhole("C:\\caf\x82.txt"), "utf-8");
+  EXPECT_EQ(ReadWhole("C:\\CAF\x82.TXT"), "utf-8");  // ignoring case
+  EXPECT_EQ(ReadWhole("C:\\CAF_~1.TXT"), "raw byte");
+  EXPECT_EQ(ReadWhole("C:\\__~1.TXT"), "cjk");
+  EXPECT_EQ(Names("C:\\\x9An\x8B\\*.*", 0x27), std::vector<std::string>{"NA\x8BVEF~1.TXT"});
+  EXPECT_EQ(ReadWhole("C:\\\x9An\x8B\\na\x8Bve file.txt"), "naive");  // typed long
+  ASSERT_FALSE(ChangeDirectory("C:\\\x9An\x8B"));
+  EXPECT_EQ(CurrentDirectory(), "\x9An\x8B");
+
+  // New files and directories get UTF-8 host names.
+  int handle = -1;
+  ASSERT_FALSE(CreateFile("C:\\\x9An\x8B\\\x84.txt", handle));  // ä.txt
+  EXPECT_FALSE(CloseFile(handle));
+  EXPECT_TRUE(drive_.Exists("\xC3\x9Cn\xC3\xAF/\xC3\xA4.txt"));
+  EXPECT_FALSE(MakeDirectory("C:\\\x94L"));  // öL
+  EXPECT_TRUE(drive_.Exists("\xC3\xB6L"));
+  EXPECT_FALSE(ReplaceFile("C:\\\x81.CFG", "x"));  // ü.CFG
+  EXPECT_EQ(drive_.ReadFile("\xC3\xBC.CFG"), "x");
+  std::string host;
+  EXPECT_FALSE(HostPath("C:\\\x81NEW.ZIP", host));
+  EXPECT_EQ(host, drive_.Host("\xC3\xBCNEW.ZIP"));
 }
 
 TEST_F(DiskTest, ResolutionIsExactThenUniqueIgnoringCaseThenAlias) {

@@ -30,6 +30,7 @@ TEST(DosNames, ShortNameRules) {
       {"a+b", false, false},
       {"tab\tname", false, false},
       {"caf\xC3\xA9", true, true},
+      {"caf\xE9", true, false},  // a short name, but its bytes are not UTF-8
       {"{x}(y)@'`", false, false},
       {"{x}(y)@", true, true},
       {".bashrc", false, true},
@@ -41,6 +42,8 @@ TEST(DosNames, ShortNameRules) {
   for (const Case& c : cases) {
     EXPECT_EQ(IsShortName(c.name), c.shortName) << c.name;
     EXPECT_EQ(KeepsHostName(c.name), c.kept) << c.name;
+    // As a DOS name, a byte of 80h or more is a character of code page 437.
+    EXPECT_EQ(IsDosName(c.name), c.kept || c.name == "caf\xE9") << c.name;
   }
 }
 
@@ -63,6 +66,69 @@ TEST(DosNames, AliasesFollowTheUsualForm) {
   for (const Case& c : cases) {
     EXPECT_EQ(AssignDosNames({c.host}), std::vector<std::string>{c.dos}) << c.host;
   }
+}
+
+// Host names are UTF-8; a name whose characters code page 437 holds is that
+// text, others get aliases in which characters without a code stand as "_".
+TEST(DosNames, Utf8HostNamesAreTheirCodePage437Text) {
+  struct Case {
+    std::string host;
+    std::string dos;
+  };
+  const Case cases[] = {
+      {"caf\xC3\xA9.txt", "caf\x82.txt"},                        // café.txt
+      {"\xC3\x9Cn\xC3\xAF", "\x9An\x8B"},                         // Ünï
+      {"\xCE\xA9\xC3\x9F.\xC3\xB1", "\xEA\xE1.\xA4"},                // Ωß.ñ
+      {".\xC3\xA9t\xC3\xA9", ".\x82t\x82"},                         // .été
+      {"na\xC3\xAFve file.txt", "NA\x8BVEF~1.TXT"},               // naïve file.txt
+      {"\xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E.txt", "___~1.TXT"},      // 日本語.txt
+      {"\xE2\x84\xA6", "_~1"},                                   // the ohm sign, not Ω
+      {"cafe\xCC\x81.txt", "CAFE_~1.TXT"},                        // e and a combining accent
+      {"\xE2\x98\xBA.txt", "_~1.TXT"},  // ☺ is a screen symbol, never a name's letter
+      {"caf\xE9.txt", "CAF_~1.TXT"},      // Latin-1, not UTF-8
+      {"\xC0\xAF.txt", "__~1.TXT"},       // an overlong form
+      {"x\xC3", "X_~1"},                  // cut in the middle of a character
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.host);
+    EXPECT_EQ(AssignDosNames({c.host}), std::vector<std::string>{c.dos});
+    bool exact = false;
+    const std::string text = DosTextOf(c.host, exact);
+    EXPECT_EQ(KeepsHostName(c.host), text == c.dos);
+    if (KeepsHostName(c.host)) {
+      EXPECT_TRUE(exact);
+      EXPECT_EQ(HostNameOf(c.dos), c.host);  // the DOS name leads back
+    }
+  }
+}
+
+TEST(DosNames, HostNamesWithTheSameCodePage437TextGetDistinctNames) {
+  // "caf_.txt" is itself; the Latin-1 name shows the same text but is aliased.
+  EXPECT_EQ(AssignDosNames({"caf\xE9.txt", "caf_.txt"}),
+            (std::vector<std::string>{"CAF_~1.TXT", "caf_.txt"}));
+  // 日.txt and 本.txt: numbered in the byte order of their host names.
+  EXPECT_EQ(AssignDosNames({"\xE6\x9C\xAC.txt", "\xE6\x97\xA5.txt"}),
+            (std::vector<std::string>{"_~2.TXT", "_~1.TXT"}));
+  // An alias never takes the name of a kept entry.
+  EXPECT_EQ(AssignDosNames({"\xE6\x97\xA5.txt", "_~1.TXT"}),
+            (std::vector<std::string>{"_~2.TXT", "_~1.TXT"}));
+}
+
+TEST(DosNames, HostTextIsPrintedWithControlsEscaped) {
+  struct Case {
+    std::string text;
+    std::string shown;
+  };
+  const Case cases[] = {
+      {"/home/me/work", "/home/me/work"},
+      {"/tmp/\x1B]2;owned\x07", "/tmp/\\x1B]2;owned\\x07"},
+      {"line\nbreak\ttab\x7F", "line\\x0Abreak\\x09tab\\x7F"},
+      {"caf\xC3\xA9 \xE6\x97\xA5", "caf\xC3\xA9 \xE6\x97\xA5"},  // UTF-8 stays
+      {"\xC2\x9B" "2J", "\\xC2\\x9B2J"},                         // C1 control in UTF-8
+      {"\x9B" "2J", "\\x9B2J"},                                   // a lone byte
+      {"a\\b", "a\\\\b"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(PrintableHostText(c.text), c.shown) << c.shown;
 }
 
 TEST(DosNames, AliasesAreNumberedInHostNameOrderSkippingKeptNames) {
@@ -94,6 +160,11 @@ TEST(DosNames, NamesAreStableAndDistinct) {
                                     ".a very long hidden name",
                                     "LONGNA~1.TXT",
                                     "naïve file.txt",
+                                    "café.txt",
+                                    "caf\xE9.txt",
+                                    "caf_.txt",
+                                    "日本語.txt",
+                                    "日本語.text",
                                     "tab\there",
                                     std::string(200, 'x')};
   for (int i = 0; i < 30; ++i) hosts.push_back("generated file " + std::to_string(i) + ".text");

@@ -64,7 +64,7 @@ TEST_F(Config, LongPathIsCutTo65Characters) {
   const std::string bytes = testit::EncodeConfigRecord(r);
   ASSERT_EQ(bytes.size(), 347u);
   EXPECT_EQ(bytes.substr(65, 65), r.ZipPath.substr(0, 65));
-  EXPECT_EQ(bytes.substr(130, 65), std::string(65, ' '));  // the next field is untouched
+  EXPECT_EQ(bytes.substr(130, 65), Field(r.ArcPath, 65));  // the next field is untouched
 }
 
 TEST_F(Config, RecordReadsBackField) {
@@ -213,6 +213,64 @@ TEST_F(ConfigFile, AFileOfAnotherLengthIsReplacedByTheInstaller) {
     ASSERT_EQ(written.size(), 347u);
     EXPECT_EQ(written[335], 2);
     EXPECT_EQ(testbox::settings.ArchiverVersion, 2);
+  }
+}
+
+// A start directory the user may not write: the installer's record cannot be
+// stored; Ignore goes on with it in memory, and nothing more is asked.
+TEST_F(ConfigFile, AnIgnoredWriteGoesOnWithTheInstallersRecord) {
+  drive_.MakeFile("PKZIP.EXE");
+  for (const char* operation : {"create", "rename"}) {
+    SCOPED_TRACE(operation);
+    testsupport::ResetToolkit();
+    testit::config = testit::ConfigState{};
+    platform::SetDiskFault([op = std::string(operation)](std::string_view o, const std::string&) {
+      return o == op ? EACCES : 0;
+    });
+    Script answers = Script().Enter().Wait(2000).Wait(2000).Wait(2000).Wait(2000).Wait(2000);
+    Feed(answers.Char('i').Char(' '));
+    testit::LoadConfiguration("C:");
+    EXPECT_TRUE(Backend().ScriptDone());
+    EXPECT_FALSE(drive_.Exists("TARNVEX.CFG"));
+    const testbox::Settings& s = testbox::settings;
+    EXPECT_EQ(s.ZipPath, "C:\\PKZIP.EXE");
+    EXPECT_EQ(s.UnzipPath, "Not Present");
+    EXPECT_EQ(s.ScreenLines, 25);
+    EXPECT_EQ(s.TextColor, 7);
+    EXPECT_EQ(s.BackgroundColor, 1);
+    EXPECT_EQ(s.WindowColor, 1);
+    EXPECT_EQ(s.CursorColor, 4);
+    EXPECT_EQ(s.ZipViewSwitch, " -vm ");
+  }
+}
+
+// A file that cannot be looked at: Ignore goes on with the defaults; the
+// installer does not replace a file that was never read.
+TEST_F(ConfigFile, AnIgnoredLookAtTheFileGoesOnWithTheDefaults) {
+  drive_.MakeFile("TARNVEX.CFG", "unreadable");
+  platform::SetDiskFault(
+      [](std::string_view o, const std::string&) { return o == "open" ? EACCES : 0; });
+  Feed(Script().Char('i'));
+  testit::LoadConfiguration("C:");
+  EXPECT_TRUE(Backend().ScriptDone());
+  EXPECT_EQ(drive_.ReadFile("TARNVEX.CFG"), "unreadable");
+  const testbox::Settings& s = testbox::settings;
+  EXPECT_EQ(s.UnzipPath, "Not Present");
+  EXPECT_EQ(s.ScanPath, "Not Present");
+  EXPECT_EQ(s.ScreenLines, 25);
+  EXPECT_EQ(s.TextColor, 7);
+  EXPECT_EQ(s.CursorColor, 4);
+}
+
+TEST_F(ConfigFile, ALineCountOtherThan25_43_50CountsAs25) {
+  for (const int lines : {0, 24, 30, 51, -25}) {
+    SCOPED_TRACE(lines);
+    ConfigRecord r = InstalledRecord();
+    r.VideoLines = lines;
+    drive_.MakeFile("TARNVEX.CFG", testit::EncodeConfigRecord(r));
+    testit::LoadConfiguration("C:");
+    EXPECT_EQ(testbox::settings.ScreenLines, 25);
+    EXPECT_EQ(testit::config.Record.VideoLines, lines);  // the record stays as read
   }
 }
 

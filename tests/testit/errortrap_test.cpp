@@ -66,7 +66,7 @@ TEST_F(ErrorTrap, UnknownNumbersEndWithTheirNumberRightAligned) {
   } cases[] = {
       {53, "Error Number 53 has occurred. Program Ends."},
       {5, "Error Number  5 has occurred. Program Ends."},
-      {76, "Error Number 76 has occurred. Program Ends."},
+      {61, "Error Number 61 has occurred. Program Ends."},
       {75, "Error Number 75 has occurred. Program Ends."},  // not the make-directory step
   };
   for (const auto& c : cases) {
@@ -100,6 +100,8 @@ TEST_F(ErrorTrap, QuestionsAreAnsweredWithAbortRetryOrIgnore) {
   } questions[] = {
       {Error(24), "Device timeout. Abort, Retry, or Ignore? "},
       {Error(72), "Disk media error. Disk has bad sector(s). Abort, Retry, or Ignore? "},
+      {Error(70), "Permission denied. Abort, Retry, or Ignore? "},
+      {Error(76), "Path not found. Abort, Retry, or Ignore? "},
       {platform::DeviceError(25, 0, 'A'), "A: Write-protect error. Abort, Retry, or Ignore? "},
       {platform::DeviceError(57, 12, 'C'), "C: General failure. Abort, Retry, or Ignore? "},
       // The high byte holds device attribute bits; the low byte picks the text.
@@ -167,9 +169,12 @@ TEST_F(ErrorTrap, RetryAndIgnoreRepaintTheDiskSpaceLine) {
     SCOPED_TRACE(answer);
     int calls = 0;
     Feed(Script().Char(answer));
-    testit::ErrorTrap([&calls] { return ++calls == 1 ? Error(24) : DosError{}; });
+    testit::ErrorTrap([&calls] { return ++calls == 1 ? Error(72) : DosError{}; });
     EXPECT_EQ(RowText(25).substr(0, 10), "Disk size ");
     EXPECT_EQ(headless::AttrAt(25, 1), 0x17);
+    // Nothing of the longer prompt is left behind the disk-space line.
+    EXPECT_EQ(RowText(25).substr(52), std::string(28, ' '));
+    EXPECT_EQ(headless::AttrAt(25, 80), 0x17);
   }
 }
 

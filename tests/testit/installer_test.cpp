@@ -13,6 +13,7 @@
 #include "testit/config.h"
 #include "testit/errortrap.h"
 #include "tests/support/fixture.h"
+#include "tests/support/shown_screen.h"
 #include "tests/support/temp_drive.h"
 
 namespace {
@@ -128,6 +129,25 @@ TEST_F(Installer, EachSearchShowsItsMessageAndPausesTwoSeconds) {
   }
   EXPECT_EQ(Backend().Milliseconds(), 5 * 2000);
   EXPECT_TRUE(Backend().ScriptDone());
+}
+
+// The user sees each box while its search runs, not the question or the box
+// before it.
+TEST_F(Installer, EachSearchBoxIsShownWhileItsSearchRuns) {
+  testsupport::ShownScreen shown;
+  std::vector<std::string> seen;
+  platform::SetDiskFault([&](std::string_view operation, const std::string& host) {
+    if (operation == "list" && host == drive_.Root()) seen.push_back(shown.Text());
+    return 0;
+  });
+  shown.Feed(Script().Enter().Wait(2000).Wait(2000).Wait(2000).Wait(2000).Wait(2000).Char(' '));
+  testit::RunInstaller();
+  ASSERT_GE(seen.size(), 5u);  // the five searches first; writing the record may look again
+  const char* const files[] = {"PKUNZIP.EXE", "PKZIP.EXE", "ARC.EXE", "SCAN.EXE", "TARNVEX.EXE"};
+  for (int i = 0; i < 5; ++i) {
+    const std::string message = std::string("Looking for ") + files[i] + " ";
+    EXPECT_NE(seen[i].find(message), std::string::npos) << message;
+  }
 }
 
 TEST_F(Installer, YesShowsTheIntroductionEscDoesNot) {

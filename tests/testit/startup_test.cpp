@@ -2,6 +2,9 @@
 // first screen, and the pane-step table driven by scripted keys.
 #include "testit/startup.h"
 
+#include <cerrno>
+#include <filesystem>
+
 #include "platform/disk.h"
 #include "platform/interpreter.h"
 #include "platform/video.h"
@@ -17,6 +20,7 @@
 #include "testkit/drives.h"
 #include "testkit/panes.h"
 #include "tests/support/fixture.h"
+#include "tests/support/shown_screen.h"
 #include "tests/support/temp_drive.h"
 
 namespace {
@@ -50,6 +54,7 @@ class StartUp : public testsupport::ScreenTest {
     ASSERT_EQ(platform::SetStartLocation(drive_.Host("HOME")), "");
   }
   void TearDown() override {
+    platform::SetDiskFault(nullptr);
     testbox::InstallDispatcher(nullptr, nullptr);
     testbox::InstallErrorTrap(nullptr);
     platform::SetCommandRecorder(nullptr);
@@ -148,15 +153,41 @@ TEST_F(StartUp, MarkingTwoFilesShowsTheirTotal) {
   EXPECT_NE(RowText(25).find("1,234"), std::string::npos);
 }
 
-TEST_F(StartUp, AStoredLineCountOtherThan25_43_50KeepsTheVideoCheck) {
-  testit::ConfigRecord record = testit::DecodeConfigRecord(DefaultRecord());
-  record.VideoLines = 30;
-  drive_.MakeFile("HOME/TARNVEX.CFG", testit::EncodeConfigRecord(record));
+// A screen of another height cannot hold the panes; such a stored count
+// counts as 25, whatever the display could show.
+TEST_F(StartUp, AStoredLineCountOtherThan25_43_50CountsAs25) {
+  for (const int lines : {30, 0}) {
+    SCOPED_TRACE(lines);
+    testit::ConfigRecord record = testit::DecodeConfigRecord(DefaultRecord());
+    record.VideoLines = lines;
+    drive_.MakeFile("HOME/TARNVEX.CFG", testit::EncodeConfigRecord(record));
+    Start();
+    EXPECT_EQ(testbox::settings.ScreenLines, 25);
+    EXPECT_EQ(testbox::settings.WindowHeight, 20);
+    EXPECT_EQ(testbox::settings.ListHeight, 18);
+    EXPECT_EQ(platform::TextRows(), 25);
+    testsupport::ResetToolkit();
+    ASSERT_EQ(platform::SetStartLocation(drive_.Host("HOME")), "");
+  }
+}
+
+// A start directory the user may not write: the installer's record is used
+// in memory and the program runs with it.
+TEST_F(StartUp, AnIgnoredConfigurationWriteStartsWithTheInstallersRecord) {
+  drive_.MakeFile("HOME/TARNVEX.CFG", "");
+  platform::SetDiskFault(
+      [](std::string_view operation, const std::string&) { return operation == "create" ? EACCES : 0; });
+  Feed(Script().Enter().Wait(2000).Wait(2000).Wait(2000).Wait(2000).Wait(2000).Char('i').Char(' '));
   Start();
-  EXPECT_EQ(testbox::settings.ScreenLines, 50);
-  EXPECT_EQ(testbox::settings.WindowHeight, 46);
-  EXPECT_EQ(testbox::settings.ListHeight, 44);
-  EXPECT_EQ(platform::TextRows(), 50);
+  platform::SetDiskFault(nullptr);
+  EXPECT_EQ(testbox::settings.ScreenLines, 25);
+  EXPECT_EQ(testbox::settings.TextColor, 7);
+  EXPECT_EQ(testbox::settings.CursorColor, 4);
+  EXPECT_EQ(platform::TextRows(), 25);
+  EXPECT_EQ(RowText(1).substr(0, 33), "General  Program  Options  System");
+  EXPECT_EQ(headless::AttrAt(1, 1), 0x17);
+  EXPECT_NE(RowText(3).find("< C:\\HOME\\*.* >"), std::string::npos);
+  EXPECT_EQ(drive_.ReadFile("HOME/TARNVEX.CFG"), "");
 }
 
 TEST_F(StartUp, EnterOnTheDrivePaneWithoutALineDoesNothing) {
@@ -164,6 +195,58 @@ TEST_F(StartUp, EnterOnTheDrivePaneWithoutALineDoesNothing) {
   panes.FocusPane = 1;
   Loop(Script().Enter());
   EXPECT_EQ(testbox::TrimField(testkit::drives.FileTitle), "C:\\HOME\\*.*");
+}
+
+// Enter on a drive-pane line without a letter (no drive A: here) changes
+// nothing: the panes keep their remembered lines.
+TEST_F(StartUp, EnterOnAnEmptyDriveLineKeepsEveryPane) {
+  Start();
+  panes.FocusPane = 1;
+  panes.StartIndex = {0, 0, 2, 1};
+  Loop(Script().Scan(80).Enter());
+  ASSERT_EQ(testkit::directory.DriveList[1], "");
+  EXPECT_EQ(panes.StartIndex[1], 0);
+  EXPECT_EQ(panes.StartIndex[2], 2);
+  EXPECT_EQ(panes.StartIndex[3], 1);
+  EXPECT_EQ(panes.FocusPane, 1);
+  EXPECT_EQ(testbox::TrimField(testkit::drives.SelectedDrive), testkit::kNotSelected);
+}
+
+// Enter on a directory the user may not read, or one removed meanwhile: the
+// trap asks once; Ignore shows the directory as it could be read, empty.
+TEST_F(StartUp, AnUnreadableOrVanishedDirectoryAsksOnceAndIgnoreShowsItEmpty) {
+  const struct {
+    bool removed;
+    const char* prompt;
+  } cases[] = {{false, "Permission denied. Abort, Retry, or Ignore? I"},
+               {true, "Path not found. Abort, Retry, or Ignore? I"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.prompt);
+    Start();
+    const std::string docs = drive_.Host("DOCS");
+    if (c.removed) {
+      std::filesystem::rename(docs, drive_.Host("GONE"));
+    } else {
+      platform::SetDiskFault([docs](std::string_view operation, const std::string& host) {
+        return operation == "list" && host == docs ? EACCES : 0;
+      });
+    }
+    // Line 2 of the tree is DOCS; the answer, then the pane waits again.
+    Feed(Script().Scan(80).Scan(80).Enter().Char('i'));
+    try {
+      testit::MainLoop();
+    } catch (const headless::ScriptExhausted& e) {
+      EXPECT_EQ(std::string(e.what()).find("error prompt"), std::string::npos) << e.what();
+    }
+    platform::SetDiskFault(nullptr);
+    EXPECT_EQ(testbox::TrimField(testkit::drives.FileTitle), "C:\\DOCS\\*.*");
+    EXPECT_EQ(testkit::directory.FileCount, 1);
+    EXPECT_EQ(testkit::directory.FileList[1], testkit::kEmptyDirectoryLine);
+    EXPECT_EQ(RowText(25).substr(0, 10), "Disk size ");
+    if (c.removed) std::filesystem::rename(drive_.Host("GONE"), docs);
+    testsupport::ResetToolkit();
+    ASSERT_EQ(platform::SetStartLocation(drive_.Host("HOME")), "");
+  }
 }
 
 TEST_F(StartUp, DosCommandLineRunsTheCommandAndRebuildsFromTheRoot) {
@@ -179,6 +262,31 @@ TEST_F(StartUp, DosCommandLineRunsTheCommandAndRebuildsFromTheRoot) {
   EXPECT_EQ(testbox::TrimField(testkit::drives.FileTitle), "C:\\*.*");
   EXPECT_EQ(testbox::TrimField(testkit::drives.SelectedPath), "C:\\");
   EXPECT_NE(RowText(3).find("< C:\\*.* >"), std::string::npos);
+}
+
+// The panes are read again after a DOS command, even one given up with Esc:
+// the reading message is shown while the drive is read.
+TEST_F(StartUp, TheRebuildAfterADosCommandShowsTheReadingMessage) {
+  platform::SetCommandRecorder([](const std::string&) { return platform::Ok(); });
+  Start();
+  testsupport::ShownScreen shown;
+  std::vector<std::string> seen;
+  const std::string root = drive_.Root();
+  platform::SetDiskFault([&](std::string_view operation, const std::string& host) {
+    if (operation == "list" && host == root) seen.push_back(shown.Text());
+    return 0;
+  });
+  for (const Script& command : {Script().AltKey(46).Esc(), Script().AltKey(46).Text("dir").Enter()}) {
+    seen.clear();
+    shown.Feed(command);
+    EXPECT_THROW(testit::MainLoop(), headless::ScriptExhausted);
+    ASSERT_FALSE(seen.empty());
+    for (const std::string& screen : seen) {
+      EXPECT_NE(screen.find("Reading Drive and Building Directory Tree"), std::string::npos);
+    }
+    EXPECT_EQ(RowText(12).find("Reading Drive"), std::string::npos);  // gone afterwards
+  }
+  platform::SetDiskFault(nullptr);
 }
 
 TEST_F(StartUp, QuitWithF2AndYesEndsInTheStartDirectory) {

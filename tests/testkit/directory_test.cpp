@@ -296,7 +296,7 @@ TEST_F(DirectoryTest, NamesOfEveryKindInTheLists) {
   EXPECT_EQ(Read("C:\\*.*", 39),
             (std::vector<std::string>{"CTLFIL~1         1", "LLLLLL~1         2"}));
   EXPECT_EQ(Read("C:\\*.*", 16),
-            (std::vector<std::string>{"C:\\", "   WITHBL~1", "     caf\xC3\xA9"}));
+            (std::vector<std::string>{"C:\\", "   WITHBL~1", "     caf\x82"}));  // café
 }
 
 // DOS paths stop at 64 characters; host trees go deeper and are read whole.

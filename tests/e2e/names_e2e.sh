@@ -1,0 +1,35 @@
+#!/usr/bin/env bash
+# Host names in UTF-8: a name whose characters code page 437 holds is shown
+# as it is, in the tree, the file pane and its title; others get aliases.
+source "$(dirname "$0")/lib.sh"
+source "$(dirname "$0")/fixture.sh"
+
+e2e_make_fixture_drive
+mkdir "$E2E_DRIVE/Ünï"
+head -c 3 /dev/zero >"$E2E_DRIVE/Ünï/café.txt"
+head -c 4 /dev/zero >"$E2E_DRIVE/Ünï/naïve file.txt"
+head -c 5 /dev/zero >"$E2E_DRIVE/Ünï/日本語.txt"
+
+e2e_start_program
+e2e_wait_for "Ünï"
+
+# Tree lines: C:\, DOCS, LETTERS, HOME, SRC, Ünï.
+for _ in 1 2 3 4 5 6; do
+  e2e_keys Down
+  sleep 0.1
+done
+e2e_keys Enter
+e2e_wait_for 'C:\Ünï\*.*'
+e2e_wait_for "café.txt"
+screen=$(e2e_screen)
+grep -q "NAïVEF~1.TXT *4" <<<"$screen" || e2e_fail "alias of naïve file.txt"
+grep -q "___~1.TXT *5" <<<"$screen" || e2e_fail "alias of a name outside code page 437"
+grep -q "café.txt *3" <<<"$screen" || e2e_fail "café.txt with its size"
+
+pid=$(e2e_program_pid)
+e2e_keys F2
+e2e_wait_for "Yes"
+e2e_keys y
+e2e_wait_exit "$pid"
+e2e_expect_sane_terminal
+echo "PASS"

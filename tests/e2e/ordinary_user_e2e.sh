@@ -1,0 +1,72 @@
+#!/usr/bin/env bash
+# The program as an ordinary user (root ignores permissions, so a run as root
+# drops to nobody): a directory the user may not read and one removed while
+# the program runs are asked about with Abort, Retry, or Ignore, and Ignore
+# shows them empty instead of ending the program.
+source "$(dirname "$0")/lib.sh"
+source "$(dirname "$0")/fixture.sh"
+
+e2e_make_fixture_drive
+mkdir "$E2E_DRIVE/GONE" "$E2E_DRIVE/SECRET"
+head -c 7 /dev/zero >"$E2E_DRIVE/SECRET/HIDDEN.TXT"
+chmod 000 "$E2E_DRIVE/SECRET"
+chmod 755 "$E2E_TMP"
+cp "$TARNVEX_BUILD/tarnvex" "$E2E_TMP/tarnvex"
+
+run_as_user=()
+if [[ $(id -u) == 0 ]]; then
+  run_as_user=(setpriv --reuid="$(id -u nobody)" --regid="$(id -g nobody)" --clear-groups)
+fi
+
+e2e_start TARNVEX_DRIVES="C=$E2E_DRIVE"
+e2e_save_modes
+e2e_command "cd $E2E_DRIVE/HOME && ${run_as_user[*]} $E2E_TMP/tarnvex"
+e2e_wait_for "Version 2"
+pid=$(e2e_program_pid)
+[[ $(ps -o uid= -p "$pid" | tr -d ' ') != 0 ]] || e2e_fail "the program runs as root"
+e2e_keys Enter
+e2e_wait_for "Drive C: Tree"
+e2e_wait_for "SECRET"
+
+# Tree lines: C:\, DOCS, LETTERS, GONE, HOME, SECRET, SRC.  SECRET (line 6)
+# cannot be read: Retry asks again, Ignore shows it empty.
+for _ in 1 2 3 4 5 6; do
+  e2e_keys Down
+  sleep 0.1
+done
+e2e_keys Enter
+e2e_wait_for "Permission denied. Abort, Retry, or Ignore?"
+e2e_keys r
+sleep 0.3
+e2e_wait_for "Permission denied. Abort, Retry, or Ignore?"
+e2e_keys i
+e2e_wait_for 'C:\SECRET\*.*'
+e2e_wait_for "Empty"
+e2e_wait_for "Disk size"
+kill -0 "$pid" || e2e_fail "the program ended"
+
+# GONE is removed by another program; choosing it asks once.  Back in the
+# tree the cursor stands on SECRET: two lines up is GONE.
+rmdir "$E2E_DRIVE/GONE"
+e2e_keys BTab
+sleep 0.2
+for _ in 1 2; do
+  e2e_keys Up
+  sleep 0.1
+done
+e2e_keys Enter
+e2e_wait_for "Path not found. Abort, Retry, or Ignore?"
+e2e_keys i
+e2e_wait_for 'C:\GONE\*.*'
+e2e_wait_for "Empty"
+sleep 0.5
+e2e_screen | grep -q "Abort, Retry, or Ignore" && e2e_fail "asked twice"
+kill -0 "$pid" || e2e_fail "the program ended"
+
+e2e_keys F2
+e2e_wait_for "Yes"
+e2e_keys y
+e2e_wait_exit "$pid"
+e2e_expect_sane_terminal
+chmod 700 "$E2E_DRIVE/SECRET"
+echo "PASS"
