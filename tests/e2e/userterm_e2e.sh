@@ -56,10 +56,10 @@ e2e_screen | grep -q '^PASTED' || e2e_fail "the pasted command did not run on En
 e2e_keys Space
 e2e_wait_for 'C:\*.*'
 
-# 3. A held scroll-bar arrow: the tree (Tab to it), its down arrow held 3 s.
-#    Tree window at column 16, row 3; the bar is column 44, the arrow row 21.
-e2e_keys Tab
-sleep 0.3
+# 3. A held scroll-bar arrow: the tree (a click on its second line), its down
+#    arrow held 3 s.  The tree's bar is column 44, its down arrow row 21.
+e2e_type $'\e[<0;20;5M\e[<0;20;5m'
+sleep 0.5
 e2e_screen | grep -q 'D01' || e2e_fail "the tree does not show D01"
 before=$(cpu_ticks)
 e2e_type $'\e[<0;44;21M'
