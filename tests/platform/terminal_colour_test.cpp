@@ -135,7 +135,9 @@ TEST(TerminalColour, TerminfoGivesColoursAndDirectColour) {
   EXPECT_FALSE(ParseTerminfo(std::string(5, '\x1a')).direct);
   // The machine's own entries, where they are installed.
   const TerminfoColours xterm256 = ReadTerminfoColours("xterm-256color");
-  if (xterm256.colours != 0) EXPECT_EQ(xterm256.colours, 256);
+  if (xterm256.colours != 0) {
+    EXPECT_EQ(xterm256.colours, 256);
+  }
   EXPECT_EQ(ReadTerminfoColours("no-such-terminal-here").colours, 0);
   EXPECT_EQ(ReadTerminfoColours("../../etc/passwd").colours, 0);
 }
