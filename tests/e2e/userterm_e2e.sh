@@ -22,8 +22,8 @@ e2e_type 'echo KEEPME'
 e2e_keys Enter
 e2e_wait_for "Press any key to continue"
 screen=$(e2e_screen)
-keep=$(grep -n '^KEEPME' <<<"$screen" | head -n 1 | cut -d: -f1)
-pause=$(grep -n 'Press any key to continue' <<<"$screen" | head -n 1 | cut -d: -f1)
+keep=$(grep -n '^KEEPME' <<<"$screen" | head -n 1 | cut -d: -f1 || true)
+pause=$(grep -n 'Press any key to continue' <<<"$screen" | head -n 1 | cut -d: -f1 || true)
 [[ -n $keep && -n $pause && $keep -lt $pause ]] || e2e_fail "KEEPME is not above the pause line"
 # The mouse moving at the pause neither wakes nor spins it.
 before=$(cpu_ticks)
