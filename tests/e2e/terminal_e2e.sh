@@ -26,7 +26,13 @@ start_program
 screen=$(e2e_screen)
 grep -q '^ Terminal test' <<<"$screen" || e2e_fail "menu row not drawn"
 grep -q '▒▒▒▒▒▒▒▒▒▒╔══════' <<<"$screen" || e2e_fail "desktop and box not drawn in code page 437"
-e2e_wait_for_colours $'\e[30m\e[103mBright background'
+# Black on bright yellow in the colour form the terminal offers: 16 colours,
+# the 256-colour cube, or 24-bit.
+e2e_wait_for "Bright background"
+e2e_screen_colours | grep -qF -e $'\e[30m\e[103mBright background' \
+  -e $'\e[38;5;16m\e[48;5;227mBright background' \
+  -e $'\e[38;2;0;0;0m\e[48;2;255;255;85mBright background' ||
+  e2e_fail "bright background not drawn"
 [[ $(e2e_flag '#{mouse_any_flag}#{mouse_sgr_flag}') == 11 ]] || e2e_fail "mouse reporting not on"
 
 # Keys as a PC keyboard gives them: one character, or 0 and the scan code;

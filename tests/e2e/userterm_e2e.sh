@@ -22,14 +22,15 @@ e2e_type 'echo KEEPME'
 e2e_keys Enter
 e2e_wait_for "Press any key to continue"
 screen=$(e2e_screen)
-keep=$(grep -n '^KEEPME' <<<"$screen" | head -n 1 | cut -d: -f1)
-pause=$(grep -n 'Press any key to continue' <<<"$screen" | head -n 1 | cut -d: -f1)
+keep=$(grep -n '^KEEPME' <<<"$screen" | head -n 1 | cut -d: -f1 || true)
+pause=$(grep -n 'Press any key to continue' <<<"$screen" | head -n 1 | cut -d: -f1 || true)
 [[ -n $keep && -n $pause && $keep -lt $pause ]] || e2e_fail "KEEPME is not above the pause line"
 # The mouse moving at the pause neither wakes nor spins it.
 before=$(cpu_ticks)
 for x in $(seq 10 40); do e2e_type $'\e'"[<35;$x;10M"; done
 sleep 1
 after=$(cpu_ticks)
+echo "pause with 31 mouse reports: $((after - before)) clock ticks of CPU"
 ((after - before < 30)) || e2e_fail "the pause used $((after - before)) ticks while the mouse moved"
 e2e_keys Space
 e2e_wait_for 'C:\*.*'
@@ -56,10 +57,10 @@ e2e_screen | grep -q '^PASTED' || e2e_fail "the pasted command did not run on En
 e2e_keys Space
 e2e_wait_for 'C:\*.*'
 
-# 3. A held scroll-bar arrow: the tree (Tab to it), its down arrow held 3 s.
-#    Tree window at column 16, row 3; the bar is column 44, the arrow row 21.
-e2e_keys Tab
-sleep 0.3
+# 3. A held scroll-bar arrow: the tree (a click on its second line), its down
+#    arrow held 3 s.  The tree's bar is column 44, its down arrow row 21.
+e2e_type $'\e[<0;20;5M\e[<0;20;5m'
+sleep 0.5
 e2e_screen | grep -q 'D01' || e2e_fail "the tree does not show D01"
 before=$(cpu_ticks)
 e2e_type $'\e[<0;44;21M'
@@ -68,6 +69,7 @@ e2e_type $'\e[<0;44;21m'
 sleep 0.3
 after=$(cpu_ticks)
 screen=$(e2e_screen)
+echo "held arrow for 3 s: $((after - before)) clock ticks of CPU"
 ((after - before < 60)) || e2e_fail "holding the button used $((after - before)) ticks"
 grep -q 'D01' <<<"$screen" && e2e_fail "the held arrow did not repeat"
 grep -q 'D60' <<<"$screen" && e2e_fail "the held arrow ran to the end of the list"
@@ -93,5 +95,13 @@ e2e_wait_exit "$pid"
 sleep 0.3
 first=$(e2e_screen | head -n 1)
 [[ $first == "$E2E_PROMPT"* ]] || e2e_fail "the prompt is not at the top left: '$first'"
+# 6. A TERM without colours: the message ends with a line end, and one line
+#    on standard error names the TERM value.
+e2e_command "clear; TERM=vt100 $TARNVEX_BUILD/tarnvex 2>$E2E_TMP/err; echo :ex\"\"ited"
+e2e_wait_for ':exited'
+grep -q 'monochrome video not supported' <(e2e_screen) || e2e_fail "no monochrome message"
+e2e_screen | grep -q '^:exited' || e2e_fail "the shell output does not start on a line of its own"
+[[ $(wc -l <"$E2E_TMP/err") == 1 ]] && grep -q 'TERM=vt100' "$E2E_TMP/err" ||
+  e2e_fail "standard error does not name the refused TERM"
 e2e_expect_sane_terminal
 echo "PASS"

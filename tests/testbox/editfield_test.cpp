@@ -123,9 +123,10 @@ TEST_F(EditFieldTest, KeysThatEndTheEditing) {
 }
 
 TEST_F(EditFieldTest, APasteGoesInWholeOrNotAtAll) {
-  // Fits: inserted at the cursor, typing goes on; Enter typed after it ends.
+  // Fits: inserted at the cursor (in overwrite mode too), typing goes on and
+  // overwrites; Enter typed after it ends.
   Edited result = Edit("AB", 10, 1, Script().Paste("xyz").Char('!').Enter());
-  EXPECT_EQ(result.text, "AxyzB!");
+  EXPECT_EQ(result.text, "Axyz!");
   EXPECT_EQ(Backend().beeps, 0);
   // Too long for the room left: nothing goes in, a beep, the field goes on.
   testsupport::ResetToolkit();

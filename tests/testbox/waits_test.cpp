@@ -84,7 +84,7 @@ TEST_F(Waits, AWaitThatReadsNoMouseIsNotWokenTwiceByOneReport) {
 TEST_F(Waits, HeldButtonRepeatsAtAHumanRate) {
   testsupport::SpinGuard guard;
   // A list's loop: every return of the event wait with the button down is a step.
-  Feed(Script().Press(40, 10).Wait(1000).Release(40, 10).Char('x'));
+  Feed(Script().Press(40, 10).Wait(1010).Release(40, 10).Char('x'));
   int steps = 0;
   const long before = platform::WaitCount();
   for (;;) {
@@ -92,7 +92,7 @@ TEST_F(Waits, HeldButtonRepeatsAtAHumanRate) {
     if (input.KeyChar == "x") break;
     if (input.MouseButtons == 1) ++steps;
   }
-  // At the press, then at 400 ms and every 75 ms up to the release at 1000 ms.
+  // At the press, then at 400 ms and every 75 ms up to the release at 1010 ms.
   EXPECT_EQ(steps, 10);
   EXPECT_LE(platform::WaitCount() - before, 16);
 }

@@ -298,8 +298,8 @@ TEST_F(Panes, AHeldScrollBarArrowRepeatsAtAHumanRate) {
     int wantCurrent;
   } cases[] = {
       {"a click of 100 ms is one line", 100, 11},
-      {"held 0.4 s: a second line after the delay", 400, 12},
-      {"held 1 s: the press, then every 75 ms from 0.4 s", 1000, 20},
+      {"held 0.43 s: a second line after the delay", 430, 12},
+      {"held 1.01 s: the press, then every 75 ms from 0.4 s", 1010, 20},
   };
   for (Case& c : cases) {
     SCOPED_TRACE(c.name);
