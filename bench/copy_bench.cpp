@@ -74,8 +74,9 @@ void PrepareCopy() {
   testkit::marks.MarkedNames[1] = d.FileList[1];
   testkit::marks.MarkFlags[1] = 1;
   testkit::marks.MarkedCount = 1;
-  // Tab into the tree, line 2 (DST), Enter; Yes to the confirmation.
-  headless::Feed(headless::Script().Tab().Scan(80).Scan(80).Enter().Enter());
+  // Tab into the tree, line 2 (DST), Enter; a moment (target selection polls
+  // the input once when it ends); Yes to the confirmation.
+  headless::Feed(headless::Script().Tab().Scan(80).Scan(80).Enter().Wait(1).Enter());
 }
 
 void BM_CopyFiles(benchmark::State& state) {
