@@ -132,7 +132,8 @@ int main(int argc, char** argv) {
   benchmark::RunSpecifiedBenchmarks(&reporter);
   std::map<std::string, double>& t = reporter.times;
   if (t["BM_Cp"] > 0 && t["BM_CpAndSync"] > 0) {
-    std::printf("\ncopy of 1 GiB / cp        : %.2f (goal <= 1.2)\n", t["BM_CopyFiles"] / t["BM_Cp"]);
+    std::printf("\ncopy of 1 GiB / cp        : %.2f (goal <= 1.2)\n",
+                t["BM_CopyFiles"] / t["BM_Cp"]);
     std::printf("copy of 1 GiB / cp + sync : %.2f\n", t["BM_CopyFiles"] / t["BM_CpAndSync"]);
   }
   benchmark::Shutdown();

@@ -92,7 +92,9 @@ mode_t CurrentUmask() {
   return mask;
 }
 
-mode_t NewFileMode() { return 0666 & ~CurrentUmask(); }
+mode_t NewFileMode() {
+  return 0666 & ~CurrentUmask();
+}
 
 // The host directory of a host file path.
 std::string HostDirectory(const std::string& host) {
@@ -112,16 +114,17 @@ void SyncDirectory(const std::string& dir) {
 DosError CopyByBuffer(FileCopy& copy, std::uint64_t offset, std::uint64_t size) {
   static std::vector<char> buffer(kCopyBufferBytes);
   while (size > 0) {
-    const std::size_t wanted = static_cast<std::size_t>(std::min<std::uint64_t>(size, buffer.size()));
+    const std::size_t wanted =
+        static_cast<std::size_t>(std::min<std::uint64_t>(size, buffer.size()));
     const ssize_t got = pread(copy.source, buffer.data(), wanted, static_cast<off_t>(offset));
     if (got < 0 && errno == EINTR) continue;
     if (got < 0) return ErrorFromErrno(errno, copy.sourceDrive, true);
     if (got == 0) return Ok();  // the source got shorter meanwhile: its data end here
     std::size_t done = 0;
     while (done < static_cast<std::size_t>(got)) {
-      const ssize_t put = pwrite(copy.temporary, buffer.data() + done,
-                                 static_cast<std::size_t>(got) - done,
-                                 static_cast<off_t>(offset + done));
+      const ssize_t put =
+          pwrite(copy.temporary, buffer.data() + done, static_cast<std::size_t>(got) - done,
+                 static_cast<off_t>(offset + done));
       if (put < 0 && errno == EINTR) continue;
       if (put < 0) return ErrorFromErrno(errno, copy.targetDrive, true);
       if (put == 0) return ErrorFromErrno(ENOSPC, copy.targetDrive, true);
@@ -358,8 +361,8 @@ DosError CopyFileRange(FileCopy& copy, std::uint64_t offset, std::uint64_t size)
   }
   loff_t in = static_cast<loff_t>(offset), out = static_cast<loff_t>(offset);
   while (size > 0) {
-    const ssize_t moved = copy_file_range(copy.source, &in, copy.temporary, &out,
-                                          static_cast<std::size_t>(size), 0);
+    const ssize_t moved =
+        copy_file_range(copy.source, &in, copy.temporary, &out, static_cast<std::size_t>(size), 0);
     if (moved < 0 && errno == EINTR) continue;
     if (moved < 0 && CopyRangeUnsupported(errno)) {
       return CopyByBuffer(copy, static_cast<std::uint64_t>(in), size);
@@ -423,7 +426,8 @@ void CloseCopy(FileCopy& copy) {
 bool SameFile(const std::string& dosPathA, const std::string& dosPathB) {
   std::string hostA, hostB;
   if (HostPath(dosPathA, hostA) || HostPath(dosPathB, hostB)) return false;
-  struct stat a {}, b {};
+  struct stat a {};
+  struct stat b {};
   if (stat(hostA.c_str(), &a) != 0 || stat(hostB.c_str(), &b) != 0) return false;
   return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
 }

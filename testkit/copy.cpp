@@ -114,7 +114,8 @@ bool ChooseArchives(const std::vector<std::string>& paths, ArchiveKind kind,
       // The answer is the file's flag: Yes hands it to the archiver anyway.
       int defaultButton = 1;
       const std::string question =
-          " File " + paths[k] + (zip ? " not a .zip file | Next File? " : " not a .arc file | Next File? ");
+          " File " + paths[k] +
+          (zip ? " not a .zip file | Next File? " : " not a .arc file | Next File? ");
       extract[k] = testbox::AskYesNo(question, defaultButton) == 1;
     }
   }
@@ -122,8 +123,8 @@ bool ChooseArchives(const std::vector<std::string>& paths, ArchiveKind kind,
 }
 
 void ExtractArchives(const std::string& toolPath, const std::string& optionText,
-                     const std::vector<std::string>& paths, PaneList& driveList,
-                     PaneList& treeList, PaneList& fileList) {
+                     const std::vector<std::string>& paths, PaneList& driveList, PaneList& treeList,
+                     PaneList& fileList) {
   std::vector<bool> extract;
   if (!ChooseArchives(paths, KindOfTool(toolPath), extract)) return;
   int result = 0;
@@ -155,10 +156,13 @@ struct PlannedFile {
   int state = kNewTarget;
 };
 
-std::string NameOf(const std::string& path) { return path.substr(path.rfind('\\') + 1); }
+std::string NameOf(const std::string& path) {
+  return path.substr(path.rfind('\\') + 1);
+}
 
 // Every question about an existing target is asked before anything is copied.
-std::vector<PlannedFile> PlanCopy(const std::vector<std::string>& paths, const std::string& target) {
+std::vector<PlannedFile> PlanCopy(const std::vector<std::string>& paths,
+                                  const std::string& target) {
   std::vector<PlannedFile> plan(paths.size());
   for (std::size_t k = 1; k < paths.size(); ++k) {
     PlannedFile& file = plan[k];
@@ -239,8 +243,7 @@ class CopyProgress {
 // moves of whole pieces at the same offsets (the last move holds the
 // remainder), which replaces the target once complete.  stopped is set when
 // the user stops the copy; the target then stays as it was.
-platform::DosError WriteTarget(platform::FileCopy& copy, const std::string& target,
-                               bool& stopped) {
+platform::DosError WriteTarget(platform::FileCopy& copy, const std::string& target, bool& stopped) {
   if (platform::DosError error = platform::CreateCopyTarget(target, copy)) return error;
   CopyProgress progress(NameOf(target));
   const std::uint64_t moveBytes = kPiecesPerMove * kPieceBytes;
@@ -303,8 +306,8 @@ bool CopyPlannedFiles(const std::vector<PlannedFile>& plan) {
   return true;
 }
 
-void CopyMarkedFiles(const std::vector<std::string>& paths, PaneList& driveList,
-                     PaneList& treeList, PaneList& fileList) {
+void CopyMarkedFiles(const std::vector<std::string>& paths, PaneList& driveList, PaneList& treeList,
+                     PaneList& fileList) {
   int result = 0;
   SelectTarget(driveList, treeList, fileList, result);
   if (result != kTargetChosen) {

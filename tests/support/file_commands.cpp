@@ -22,7 +22,8 @@ void FileCommandTest::SetUp() {
       const platform::DosError error = step();
       if (!error) return true;
       errors.push_back(error.number);
-      if (answers_.empty()) throw std::runtime_error("unexpected error " + std::to_string(error.number));
+      if (answers_.empty())
+        throw std::runtime_error("unexpected error " + std::to_string(error.number));
       const int action = answers_.front();
       answers_.pop_front();
       if (action == 3) return false;

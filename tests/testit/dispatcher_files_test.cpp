@@ -33,11 +33,16 @@ TEST_F(DispatcherFiles, EachNameReachesItsCommand) {
     const char* command;
     const char* message;
   } cases[] = {
-      {"copy file", "Select a file"},        {"F5 Copy", "Select a file"},
-      {"?y", "Select a file"},               {"pkunzip", "Select a file"},
-      {"extract archive", "Select a file"},  {"delete file", "Select a file"},
-      {"F6 Delete", "Select a file"},        {"enable directory", "Select Target Drive"},
-      {"F8 Make", "Select Target Drive"},    {"reject directory", "Select Target Drive"},
+      {"copy file", "Select a file"},
+      {"F5 Copy", "Select a file"},
+      {"?y", "Select a file"},
+      {"pkunzip", "Select a file"},
+      {"extract archive", "Select a file"},
+      {"delete file", "Select a file"},
+      {"F6 Delete", "Select a file"},
+      {"enable directory", "Select Target Drive"},
+      {"F8 Make", "Select Target Drive"},
+      {"reject directory", "Select Target Drive"},
       {"F7 Remove", "Select Target Drive"},
   };
   for (const Case& k : cases) {

@@ -3,8 +3,8 @@
 // extraction through the archivers.
 #include "testkit/copy.h"
 
-#include <sys/mount.h>
 #include <sched.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
@@ -39,7 +39,9 @@ Script ChooseTreeLine(int n) {
   for (int i = 0; i < n; ++i) keys.Scan(kDown);
   return keys.Enter().Wait(1);
 }
-Script ChooseDst() { return ChooseTreeLine(2); }
+Script ChooseDst() {
+  return ChooseTreeLine(2);
+}
 
 std::string Bytes(std::size_t size, char seed = 'a') {
   std::string text(size, ' ');
@@ -132,7 +134,6 @@ TEST_F(Copy, TheAnswersToTheQuestions) {
     EXPECT_TRUE(Backend().ScriptDone());
   }
 }
-
 
 TEST_F(Copy, OverItselfWritesNothingAndAsksNothing) {
   ShowAndMark("C:\\SRC\\", {"A.TXT", "B.TXT"});
@@ -312,7 +313,8 @@ class SmallDisk : public Copy {
  protected:
   void SetUp() override {
     Copy::SetUp();
-    if (unshare(CLONE_NEWNS) != 0 || mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+    if (unshare(CLONE_NEWNS) != 0 ||
+        mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
         mount("tarnvex-test", d.Root().c_str(), "tmpfs", 0, "size=64k") != 0) {
       GTEST_SKIP() << "no private mount namespace here (needs root)";
     }
@@ -331,7 +333,17 @@ class SmallDisk : public Copy {
   // Target selection of D:\ : Tab to the tree, Tab to the drives, line 4 (D),
   // then the root line of D's tree.
   static Script ChooseDriveD() {
-    return Script().Tab().Tab().Scan(kDown).Scan(kDown).Scan(kDown).Scan(kDown).Enter().Scan(kDown).Enter().Wait(1);
+    return Script()
+        .Tab()
+        .Tab()
+        .Scan(kDown)
+        .Scan(kDown)
+        .Scan(kDown)
+        .Scan(kDown)
+        .Enter()
+        .Scan(kDown)
+        .Enter()
+        .Wait(1);
   }
   testsupport::TempDrive d{'D'};
   bool mounted_ = false;
@@ -427,12 +439,14 @@ TEST_F(Extract, OneFileOfTheWrongType) {
 TEST_F(Extract, SeveralFilesOneOfTheWrongType) {
   // Marked in list order: A.TXT, A.ZIP.  Yes hands A.TXT to the archiver too.
   ShowAndMark("C:\\SRC\\", {"A.TXT", "A.ZIP"});
-  RunTool("C:\\PK\\PKUNZIP.EXE", " -x ", Script().Enter().Tab().Scan(kDown).Scan(kDown).Enter().Wait(1).Enter().Enter());
+  RunTool("C:\\PK\\PKUNZIP.EXE", " -x ",
+          Script().Enter().Tab().Scan(kDown).Scan(kDown).Enter().Wait(1).Enter().Enter());
   EXPECT_EQ(lines, (std::vector<std::string>{"C:\\PK\\PKUNZIP.EXE -x C:\\SRC\\A.TXT C:\\DST",
                                              "C:\\PK\\PKUNZIP.EXE -x C:\\SRC\\A.ZIP C:\\DST"}));
   lines.clear();
   ShowAndMark("C:\\SRC\\", {"A.TXT", "A.ZIP"});
-  RunTool("C:\\PK\\PKUNZIP.EXE", " -x ", Script().Char('n').Tab().Scan(kDown).Scan(kDown).Enter().Wait(1).Enter());
+  RunTool("C:\\PK\\PKUNZIP.EXE", " -x ",
+          Script().Char('n').Tab().Scan(kDown).Scan(kDown).Enter().Wait(1).Enter());
   EXPECT_EQ(lines, std::vector<std::string>{"C:\\PK\\PKUNZIP.EXE -x C:\\SRC\\A.ZIP C:\\DST"});
   EXPECT_TRUE(Backend().ScriptDone());
 }

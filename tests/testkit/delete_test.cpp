@@ -21,7 +21,8 @@ class Delete : public testsupport::FileCommandTest {
   void SetUp() override {
     FileCommandTest::SetUp();
     c.MakeDir("DOS");
-    for (const char* name : {"A.TXT", "B.TXT", "C.TXT"}) c.MakeFile(std::string("DOS/") + name, name);
+    for (const char* name : {"A.TXT", "B.TXT", "C.TXT"})
+      c.MakeFile(std::string("DOS/") + name, name);
   }
   void Run(const Script& script) {
     Feed(script);
