@@ -135,6 +135,32 @@ TEST_F(Copy, TheAnswersToTheQuestions) {
   }
 }
 
+TEST_F(Copy, TheMessagesOfSkippedFiles) {
+  c.MakeFile("DST/A.TXT", "old a");
+  struct Case {
+    int line;             // the target's tree line
+    Script answer;        // to the overwrite question, if any
+    std::string message;  // for A.TXT
+  } cases[] = {
+      {3, Script(), " Unable to copy file C:\\SRC\\A.TXT | over itself. Skipping to next. "},
+      {2, Script().Char('n'), " File C:\\SRC\\A.TXT exists. | Skipping to next file."},
+  };
+  for (Case& k : cases) {
+    ShowAndMark("C:\\SRC\\", {"A.TXT"});
+    Script keys = ChooseTreeLine(k.line);
+    for (const auto& step : k.answer.steps) keys.steps.push_back(step);
+    Feed(keys);
+    EXPECT_THROW(testkit::CopyFiles("", "", directory.DriveList, directory.TreeList,
+                                    directory.FileList, testkit::kCopyMode),
+                 headless::ScriptExhausted);  // the message waits for its key
+    const std::string first = k.message.substr(0, k.message.find('|'));
+    const std::string second = k.message.substr(k.message.find('|') + 1);
+    EXPECT_TRUE(OnScreen(first)) << first;
+    EXPECT_TRUE(OnScreen(second)) << second;
+    testkit::RedrawPanes({7, 8});
+  }
+}
+
 TEST_F(Copy, OverItselfWritesNothingAndAsksNothing) {
   ShowAndMark("C:\\SRC\\", {"A.TXT", "B.TXT"});
   const auto before = fs::last_write_time(c.Host("SRC/A.TXT"));
