@@ -35,11 +35,17 @@ struct Selection {
   int result = 0;
 };
 
-bool TabKey() { return input.KeyChar == kTab || input.ScanCode == kScanShiftTab; }
+bool TabKey() {
+  return input.KeyChar == kTab || input.ScanCode == kScanShiftTab;
+}
 
-bool WindowClick() { return testbox::event.Source == 1; }
+bool WindowClick() {
+  return testbox::event.Source == 1;
+}
 
-int OtherPane(int pane) { return pane == kDriveWindow ? kTreeWindow : kDriveWindow; }
+int OtherPane(int pane) {
+  return pane == kDriveWindow ? kTreeWindow : kDriveWindow;
+}
 
 // The pane a click on a window moves to; a click on any other window gives up.
 void FollowClick(Selection& s) {
@@ -73,8 +79,8 @@ void SetUpWindows(Selection& s) {
 // root files are read, with a message that stays readable for two seconds.
 void ReadTargetDrive(Selection& s, std::string letter) {
   testbox::SelectDrive(letter);
-  testbox::ShowMessage(
-      "Reading Drive and Building Directory Tree|         Please Select Directory", 0);
+  testbox::ShowMessage("Reading Drive and Building Directory Tree|         Please Select Directory",
+                       0);
   platform::Present();
   const std::string mask = letter + ":\\*.*";
   ResizePaneList(s.treeList, settings.PaneArraySize);
