@@ -12,9 +12,9 @@ constexpr int kEndProgram = 1;
 constexpr int kRetryStep = 2;
 constexpr int kNextStep = 3;
 
-// Shows the failure and gives the ErrorAction.  Permission denied (70) and
-// path not found (76), everyday events on a multi-user system, are answered
-// with Abort, Retry or Ignore like a device timeout.
+// Shows the failure and gives the ErrorAction.  Disk full (61), permission
+// denied (70) and path not found (76), everyday events on a multi-user
+// system, are answered with Abort, Retry or Ignore like a device timeout.
 // Only the make-directory step of the make-directory command gets the
 // new-name repair for a name clash (75); a clash from any other step (a
 // non-empty directory, a read-only file) is an unknown error.
