@@ -15,6 +15,7 @@
 #include "testbox/screen.h"
 #include "testbox/settings.h"
 #include "testbox/windows.h"
+#include "testit/configeditor.h"
 #include "testit/interpreter.h"
 #include "testit/startup.h"
 #include "testkit/directory.h"
@@ -89,6 +90,8 @@ void Dispatch(const std::string& command) {
     testbox::ShowCalendar();
   } else if (command == "quit" || command == "f2 quit") {
     testbox::ConfirmQuit();
+  } else if (command == "edit configuration") {
+    EditConfiguration();
   } else if (command == "mouse speed") {
     SetMouseSpeedCommand();
   } else if (command == "unselect" || command == "f3 unselect") {

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 
 #include "platform/host.h"
 #include "platform/terminal/tty.h"
@@ -48,6 +49,40 @@ bool TerminalHasColour(std::string_view term, std::string_view colorTerm) {
 
 bool TerminalHasTrueColour(std::string_view colorTerm) {
   return colorTerm == "truecolor" || colorTerm == "24bit";
+}
+
+std::string WindowSizeRequest::For(int screenRows, int termRows, int termColumns) {
+  const auto request = [](int rows, int columns) {
+    return "\x1b[8;" + std::to_string(rows) + ";" + std::to_string(columns) + "t";
+  };
+  if (screenRows > termRows || termColumns < kColumns) {
+    if (screenRows == pendingRows_) return "";  // asked already: the notice stands meanwhile
+    if (!resized_) {
+      oldRows_ = termRows;
+      oldColumns_ = termColumns;
+      resized_ = true;
+    }
+    pendingRows_ = screenRows;
+    askedRows_ = std::max(screenRows, termRows);
+    askedColumns_ = std::max(termColumns, kColumns);
+    return request(askedRows_, askedColumns_);
+  }
+  pendingRows_ = 0;
+  if (!resized_) return "";
+  // The screen fits.  A terminal that no longer has the size asked for was
+  // sized by the user since: it is left alone.  Otherwise it goes back
+  // towards its old size, as far as the screen allows.
+  if (termRows != askedRows_ || termColumns != askedColumns_) {
+    resized_ = false;
+    return "";
+  }
+  const int rows = std::max(screenRows, oldRows_);
+  const int columns = std::max(oldColumns_, kColumns);
+  if (rows == askedRows_ && columns == askedColumns_) return "";
+  askedRows_ = rows;
+  askedColumns_ = columns;
+  resized_ = rows != oldRows_ || columns != oldColumns_;
+  return request(rows, columns);
 }
 
 TerminalBackend::TerminalBackend()
@@ -99,9 +134,8 @@ void TerminalBackend::Pump(int timeoutMs, const char* /*waitName*/) {
 }
 
 void TerminalBackend::ReadSize() {
-  int columns = 0;
-  tty::Size(termRows_, columns);
-  renderer_.Resize(termRows_, columns);
+  tty::Size(termRows_, termColumns_);
+  renderer_.Resize(termRows_, termColumns_);
 }
 
 void TerminalBackend::HandleSignals() {
@@ -150,6 +184,8 @@ bool TerminalBackend::DeliverEvents() {
 void TerminalBackend::Present() {
   if (!tty::Taken()) return;  // a child has the terminal
   const ScreenState screen = CurrentScreen();
+  const std::string request = sizeRequest_.For(screen.rows, termRows_, termColumns_);
+  if (!request.empty()) tty::WriteAll(request);
   const std::string bytes = renderer_.Frame(screen);
   if (!bytes.empty()) tty::WriteAll(bytes);
   // Where the cursor is left if the program ends now: at the text cursor
