@@ -388,10 +388,9 @@ void EditConfiguration() {
     const Choice choice = ChooseItem();
     if (choice.askToLeave && Confirmed("Exit Configuration?")) break;
     if (!CarryOut(choice.item, run)) break;
-    const int item = choice.item;
-    if (run.change == Change::ToSave && item != 5 && item != kShowItem) {
-      WriteConfigRecord(ConfigFilePath(start.StartPath));
-    }
+    // The program item writes its own copy and the settings display nothing,
+    // so only the other items leave a change to save here.
+    if (run.change == Change::ToSave) WriteConfigRecord(ConfigFilePath(start.StartPath));
     run.change = Change::None;
     if (Confirmed("Exit Configuration?")) break;
   }
