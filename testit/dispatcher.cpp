@@ -16,6 +16,7 @@
 #include "testbox/screen.h"
 #include "testbox/settings.h"
 #include "testbox/windows.h"
+#include "testit/configeditor.h"
 #include "testit/interpreter.h"
 #include "testit/startup.h"
 #include "testkit/archivetools.h"
@@ -124,6 +125,8 @@ void Dispatch(const std::string& command) {
     testkit::ShowHelp(start.StartDrive, start.StartPath);
   } else if (command == "quit" || command == "f2 quit") {
     testbox::ConfirmQuit();
+  } else if (command == "edit configuration") {
+    EditConfiguration();
   } else if (command == "mouse speed") {
     SetMouseSpeedCommand();
   } else if (command == "unselect" || command == "f3 unselect") {

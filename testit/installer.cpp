@@ -27,8 +27,13 @@ constexpr int kLastBoxColumn = 76;  // the last column inside the summary boxes
 
 const char* const kSearchedFiles[] = {"PKUNZIP.EXE", "PKZIP.EXE", "ARC.EXE", "SCAN.EXE",
                                       "TARNVEX.EXE"};
-const char* const kPathLabels[] = {
+}  // namespace
+
+const char* const kPathLabels[5] = {
     "PKUnzip Path = ", "PKZip Path   = ", "Arc Path     = ", "Scan Path    = ", "Tarnvex Path = "};
+
+namespace {
+
 const char* const kIntroduction[] = {
     "Tarnvex Install Auto Searching.", "Install will automatically save",
     "program paths and default values", "into the TARNVEX.CFG file."};
@@ -69,20 +74,20 @@ void ClearWindow(int n) {
                           std::string(9, ' '));
 }
 
-// A summary box with a single-line frame over rows top to bottom and columns
-// left to right, inside blanked.
+}  // namespace
+
 void DrawSummaryBox(int left, int top, int right, int bottom) {
   testbox::DrawBox(left - 1, top - 1, right - left - 1, bottom - top - 1,
                    testbox::Attribute(settings.BackgroundColor, settings.TextColor), 0, " ");
 }
 
-// A line inside a summary box, printed as it is ("&" is a valid character of
-// a DOS name, not a hot letter here); a long path is cut at the right frame.
 void PrintBoxLine(int column, int row, int fg, const std::string& text) {
   testbox::Locate(row, column);
   testbox::SetColor(fg, settings.TextColor);
   testbox::Print(text.substr(0, kLastBoxColumn - column + 1));
 }
+
+namespace {
 
 void Refuse() {
   testbox::CloseWindow(1);
@@ -138,6 +143,8 @@ void ShowSummary(const std::string (&results)[5]) {
   for (int i = 0; i < 5; ++i) PrintBoxLine(42, 16 + i, settings.CursorColor, kHintLines[i]);
 }
 
+}  // namespace
+
 void ReturnTo(const std::string& startDrive, const std::string& startDirectory) {
   if (testbox::GetCurrentDrive() != startDrive) {
     std::string drive = startDrive;
@@ -148,6 +155,8 @@ void ReturnTo(const std::string& startDrive, const std::string& startDirectory) 
     testbox::RunStep([&path] { return platform::ChangeDirectory(path); });
   }
 }
+
+namespace {
 
 bool WriteInstalledRecord(const std::string (&results)[5], const std::string& directory) {
   ConfigRecord& r = config.Record;
