@@ -131,6 +131,53 @@ DosError CloseFile(int handle);
 // as it was.  A read-only file gives 75.
 DosError ReplaceFile(const std::string& dosPath, const std::string& bytes);
 
+// ---- Copying a file -------------------------------------------------------
+//
+// A copy never harms its target before all of it is safely written: the data
+// go to a temporary file in the target's directory, flushed to the disk, which
+// then takes the target's place in one rename.  A failure or an abandoned
+// copy removes the temporary file and leaves an old target byte for byte as
+// it was.
+
+struct FileCopy {
+  int source = -1;               // the source, open for reading
+  std::uint64_t length = 0;      // the source's length when it was opened
+  unsigned sourceMode = 0;       // the source's permission bits
+  std::int64_t sourceSeconds = 0, sourceNanoseconds = 0;  // its modification time
+  char sourceDrive = 0;
+  int temporary = -1;            // the temporary file, open for writing
+  std::string temporaryHost;
+  std::string targetHost;        // the file the temporary one becomes
+  bool replaces = false;         // true when it replaces an old target
+  unsigned targetMode = 0;       // the permission bits the new file gets
+  unsigned targetOwner = 0, targetGroup = 0;
+  char targetDrive = 0;
+};
+
+// Opens an existing regular file as the source of a copy.
+DosError OpenCopySource(const std::string& dosPath, FileCopy& copy);
+// Creates the temporary file for the target (its directory must exist).  An
+// existing target that is read-only, a directory or a system entry gives 75;
+// an invalid new name 64.
+DosError CreateCopyTarget(const std::string& dosPath, FileCopy& copy);
+// Copies size bytes at offset of the source to the same offset of the
+// temporary file, as fast as the system allows (copy_file_range, else large
+// reads and writes).  A full disk gives 61.
+DosError CopyFileRange(FileCopy& copy, std::uint64_t offset, std::uint64_t size);
+// Flushes the temporary file, gives it the source's modification time and
+// the permission bits (an old target's, else the source's less the umask, as
+// cp gives them), and renames it over the target.  A new target never
+// replaces an entry that appeared meanwhile (75).  On failure the temporary
+// file is removed.
+DosError CommitCopy(FileCopy& copy);
+// Removes the temporary file, if any; the target stays as it was.
+void AbandonCopyTarget(FileCopy& copy);
+// Closes the source and abandons an unfinished target.
+void CloseCopy(FileCopy& copy);
+// True when both DOS paths lead to the same host file (device and inode),
+// also through a link or another spelling; false when either is missing.
+bool SameFile(const std::string& dosPathA, const std::string& dosPathB);
+
 // ---- Directory search -----------------------------------------------------
 
 // The 43-byte DOS find data area.
@@ -188,7 +235,8 @@ class ListingSnapshot {
 // When set, every host call asks the fault first; a non-zero errno is taken
 // as that call's failure and the call is not made.  Operations: "list",
 // "stat", "open", "create", "read", "write", "close", "mkdir", "rmdir",
-// "unlink", "rename", "fsync", "statvfs".  Tests use it for failures that root
+// "unlink", "rename", "fsync", "statvfs" (a copy asks "write" once for each
+// range it moves).  Tests use it for failures that root
 // cannot meet (permission denied) or that need a special disk (full, read-only).
 using DiskFault = std::function<int(std::string_view operation, const std::string& hostPath)>;
 void SetDiskFault(DiskFault fault);

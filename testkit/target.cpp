@@ -1,0 +1,197 @@
+// Target selection in windows 7 ("Drv") and 8 (the tree).
+#include "testkit/target.h"
+
+#include "platform/keyboard.h"
+#include "platform/video.h"
+#include "testbox/diskinfo.h"
+#include "testbox/input.h"
+#include "testbox/messages.h"
+#include "testbox/screen.h"
+#include "testbox/settings.h"
+#include "testbox/windows.h"
+#include "testkit/drives.h"
+#include "testkit/panes.h"
+
+namespace testkit {
+namespace {
+
+using testbox::input;
+using testbox::settings;
+
+constexpr int kDriveWindow = 7;
+constexpr int kTreeWindow = 8;
+constexpr int kScanShiftTab = 15;
+constexpr int kMessagePauseMs = 2000;
+const std::string kEnter = "\r";
+const std::string kTab = "\t";
+const std::string kEsc = "\x1b";
+
+// The selection in progress: the pane run next, and the result once known.
+struct Selection {
+  PaneList& driveList;
+  PaneList& treeList;
+  PaneList& fileList;
+  int pane = kDriveWindow;
+  int result = 0;
+};
+
+bool TabKey() { return input.KeyChar == kTab || input.ScanCode == kScanShiftTab; }
+
+bool WindowClick() { return testbox::event.Source == 1; }
+
+int OtherPane(int pane) { return pane == kDriveWindow ? kTreeWindow : kDriveWindow; }
+
+// The pane a click on a window moves to; a click on any other window gives up.
+void FollowClick(Selection& s) {
+  testbox::WaitForMouseRelease();
+  s.pane = testbox::event.Window;
+  if (s.pane != kDriveWindow && s.pane != kTreeWindow) s.result = kTargetGivenUp;
+}
+
+void DrawList(int window, int width, const PaneList& list, const int& count) {
+  int current = 0, start = 0;
+  RunPaneList(kDisplayOnly, window, 1, 1, width, settings.ListHeight, list, count, current, start,
+              2, kSingleChoice);
+}
+
+void OpenTreeWindow(const PaneList& treeList) {
+  testbox::OpenWindow(kTreeWindow, testbox::TrimField(drives.TreeTitle), 16, 3, 30,
+                      settings.WindowHeight, 256);
+  testbox::ActivateWindow(kTreeWindow);
+  DrawList(kTreeWindow, 28, treeList, directory.TreeCount);
+}
+
+void SetUpWindows(Selection& s) {
+  for (int n : {1, 2, 3, kDriveWindow, kTreeWindow}) testbox::CloseWindow(n);
+  OpenTreeWindow(s.treeList);
+  testbox::OpenWindow(kDriveWindow, "Drv", 1, 3, 15, settings.WindowHeight, 256);
+  testbox::ActivateWindow(kDriveWindow);
+  DrawList(kDriveWindow, 13, s.driveList, directory.DriveCount);
+}
+
+// A drive other than the current one: it becomes current and its tree and
+// root files are read, with a message that stays readable for two seconds.
+void ReadTargetDrive(Selection& s, std::string letter) {
+  testbox::SelectDrive(letter);
+  testbox::ShowMessage(
+      "Reading Drive and Building Directory Tree|         Please Select Directory", 0);
+  platform::Present();
+  const std::string mask = letter + ":\\*.*";
+  ResizePaneList(s.treeList, settings.PaneArraySize);
+  ResizePaneList(s.fileList, settings.PaneArraySize);
+  ReadDirectory(mask, s.treeList, 16, directory.TreeCount);
+  ReadDirectory(mask, s.fileList, 39, directory.FileCount);
+  panes.PaneCount[2] = directory.TreeCount;
+  panes.PaneCount[3] = directory.FileCount;
+  SetFileTitle(mask);
+  platform::WaitForInputFor(kMessagePauseMs);
+  testbox::SaveScreen(0);
+  testbox::ShowDiskSpace();
+}
+
+// Enter on line current of the drive list.  A line without a drive letter
+// (a gap in the letters, or drive B as the second name of drive A) is no
+// choice: the drive pane runs again.
+void ChooseDrive(Selection& s, int current) {
+  const std::string letter = testbox::TrimField(s.driveList[current]);
+  if (letter.empty()) return;
+  panes.StartIndex[1] = current;
+  panes.StartIndex[2] = panes.StartIndex[3] = 0;
+  SetSelectedDrive(letter);
+  SetSelectedPath(kNotSelected);
+  SetTreeTitle("Drive " + letter + ": Tree");
+  if (letter + ":" != testbox::GetCurrentDrive()) ReadTargetDrive(s, letter);
+  testbox::CloseWindow(kTreeWindow);
+  OpenTreeWindow(s.treeList);
+  s.pane = kTreeWindow;
+}
+
+// Enter on line current of the tree: that directory is the target.
+void ChooseDirectory(Selection& s, int current) {
+  std::string path;
+  TreeLinePath(current, s.treeList, path);
+  if (path.empty()) return;  // the left button still down: no choice yet
+  panes.StartIndex[2] = current;
+  panes.StartIndex[3] = 0;
+  SetSelectedPath(path);
+  SetFileTitle(path + "*.*");
+  ResizePaneList(s.fileList, settings.PaneArraySize);
+  ReadDirectory(path + "*.*", s.fileList, 39, directory.FileCount);
+  panes.PaneCount[3] = directory.FileCount;
+  if (path.size() > 3) path.pop_back();
+  testbox::ChangeDirectoryStep(path, false);
+  SetFileTitle(path.size() > 3 ? path + "\\*.*" : path + "*.*");
+  s.result = kTargetChosen;
+}
+
+void RunDrivePane(Selection& s) {
+  testbox::ActivateWindow(kDriveWindow);
+  int current = 0;
+  RunPaneList(kInteractive, kDriveWindow, 1, 1, 13, settings.ListHeight, s.driveList,
+              panes.PaneCount[1], current, panes.StartIndex[1], 2, kSingleChoice);
+  if (input.KeyChar == kEnter && current > 0) {
+    ChooseDrive(s, current);
+  } else if (TabKey()) {
+    s.pane = kTreeWindow;
+  } else if (input.KeyChar == kEsc) {
+    panes.StartIndex[1] = 0;
+    s.result = kTargetGivenUp;
+  } else if (WindowClick()) {
+    FollowClick(s);
+  } else {
+    testbox::event.HotKey = '?';
+    s.result = kTargetGivenUp;
+  }
+}
+
+void RunTreePane(Selection& s) {
+  testbox::ActivateWindow(kTreeWindow);
+  int current = 0;
+  RunPaneList(kInteractive, kTreeWindow, 1, 1, 28, settings.ListHeight, s.treeList,
+              panes.PaneCount[2], current, panes.StartIndex[2], 2, kSingleChoice);
+  if (input.KeyChar == kEnter && current > 0) {
+    ChooseDirectory(s, current);
+  } else if (TabKey()) {
+    s.pane = kDriveWindow;
+  } else if (input.KeyChar == kEsc) {
+    panes.StartIndex[2] = 0;
+    s.result = kTargetGivenUp;
+  } else if (WindowClick()) {
+    FollowClick(s);
+  } else {
+    testbox::event.HotKey = '?';
+    s.result = kTargetGivenUp;
+  }
+}
+
+}  // namespace
+
+void SelectTarget(PaneList& driveList, PaneList& treeList, PaneList& fileList, int& result) {
+  Selection s{driveList, treeList, fileList};
+  SetUpWindows(s);
+  testbox::ShowMessage("Select Target Drive or Directory", 1);
+  testbox::SaveScreen(0);
+  SetSelectedDrive(kNotSelected);
+  SetSelectedPath(kNotSelected);
+  panes.StartIndex = {};
+  panes.PaneCount = {0, directory.DriveCount, directory.TreeCount, directory.FileCount};
+  if (WindowClick()) {
+    FollowClick(s);
+  } else if (TabKey()) {
+    s.pane = OtherPane(testbox::windows.ActiveWindow);
+  } else {
+    result = kTargetGivenUp;
+    return;
+  }
+  while (s.result == 0) {
+    if (s.pane == kDriveWindow) {
+      RunDrivePane(s);
+    } else {
+      RunTreePane(s);
+    }
+  }
+  testbox::PollInput();
+  result = s.result;
+}
+
+}  // namespace testkit
