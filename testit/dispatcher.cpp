@@ -17,7 +17,7 @@
 #include "testbox/windows.h"
 #include "testit/interpreter.h"
 #include "testit/startup.h"
-#include "testkit/archivetools.h"
+#include "testkit/archivers.h"
 #include "testkit/copy.h"
 #include "testkit/delete.h"
 #include "testkit/directories.h"
@@ -111,10 +111,15 @@ bool DispatchFileCommand(const std::string& command) {
 
 // The archiver and virus-scanner commands; false when the name is none of them.
 bool DispatchToolCommand(const std::string& command) {
+  testkit::DirectoryLists& l = testkit::directory;
   if (command == "view zip") {
     testkit::ViewArchive(settings.UnzipPath, settings.ZipViewSwitch);
   } else if (command == "view archive") {
     testkit::ViewArchive(settings.ArcPath, settings.ArcViewSwitch);
+  } else if (command == "pkzip") {
+    testkit::CreateArchive(settings.ZipPath, l.DriveList, l.TreeList, l.FileList);
+  } else if (command == "create archive") {
+    testkit::CreateArchive(settings.ArcPath, l.DriveList, l.TreeList, l.FileList);
   } else if (command == "scan drive") {
     testkit::ScanForViruses(1);
   } else if (command == "scan directory") {
