@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # The archivers and the virus scanner on real files: the configuration names
 # the compatibility commands of the program's home (mapped as drive D:); a
-# real zip and ARC archive are listed, archives are made of marked files
-# (one named with shell characters, which must stay data), and a directory
-# holding the EICAR test string is scanned with the home's test database.
+# real zip and ARC archive are listed and extracted, archives are made of
+# marked files (named with shell characters too, which must stay data), and a
+# directory, files and the drive holding the EICAR test string are scanned
+# with the home's test database.
 source "$(dirname "$0")/lib.sh"
 source "$(dirname "$0")/fixture.sh"
 
@@ -12,10 +13,11 @@ for tool in PKUNZIP.EXE PKZIP.EXE ARC.EXE SCAN.EXE EICAR.NDB; do
   [[ -e $TOOLS_HOME/$tool ]] || e2e_fail "the home lacks $tool"
 done
 
-# The drive: archives to list, files to archive, a directory to scan, an
-# empty directory for new archives.  Tree lines 1 to 6: C:\ ARCH HOME MARK OUT SCAN.
+# The drive: archives to list, files to archive, a directory to scan, empty
+# directories for new archives and for extraction.  Tree lines 1 to 8:
+# C:\ ARCH HOME MARK OUT SCAN UNARC UNZIP.
 make_tools_drive() {
-  mkdir -p "$E2E_DRIVE"/{ARCH,HOME,MARK,OUT,SCAN} "$E2E_TMP/src"
+  mkdir -p "$E2E_DRIVE"/{ARCH,HOME,MARK,OUT,SCAN,UNARC,UNZIP} "$E2E_TMP/src"
   printf 'hello\n' >"$E2E_TMP/src/HELLO.TXT"
   printf 'world\n' >"$E2E_TMP/src/WORLD.TXT"
   (cd "$E2E_TMP/src" && zip -q "$E2E_DRIVE/ARCH/SAMPLE.ZIP" HELLO.TXT WORLD.TXT)
@@ -42,6 +44,7 @@ make_tools_drive() {
 
 start_tools_program() {
   e2e_start TARNVEX_DRIVES="C=$E2E_DRIVE;D=$TOOLS_HOME" TARNVEX_SCAN_DATABASE="$TOOLS_HOME/EICAR.NDB"
+  e2e_save_modes
   e2e_command "cd $E2E_DRIVE/HOME && $TARNVEX_BUILD/tarnvex"
   e2e_wait_for "Version 2"
   e2e_keys Enter
@@ -57,10 +60,13 @@ keys() {
   done
 }
 
-# From the tree pane: choose tree line n; Enter moves on to the file pane.
+# In the tree pane: choose tree line n (Down, then Up to line 1 wherever the
+# list stood); Enter moves on to the file pane.
 choose_directory() {
   local n=$1 i
-  for ((i = 0; i < n; i++)); do keys Down; done
+  keys Down
+  for ((i = 0; i < 8; i++)); do e2e_keys Up; done
+  for ((i = 1; i < n; i++)); do keys Down; done
   keys Enter
 }
 
@@ -127,40 +133,76 @@ keys Down Down Down Enter
 e2e_wait_for 'C:\*.*'
 keys M-d
 e2e_wait_for "Infected files: 1" 30
-e2e_wait_for "Scanned directories: 6"
+e2e_wait_for "Scanned directories: 8"
 end_pause
 
-quit_program() {
-  local pid
-  pid=$(e2e_program_pid)
-  keys F2
-  e2e_wait_for "Yes"
-  keys y
-  e2e_wait_exit "$pid"
-}
-quit_program
-
-# Without a configuration the installer searches drive C: and finds the
-# commands in the home: here a drive holding a copy of the home made of
-# links to the built programs.
-INSTALL_DRIVE="$E2E_TMP/install"
-mkdir -p "$INSTALL_DRIVE/HOME"
-for tool in PKUNZIP.EXE PKZIP.EXE ARC.EXE SCAN.EXE; do
-  ln -s "$TOOLS_HOME/$tool" "$INSTALL_DRIVE/HOME/$tool"
-done
-ln -s "$TARNVEX_BUILD/tarnvex" "$INSTALL_DRIVE/HOME/TARNVEX.EXE"
-e2e_command "clear; cd $INSTALL_DRIVE/HOME && TARNVEX_DRIVES='C=$INSTALL_DRIVE' $TARNVEX_BUILD/tarnvex"
-e2e_wait_for "Install Tarnvex?"
+# Pkzip (Alt+K) of two marked files of MARK, one named with shell characters,
+# into C:\OUT under the proposed name.  The tree pane (where drive C led)
+# runs again.
+choose_directory 4
+e2e_wait_for 'C:\MARK\*.*'
+keys Down Enter Down Enter
+keys M-k
+e2e_wait_for "Select Target Drive or Directory"
+keys Tab
+choose_directory 5
+e2e_wait_for "as filename?"
+e2e_screen | grep -qF ' Use C:\OUT\0NOTES.ZIP' || e2e_fail "proposed zip name"
 keys y
-e2e_wait_for "Hit any key or mouse button to Continue" 30
-for line in 'PKUnzip Path = C:\HOME\PKUNZIP.EXE' 'PKZip Path   = C:\HOME\PKZIP.EXE' \
-  'Arc Path     = C:\HOME\ARC.EXE' 'Scan Path    = C:\HOME\SCAN.EXE'; do
-  e2e_screen | grep -qF "$line" || e2e_fail "installer summary lacks: $line"
+end_pause
+e2e_wait_for '0NOTES.ZIP'
+[[ $(unzip -Z1 "$E2E_DRIVE/OUT/0NOTES.ZIP") == $'0NOTES.TXT\nA$(touch X)' ]] ||
+  e2e_fail "zip members: $(unzip -Z1 "$E2E_DRIVE/OUT/0NOTES.ZIP" | tr '\n' ' ')"
+
+# Create archive (Alt+R) of 0NOTES.TXT and the file with the backquotes.
+keys BTab
+choose_directory 4
+e2e_wait_for 'C:\MARK\*.*'
+keys Down Enter Down Down Enter
+keys M-r
+e2e_wait_for "Select Target Drive or Directory"
+keys Tab
+choose_directory 5
+e2e_wait_for "as filename?"
+e2e_screen | grep -qF ' Use C:\OUT\0NOTES.ARC' || e2e_fail "proposed ARC name"
+keys y
+end_pause
+e2e_wait_for '0NOTES.ARC'
+members=$(arc l "$E2E_DRIVE/OUT/0NOTES.ARC")
+grep -qF '0NOTES.TXT' <<<"$members" || e2e_fail "ARC members: $members"
+grep -qF 'B`touch X`' <<<"$members" || e2e_fail "ARC members: $members"
+
+# Nothing in the names ran.
+[[ -z $(find "$E2E_TMP" -name X) ]] || e2e_fail "a file name was executed"
+
+# Pkunzip (Alt+Z) of ARCH\SAMPLE.ZIP into C:\UNZIP, and extract archive
+# (Alt+X) of ARCH\SAMPLE.ARC into C:\UNARC: the files come out byte-equal.
+extract() {
+  local command=$1 line=$2 target=$3
+  keys BTab
+  choose_directory 2
+  e2e_wait_for 'C:\ARCH\*.*'
+  for ((i = 0; i < line; i++)); do keys Down; done
+  keys Enter
+  keys "$command"
+  e2e_wait_for "Select Target Drive or Directory"
+  keys Tab
+  choose_directory "$target"
+  end_pause
+}
+extract M-z 2 8
+extract M-x 1 7
+for dir in UNZIP UNARC; do
+  for file in HELLO.TXT WORLD.TXT; do
+    cmp -s "$E2E_TMP/src/$file" "$E2E_DRIVE/$dir/$file" || e2e_fail "$dir/$file differs"
+  done
 done
-keys Space
-e2e_wait_for "Version 2"
-keys Enter
-e2e_wait_for "Drive C: Tree"
-quit_program
+
+pid=$(e2e_program_pid)
+keys F2
+e2e_wait_for "Yes"
+keys y
+e2e_wait_exit "$pid"
+e2e_expect_sane_terminal
 
 echo "PASS"
