@@ -19,7 +19,7 @@
 #include "testit/configeditor.h"
 #include "testit/interpreter.h"
 #include "testit/startup.h"
-#include "testkit/archivetools.h"
+#include "testkit/archivers.h"
 #include "testkit/copy.h"
 #include "testkit/delete.h"
 #include "testkit/directories.h"
@@ -116,6 +116,29 @@ bool DispatchFileCommand(const std::string& command) {
   return true;
 }
 
+// The archiver and virus-scanner commands; false when the name is none of them.
+bool DispatchToolCommand(const std::string& command) {
+  testkit::DirectoryLists& l = testkit::directory;
+  if (command == "view zip") {
+    testkit::ViewArchive(settings.UnzipPath, settings.ZipViewSwitch);
+  } else if (command == "view archive") {
+    testkit::ViewArchive(settings.ArcPath, settings.ArcViewSwitch);
+  } else if (command == "pkzip") {
+    testkit::CreateArchive(settings.ZipPath, l.DriveList, l.TreeList, l.FileList);
+  } else if (command == "create archive") {
+    testkit::CreateArchive(settings.ArcPath, l.DriveList, l.TreeList, l.FileList);
+  } else if (command == "scan drive") {
+    testkit::ScanForViruses(1);
+  } else if (command == "scan directory") {
+    testkit::ScanForViruses(2);
+  } else if (command == "scan file") {
+    testkit::ScanForViruses(3);
+  } else {
+    return false;
+  }
+  return true;
+}
+
 // The command table.  Commands whose operations do not exist in this build
 // are names the dispatcher does not know.
 void Dispatch(const std::string& command) {
@@ -137,17 +160,7 @@ void Dispatch(const std::string& command) {
     DosCommandLine();
   } else if (command == "dos-shell") {
     DosShell();
-  } else if (command == "view zip") {
-    testkit::ViewArchive(settings.UnzipPath, settings.ZipViewSwitch);
-  } else if (command == "view archive") {
-    testkit::ViewArchive(settings.ArcPath, settings.ArcViewSwitch);
-  } else if (command == "scan drive") {
-    testkit::ScanForViruses(1);
-  } else if (command == "scan directory") {
-    testkit::ScanForViruses(2);
-  } else if (command == "scan file") {
-    testkit::ScanForViruses(3);
-  } else if (!DispatchFileCommand(command)) {
+  } else if (!DispatchFileCommand(command) && !DispatchToolCommand(command)) {
     testbox::event.HotKey = '?';
   }
 }

@@ -43,11 +43,6 @@ const std::string kEmptyDirectoryTail = std::string("Dir.") + '\0' + "Empty";
 
 enum class Outcome { Copied, Skipped, NoRoom, Stopped };
 
-std::string Upper(std::string text) {
-  for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return text;
-}
-
 std::string LastChars(const std::string& text, std::size_t n) {
   return text.size() <= n ? text : text.substr(text.size() - n);
 }
@@ -73,21 +68,6 @@ void ReadTargetFiles(const std::string& mask, PaneList& fileList) {
 
 // ---- Extraction ------------------------------------------------------------
 
-enum class ArchiveKind { None, Zip, Arc };
-
-ArchiveKind KindOfTool(const std::string& toolPath) {
-  const std::string end = Upper(LastChars(toolPath, 5));
-  if (end == "P.EXE") return ArchiveKind::Zip;
-  if (end == "C.EXE") return ArchiveKind::Arc;
-  return ArchiveKind::None;
-}
-
-bool OfKind(const std::string& path, ArchiveKind kind) {
-  const std::string extension = Upper(LastChars(path, 3));
-  return (kind == ArchiveKind::Zip && extension == "ZIP") ||
-         (kind == ArchiveKind::Arc && extension == "ARC");
-}
-
 // Which marked archives are extracted (entries 1 to n).  False when the one
 // marked file is of the wrong type: the command is then over.
 bool ChooseArchives(const std::vector<std::string>& paths, ArchiveKind kind,
@@ -96,7 +76,7 @@ bool ChooseArchives(const std::vector<std::string>& paths, ArchiveKind kind,
   extract.assign(paths.size(), false);
   for (std::size_t k = 1; k < paths.size(); ++k) {
     if (kind == ArchiveKind::None) continue;
-    if (OfKind(paths[k], kind)) {
+    if (HasArchiveExtension(paths[k], kind)) {
       extract[k] = true;
     } else if (marks.MarkedCount == 1) {
       testbox::ShowMessage(" File " + paths[k] +
@@ -126,7 +106,7 @@ void ExtractArchives(const std::string& toolPath, const std::string& optionText,
                      const std::vector<std::string>& paths, PaneList& driveList, PaneList& treeList,
                      PaneList& fileList) {
   std::vector<bool> extract;
-  if (!ChooseArchives(paths, KindOfTool(toolPath), extract)) return;
+  if (!ChooseArchives(paths, ArchiveKindOf(toolPath), extract)) return;
   int result = 0;
   SelectTarget(driveList, treeList, fileList, result);
   if (result != kTargetChosen) {
