@@ -71,8 +71,9 @@ void ListArchive(const std::string& line) {
 bool ListWrongKind(ArchiveKind kind, const std::string& path, int markedFiles) {
   const bool zip = kind == ArchiveKind::Zip;
   if (markedFiles == 1) {
-    testbox::ShowMessage(" File " + path + (zip ? " not a .zip file. Please select again"
-                                                : " not an .arc file. Please select again"),
+    testbox::ShowMessage(" File " + path +
+                             (zip ? " not a .zip file. Please select again"
+                                  : " not an .arc file. Please select again"),
                          2);
     return false;
   }
@@ -96,8 +97,7 @@ bool ChooseArchivePath(const std::string& target, const std::string& extension,
   std::string typed;
   do {
     typed.clear();
-    testbox::PromptForText("Please enter file name (no extension) or <esc> to quit: ", 8, 0,
-                           typed);
+    testbox::PromptForText("Please enter file name (no extension) or <esc> to quit: ", 8, 0, typed);
     if (testbox::input.KeyChar == "\x1B") return false;
   } while (typed.empty());
   archivePath = target + typed + "." + extension;

@@ -1,15 +1,14 @@
 // Listing archives and scanning for viruses: the command lines handed to the
 // interpreter, the refusals, the wrong-kind answers, one pause line per
 // listing and one after all scans, and what the commands leave behind.
-#include "testkit/archivers.h"
-
 #include <vector>
 
 #include "platform/interpreter.h"
-#include "testbox/windows.h"
 #include "testbox/input.h"
 #include "testbox/screen.h"
 #include "testbox/settings.h"
+#include "testbox/windows.h"
+#include "testkit/archivers.h"
 #include "testkit/directory.h"
 #include "testkit/drives.h"
 #include "testkit/panes.h"
@@ -102,9 +101,12 @@ TEST_F(ArchiveTools, TheToolKindComesFromTheLastFiveCharacters) {
   struct Case {
     const char* path;
     ArchiveKind kind;
-  } cases[] = {{"C:\\PK\\PKUNZIP.EXE", ArchiveKind::Zip}, {"C:\\PKZIP.EXE", ArchiveKind::Zip},
-               {"c:\\pk\\pkzip.exe", ArchiveKind::Zip},  {"C:\\ARC.EXE", ArchiveKind::Arc},
-               {"C:\\ARC.COM", ArchiveKind::None},       {"Not Present", ArchiveKind::None},
+  } cases[] = {{"C:\\PK\\PKUNZIP.EXE", ArchiveKind::Zip},
+               {"C:\\PKZIP.EXE", ArchiveKind::Zip},
+               {"c:\\pk\\pkzip.exe", ArchiveKind::Zip},
+               {"C:\\ARC.EXE", ArchiveKind::Arc},
+               {"C:\\ARC.COM", ArchiveKind::None},
+               {"Not Present", ArchiveKind::None},
                {"", ArchiveKind::None}};
   for (const Case& c : cases) EXPECT_EQ(testkit::ArchiveKindOf(c.path), c.kind) << c.path;
 }
@@ -116,18 +118,24 @@ TEST_F(ArchiveTools, RefusalsShowTheirMessageAndRunNothing) {
     std::string message;
     bool unselects;
   } cases[] = {
-      {[] { testkit::ViewArchive(settings.UnzipPath, settings.ZipViewSwitch); }, {},
-       "Select a File or Files", false},
+      {[] { testkit::ViewArchive(settings.UnzipPath, settings.ZipViewSwitch); },
+       {},
+       "Select a File or Files",
+       false},
       {[] { testkit::ScanForViruses(3); }, {}, "Select a File or Files", false},
-      {[] { testkit::ViewArchive(settings.ArcPath, settings.ArcViewSwitch); }, {"EMPTY"},
-       "Select a directory", true},
+      {[] { testkit::ViewArchive(settings.ArcPath, settings.ArcViewSwitch); },
+       {"EMPTY"},
+       "Select a directory",
+       true},
       {[] { testkit::ScanForViruses(3); }, {"EMPTY"}, "Select a directory", true},
       {[] { testkit::ScanForViruses(1); }, {"A.ZIP"}, "Select a Drive", false},
       {[] {
          testkit::SetSelectedPath(testkit::kNotSelected);
          testkit::ScanForViruses(2);
        },
-       {"A.ZIP"}, "Select a Directory", false},
+       {"A.ZIP"},
+       "Select a Directory",
+       false},
   };
   for (const Case& c : cases) {
     testkit::SetSelectedPath("C:\\DOCS\\");
@@ -342,7 +350,8 @@ TEST_F(CreateArchive, ANameWithoutDotProposesTheExtensionAlone) {
 TEST_F(CreateArchive, NoAsksForANameUntilOneIsTypedOrEsc) {
   MarkLines({2});
   Create("C:\\PK\\ARC.EXE", ChooseSave().Char('n').Enter().Text("NEW").Enter().Char(' '));
-  EXPECT_EQ(lines, std::vector<std::string>{"C:\\PK\\ARC.EXE a C:\\SAVE\\NEW.ARC C:\\DOCS\\REPORT.TXT"});
+  EXPECT_EQ(lines,
+            std::vector<std::string>{"C:\\PK\\ARC.EXE a C:\\SAVE\\NEW.ARC C:\\DOCS\\REPORT.TXT"});
   EXPECT_TRUE(Backend().ScriptDone());
   ExpectMainScreen();
 
