@@ -227,7 +227,8 @@ void MeasureStartupMemory(const char* what, const std::string& host, double goal
         (ListBytes(lists.DriveList) + ListBytes(lists.TreeList) + ListBytes(lists.FileList)) /
         1048576.0;
     malloc_trim(0);
-    const double heldMb = static_cast<double>(mallinfo2().uordblks) / 1048576.0;
+    const struct mallinfo2 heap = mallinfo2();
+    const double heldMb = static_cast<double>(heap.uordblks + heap.hblkhd) / 1048576.0;
     std::printf(
         "%-44s peak %6.1f MB (%.1f MB before the read), %d lines; allocated afterwards "
         "%.1f MB, the lists %.1f MB, resident %.1f MB  goal <= %.0f MB %s\n",

@@ -75,6 +75,7 @@ TEST_F(ToolSearchTest, OneWalkFindsWhatFivePlainSearchesFind) {
 }
 
 TEST_F(ToolSearchTest, NamesNotFoundKeepTheirTexts) {
+  drive_.MakeDir("A");
   drive_.MakeFile("A/ARC.EXE", "x");
   std::vector<std::string> found = {"kept", "kept"};
   SearchDriveForFiles("C:\\*.*", {"PKZIP.EXE", "ARC.EXE"}, found);
