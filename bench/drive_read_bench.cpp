@@ -276,13 +276,14 @@ int main() {
   MakeFiles(files10k, 10000);
   MakeFiles(files100k, 100000);
 
+  // Memory first, in children of a process that has read nothing yet.
+  MeasureStartupMemory("2. start-up memory, 29,822 directories", tree, 20);
+  MeasureStartupMemory("2. start-up memory, 122,448 directories", bigTree, 60);
   const std::vector<std::string> findTree = {"find", tree, "-type", "d"};
   MapDrive(tree);
   Compare("1. start-up read / find -type d", 1.0,
           [] { return RunOurs([] { testit::ReadMainLists("C:\\*.*", "C:\\*.*"); }); },
           [&] { return RunTool(findTree); });
-  MeasureStartupMemory("2. start-up memory, 29,822 directories", tree, 20);
-  MeasureStartupMemory("2. start-up memory, 122,448 directories", bigTree, 60);
 
   Compare("3. 2,000-deep chain / find -type d", 2.0, [&] { return ReadTreeOf(chain); },
           [&] { return RunTool({"find", chain, "-type", "d"}); });
