@@ -28,6 +28,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/error.h"
 
@@ -230,6 +231,57 @@ class ListingSnapshot {
   ~ListingSnapshot();
   ListingSnapshot(const ListingSnapshot&) = delete;
   ListingSnapshot& operator=(const ListingSnapshot&) = delete;
+};
+
+// ---- Directory walks --------------------------------------------------------
+
+// One entry of a directory read by a walk.
+struct WalkEntry {
+  std::string dosName;
+  std::string hostName;
+  // The DOS attribute as FindFirst gives it, except that the read-only bit of
+  // a regular file is not read (a walk looks at files by name only).
+  int attribute = 0;
+};
+
+// A directory read for a walk through a whole tree (the tree pane, the
+// installer's search): its entries with the DOS names, attributes and order
+// that FindFirst gives (DOS name order, without "." and ".."), read once and
+// without a status call for plain files.  Subdirectories are opened relative
+// to their parent's handle, so a step costs the same at any depth and the
+// current directories never move.  A subdirectory must not outlive the
+// directory it was opened from; only the directories on the way down are held.
+class WalkDirectory {
+ public:
+  WalkDirectory() = default;
+  ~WalkDirectory();
+  WalkDirectory(const WalkDirectory&) = delete;
+  WalkDirectory& operator=(const WalkDirectory&) = delete;
+
+  // Reads the directory a DOS path names (C:\DOS\ or C:\DOS): the top of a
+  // walk.  Errors as FindFirst (76 path not found, 71 a drive that has gone).
+  DosError Open(const std::string& dosDirectory);
+  // Reads a subdirectory, an entry with the directory bit.  A directory that
+  // cannot be read gives 70, one that has gone 76.
+  DosError OpenSubdirectory(const WalkEntry& entry, WalkDirectory& sub) const;
+
+  std::vector<WalkEntry> entries;
+
+ private:
+  DosError ReadEntries();
+  void Close();
+  std::string HostPath() const;
+
+  char drive_ = 'C';
+  int depth_ = 0;
+  // The top's host path, or a subdirectory's host name below parent_.
+  const WalkDirectory* parent_ = nullptr;
+  std::string host_;
+  // The directory's own handle, or -1 when it opens its subdirectories by the
+  // path fromAnchor_ relative to an open ancestor's handle anchor_.
+  int fd_ = -1;
+  int anchor_ = -1;
+  std::string fromAnchor_;
 };
 
 // ---- Test seam --------------------------------------------------------------

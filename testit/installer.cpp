@@ -1,6 +1,9 @@
 // The installer and its tool search over the whole current drive.
 #include "testit/installer.h"
 
+#include <iterator>
+#include <vector>
+
 #include "platform/clock.h"
 #include "platform/disk.h"
 #include "platform/host.h"
@@ -14,6 +17,7 @@
 #include "testbox/settings.h"
 #include "testbox/windows.h"
 #include "testit/config.h"
+#include "testit/toolsearch.h"
 
 namespace testit {
 
@@ -21,7 +25,6 @@ namespace {
 
 using testbox::settings;
 
-constexpr int kSearchAttribute = 55;  // read-only, hidden, system, directory, archive
 constexpr int kPauseMs = 2000;
 constexpr int kLastBoxColumn = 76;  // the last column inside the summary boxes
 
@@ -44,26 +47,6 @@ const char* const kDefaultLines[] = {
 const char* const kHintLines[] = {"To change Path or Default Values,",
                                   "select edit Configuration from", "the Options main menu.",
                                   "Or use the shortcut combination", "<Alt>-<U>"};
-
-void SearchLevel(const std::string& spec, const std::string& wanted, std::string& found,
-                 bool nested) {
-  const std::string directory = testbox::MaskDirectory(spec);
-  platform::FindRecord record;  // this level's own search
-  if (!testbox::FindFirstFile(spec, kSearchAttribute, record, nested)) return;
-  do {
-    const std::string name = record.Name();
-    const int attribute = record.data.attribute;
-    if (attribute <= 15 || (attribute >= 17 && attribute <= 39)) {
-      if (name == wanted) found = directory;
-    } else if (attribute == platform::kDirectory && name[0] != '.') {
-      const std::string sub = directory + name;
-      if (testbox::ChangeDirectoryStep(sub, true)) {
-        SearchLevel(sub + "\\*.*", wanted, found, true);
-        testbox::ChangeDirectoryStep("..", true);
-      }
-    }
-  } while (testbox::FindNextFile(record));
-}
 
 // Clears the inside of a window in its interior colours.
 void ClearWindow(int n) {
@@ -118,11 +101,14 @@ void SearchTools(std::string (&results)[5]) {
   const std::string drive = testbox::GetCurrentDrive();
   testbox::RunStep([&drive] { return platform::ChangeDirectory(drive + "\\"); });
   const std::string spec = drive + "\\*.*";
+  std::vector<std::string> foundDirectories(5);
   for (int i = 0; i < 5; ++i) {
     testbox::ShowMessage(std::string("Looking for ") + kSearchedFiles[i], 0);
     platform::Present();  // the box stands while the search runs
-    std::string found;
-    SearchDriveForFile(spec, kSearchedFiles[i], found);
+    // One walk, while the first message stands, finds all five files.
+    if (i == 0) SearchDriveForFiles(spec, {std::begin(kSearchedFiles), std::end(kSearchedFiles)},
+                                    foundDirectories);
+    const std::string& found = foundDirectories[static_cast<std::size_t>(i)];
     platform::WaitForInputFor(kPauseMs);
     testbox::SaveScreen(0);
     results[i] = found.empty() ? NotPresent : found + kSearchedFiles[i];
@@ -173,7 +159,9 @@ bool WriteInstalledRecord(const std::string (&results)[5], const std::string& di
 }  // namespace
 
 void SearchDriveForFile(const std::string& spec, const std::string& wanted, std::string& found) {
-  SearchLevel(spec, wanted, found, false);
+  std::vector<std::string> foundDirectory{found};
+  SearchDriveForFiles(spec, {wanted}, foundDirectory);
+  found = foundDirectory[0];
 }
 
 bool RunInstaller() {
