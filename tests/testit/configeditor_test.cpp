@@ -311,7 +311,8 @@ TEST_F(ConfigEditor, VersionItem) {
     SCOPED_TRACE(c.typed);
     Restart(BaseRecord());
     // Enter on an empty field and Esc are not answers.
-    Edit(Item(6).Enter().Esc().Text(c.typed).Enter().Char(' ').Char('y'));
+    // The message stands until a key comes: the script lets it be shown first.
+    Edit(Item(6).Enter().Esc().Text(c.typed).Enter().Wait(10).Char(' ').Char('y'));
     EXPECT_TRUE(Seen("Enter PKZip/PKUnzip version number (0/1/2):_"));
     EXPECT_EQ(Stored().ArchiverVersion, c.stored);
     EXPECT_EQ(settings.ZipViewSwitch, c.view);
