@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <system_error>
 
 #include "fuzz/fuzz_drive.h"
 
@@ -42,8 +43,14 @@ void MakeTree(const fs::path& root) {
   fs::create_symlink("missing", root / "DANGLING");
 }
 
+// Host paths of new names may be longer than the system takes (a CP437 name
+// grows in UTF-8): the checks use the non-throwing calls, and a path the
+// system cannot resolve is judged by its text.
 bool Inside(const fs::path& root, const fs::path& path) {
-  const std::string text = fs::weakly_canonical(path).string();
+  std::error_code error;
+  fs::path resolved = fs::weakly_canonical(path, error);
+  if (error) resolved = path.lexically_normal();
+  const std::string text = resolved.string();
   const std::string base = root.string();
   return text == base || text.rfind(base + "/", 0) == 0;
 }
@@ -63,7 +70,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::string host;
   if (!platform::HostPath(path, host)) {
     // A link is an entry of its directory; everything else must lie inside.
-    const fs::path place = fs::is_symlink(host) ? fs::path(host).parent_path() : fs::path(host);
+    std::error_code error;
+    const fs::path place =
+        fs::is_symlink(host, error) ? fs::path(host).parent_path() : fs::path(host);
     if (!Inside(root, place)) Fail("a path leads out of the drive", path);
   }
 
@@ -71,7 +80,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::string current;
     if (platform::GetCurrentDirectory(2, current)) Fail("no current directory after", path);
     if (platform::HostPath("C:\\" + current, host)) Fail("the current directory is lost", path);
-    if (!Inside(root, host) || !fs::is_directory(host)) Fail("changed out of the drive", path);
+    std::error_code error;
+    if (!Inside(root, host) || !fs::is_directory(host, error)) Fail("changed out of the drive", path);
     if (platform::ChangeDirectory("C:\\")) Fail("the root cannot be made current", path);
   }
 

@@ -19,6 +19,12 @@ trap 'rm -rf "$root"' EXIT
 dpkg-deb -x "$deb" "$root"
 version=$("$root/usr/bin/tarnvex" --version)
 [[ $version == "tarnvex "* ]] || { echo "check-deb: --version printed: $version" >&2; exit 1; }
-[[ -x $root/usr/lib/tarnvex/TARNVEX.EXE && -f $root/usr/share/man/man1/tarnvex.1 ]] ||
-  { echo "check-deb: program or man page missing from the package" >&2; exit 1; }
+home=$root/usr/lib/tarnvex
+for file in TARNVEX.EXE PKUNZIP.EXE PKZIP.EXE ARC.EXE SCAN.EXE; do
+  [[ -x $home/$file ]] || { echo "check-deb: $file missing from the package" >&2; exit 1; }
+done
+[[ $(stat -c %s "$home/TARNVEX.NDX") == 350 && $(stat -c %s "$home/TARNVEX.HLP") == 13249 ]] ||
+  { echo "check-deb: help files missing or damaged in the package" >&2; exit 1; }
+[[ -f $home/EICAR.NDB && -f $root/usr/share/man/man1/tarnvex.1 ]] ||
+  { echo "check-deb: test signatures or man page missing from the package" >&2; exit 1; }
 echo "check-deb: $deb installs and runs: $version"

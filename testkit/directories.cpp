@@ -70,7 +70,7 @@ void MakeDirectory(PaneList& driveList, PaneList& treeList, PaneList& fileList) 
   names.NewDirectoryPath = names.NewDirectoryParent + names.NewDirectoryName;
   // The step reads the path each time it runs: the trap's new-name repair
   // changes it before a retry.
-  testbox::RunStep([&names] { return platform::MakeDirectory(names.NewDirectoryPath); },
+  testbox::RunStep([] { return platform::MakeDirectory(newDirectory.NewDirectoryPath); },
                    testbox::StepKind::MakeDirectory);
   testbox::ShowMessage("ReReading Tree", 0);
   ReReadTreeFromRoot(testbox::GetCurrentDrive() + "\\", treeList, fileList);

@@ -521,18 +521,26 @@ std::size_t Decoder::DecodeSs3(std::string_view in, bool final, bool alt) {
     EmitAltScan(AltScanFor('o'));  // ESC O alone: Alt+O
     return 2;
   }
-  Params p;
-  const std::size_t i = ParseParams(in, 2, p);
+  // The same form as a control sequence: parameter bytes, intermediate
+  // bytes, a final byte, so that a sequence too long to keep ends where
+  // SkipSequence ends it.
+  std::size_t i = 2;
+  while (i < n && IsParameterByte(in[i])) ++i;
+  const std::size_t parameters = i;
   if (i == 2 && !IsFinalByte(in[i])) {
     EmitAltScan(AltScanFor('o'));  // ESC O before something that is no sequence: Alt+O
     return 2;
   }
-  if (i == n) return Incomplete(n, final, false);
-  if (!IsFinalByte(in[i])) return i;
-  if (i >= kMaxSequence || p.overflow) return i + 1;
+  while (i < n && IsIntermediateByte(in[i])) ++i;
+  if (i == n) return Incomplete(n, final, i != parameters);
+  if (!IsFinalByte(in[i])) return i;  // malformed: dropped up to the stray byte
+  const std::size_t used = i + 1;
+  if (i >= kMaxSequence || i != parameters) return used;
+  Params p;
+  if (ParseParams(in, 2, p) != parameters || p.overflow) return used;
   const int modifiers = p.count > 0 ? p.Get(p.count - 1, 1) : 1;
   CsiKey(std::string("\x1bO") + in[i], modifiers, 1, alt);
-  return i + 1;
+  return used;
 }
 
 // Pasted text is data: printable characters only, delivered as one Paste

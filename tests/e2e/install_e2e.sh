@@ -34,6 +34,7 @@ e2e_wait_for "Install Tarnvex?"
 e2e_keys y
 e2e_wait_for "Hit any key or mouse button to Continue" 30
 e2e_screen | grep -qF 'Tarnvex Path = C:\opt\lib\tarnvex\TARNVEX.EXE' || e2e_fail "installer finds the installed program"
+e2e_screen | grep -qF 'PKUnzip Path = C:\opt\lib\tarnvex\PKUNZIP.EXE' || e2e_fail "installer finds the installed tools"
 e2e_keys Enter
 e2e_wait_for "Version 2"
 e2e_keys Enter
@@ -43,6 +44,14 @@ home="$user_home/.local/share/tarnvex"
 [[ $(stat -c '%s %U' "$home/TARNVEX.CFG") == "347 nobody" ]] || e2e_fail "the user's TARNVEX.CFG"
 [[ -L $home/TARNVEX.EXE ]] || e2e_fail "the home links the installed program"
 [[ ! -e $prefix/lib/tarnvex/TARNVEX.CFG ]] || e2e_fail "nothing written beside the installed files"
+
+# The help files reach the user's home through its links.
+e2e_keys F1
+e2e_wait_for "Help Index"
+e2e_keys Escape
+e2e_wait_for "Exit help ?"
+e2e_keys y
+e2e_wait_for "Drive C: Tree"
 
 pid=$(e2e_program_pid)
 e2e_keys F2
