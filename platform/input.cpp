@@ -24,10 +24,6 @@
 
 namespace platform {
 
-namespace detail {
-ScreenState VideoPart();
-}
-
 namespace {
 
 // A mouse report in the queue; motion is a report with the buttons of the one
@@ -208,6 +204,11 @@ void WaitForInput(const char* waitName, WaitFor what, int timeoutMs) {
   }
   s.wokeForMouse = true;
   s.mouseReadsAtWake = s.mouseReads;
+}
+
+void WaitUntil(const char* waitName, WaitFor what, const std::function<bool()>& done,
+               const int* nextTimeoutMs) {
+  while (!done()) WaitForInput(waitName, what, nextTimeoutMs != nullptr ? *nextTimeoutMs : -1);
 }
 
 bool WaitForInputFor(int milliseconds) {

@@ -39,14 +39,10 @@ void UpdateClock() {
   events.LastTime = now;
 }
 
-bool LeftClickOnRow(int row) {
-  return input.MouseButtons == 1 && input.MouseRow == row;
-}
+bool LeftClickOnRow(int row) { return input.MouseButtons == 1 && input.MouseRow == row; }
 
 // F10 stands for a lone Alt tap, which most terminals cannot report.
-bool AltAlone() {
-  return TestShiftKeys(15) == platform::kAlt || input.ScanCode == kF10;
-}
+bool AltAlone() { return TestShiftKeys(15) == platform::kAlt || input.ScanCode == kF10; }
 
 // Runs the command the user gave with a function key, a click on one of the
 // bars or the Alt key.  Commands started here do not nest.
@@ -114,35 +110,40 @@ bool CommandWanted() {
   return functionKey || LeftClickOnRow(1) || LeftClickOnRow(settings.ScreenLines - 1) || AltAlone();
 }
 
+// One look at the input for WaitForEvent: true when there is something to
+// return.  Else repeatWaitMs is how long the next wait may last (a held button
+// repeats), or -1.
+bool EventArrived(bool clock, bool commands, bool returnAlways, int& repeatWaitMs) {
+  event.HotKey = ' ';
+  SetEventCommand("");
+  if (clock) UpdateClock();
+  PollInput();
+  const std::int64_t now = platform::Milliseconds();
+  repeatWaitMs = -1;
+  if (HeldStill() && now < held.nextStep) {
+    // The button is held still and its next repeat is not due: nothing yet.
+    repeatWaitMs = static_cast<int>(held.nextStep - now);
+    input.MouseButtons = 0;
+  }
+  if (events.Busy == 0 && commands && CommandWanted()) OfferCommand();
+  if (input.MouseButtons == 1) HitTestWindows();
+  const bool nothing = input.KeyChar.empty() && input.MouseButtons == 0 && input.ScanCode == 0 &&
+                       input.MouseWheel == 0 && input.Paste.empty() && event.HotKey != '?' &&
+                       EventCommand().empty();
+  if (nothing && !returnAlways) return false;
+  if (repeatWaitMs < 0) NoteReturn(now);
+  return true;
+}
+
 }  // namespace
 
 void WaitForEvent(int mode) {
   const bool clock = mode == 1 || mode == -1;
   const bool commands = mode == -1 || mode == 0 || mode == 1;
   int repeatWaitMs = -1;
-  for (;;) {
-    event.HotKey = ' ';
-    SetEventCommand("");
-    if (clock) UpdateClock();
-    PollInput();
-    const std::int64_t now = platform::Milliseconds();
-    repeatWaitMs = -1;
-    if (HeldStill() && now < held.nextStep) {
-      // The button is held still and its next repeat is not due: nothing yet.
-      repeatWaitMs = static_cast<int>(held.nextStep - now);
-      input.MouseButtons = 0;
-    }
-    if (events.Busy == 0 && commands && CommandWanted()) OfferCommand();
-    if (input.MouseButtons == 1) HitTestWindows();
-    const bool nothing = input.KeyChar.empty() && input.MouseButtons == 0 && input.ScanCode == 0 &&
-                         input.MouseWheel == 0 && input.Paste.empty() && event.HotKey != '?' &&
-                         EventCommand().empty();
-    if (!nothing || mode == -1) {
-      if (repeatWaitMs < 0) NoteReturn(now);
-      break;
-    }
-    platform::WaitForInput("WaitForEvent", platform::WaitFor::KeysAndMouse, repeatWaitMs);
-  }
+  platform::WaitUntil(
+      "WaitForEvent", platform::WaitFor::KeysAndMouse,
+      [&] { return EventArrived(clock, commands, mode == -1, repeatWaitMs); }, &repeatWaitMs);
   event.Key = input.KeyChar.empty() ? ' ' : input.KeyChar[0];
   event.Scan = static_cast<std::int16_t>(input.ScanCode);
 }
