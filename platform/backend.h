@@ -68,6 +68,10 @@ struct ScreenState {
   int mouseScreenMask, mouseCursorMask;
 };
 ScreenState CurrentScreen();
+namespace detail {
+// The video module's part of CurrentScreen; the mouse driver fills in the rest.
+ScreenState VideoPart();
+}  // namespace detail
 // Resets video state: 25 rows, blank pages, cursor home, blinking on.
 void ResetVideo();
 

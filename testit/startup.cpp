@@ -59,7 +59,8 @@ void RecordStartLocation() {
 // Quitting returns to the drive and directory the program was started in.
 void RestoreStartLocation() {
   platform::SelectDisk(start.StartDrive[0] - 'A');
-  platform::ChangeDirectory(start.StartPath + "\\");
+  // Best effort: the program ends whether or not the directory is still there.
+  platform::IgnoreError(platform::ChangeDirectory(start.StartPath + "\\"));
 }
 
 void DisableAbsentTools() {
