@@ -10,13 +10,9 @@
 #include <functional>
 #include <string>
 
-namespace platform {
+#include "platform/keys.h"
 
-// Shift-flag bits as BIOS int 16h function 02h reports them.
-constexpr int kRightShift = 1;
-constexpr int kLeftShift = 2;
-constexpr int kCtrl = 4;
-constexpr int kAlt = 8;
+namespace platform {
 
 struct Key {
   std::uint8_t ch = 0;    // the character, or 0 for an extended key

@@ -21,8 +21,6 @@ EventsState events;
 
 namespace {
 
-constexpr int kF1 = 59, kF8 = 66, kF10 = 68;
-
 const char* const kFunctionKeyCommands[] = {
     "F1 Help", "F2 Quit",   "F3 Unselect", "F4 Select",
     "F5 Copy", "F6 Delete", "F7 Remove",   "F8 Make",
@@ -42,22 +40,25 @@ void UpdateClock() {
 bool LeftClickOnRow(int row) { return input.MouseButtons == 1 && input.MouseRow == row; }
 
 // F10 stands for a lone Alt tap, which most terminals cannot report.
-bool AltAlone() { return TestShiftKeys(15) == platform::kAlt || input.ScanCode == kF10; }
+bool AltAlone() {
+  return TestShiftKeys(platform::kAllShiftKeys) == platform::kAlt ||
+         input.ScanCode == platform::kScanF10;
+}
 
 // Runs the command the user gave with a function key, a click on one of the
 // bars or the Alt key.  Commands started here do not nest.
 void OfferCommand() {
   events.Busy = 1;
   const int keyBarRow = settings.ScreenLines - 1;
-  if (input.ScanCode >= kF1 && input.ScanCode <= kF8) {
-    SetEventCommand(kFunctionKeyCommands[input.ScanCode - kF1]);
+  if (input.ScanCode >= platform::kScanF1 && input.ScanCode <= platform::kScanF8) {
+    SetEventCommand(kFunctionKeyCommands[input.ScanCode - platform::kScanF1]);
   } else if (LeftClickOnRow(1)) {
     int pos = 0, open = 1;
     RunMenuBar(pos, open);
   } else if (LeftClickOnRow(keyBarRow)) {
     int pos = 0, open = 0;
     RunMenuBar(pos, open);
-  } else if (input.ScanCode == kF10) {
+  } else if (input.ScanCode == platform::kScanF10) {
     input.ScanCode = 0;
     int pos = 1, open = 0;
     RunMenuBar(pos, open);
@@ -106,7 +107,8 @@ void NoteReturn(std::int64_t now) {
 }
 
 bool CommandWanted() {
-  const bool functionKey = input.ScanCode >= kF1 && input.ScanCode <= kF8;
+  const bool functionKey =
+      input.ScanCode >= platform::kScanF1 && input.ScanCode <= platform::kScanF8;
   return functionKey || LeftClickOnRow(1) || LeftClickOnRow(settings.ScreenLines - 1) || AltAlone();
 }
 
@@ -138,12 +140,12 @@ bool EventArrived(bool clock, bool commands, bool returnAlways, int& repeatWaitM
 }  // namespace
 
 void WaitForEvent(int mode) {
-  const bool clock = mode == 1 || mode == -1;
-  const bool commands = mode == -1 || mode == 0 || mode == 1;
+  const bool clock = mode == kWaitClockCommands || mode == kOnePass;
+  const bool commands = mode == kOnePass || mode == kWaitCommands || mode == kWaitClockCommands;
   int repeatWaitMs = -1;
   platform::WaitUntil(
       "WaitForEvent", platform::WaitFor::KeysAndMouse,
-      [&] { return EventArrived(clock, commands, mode == -1, repeatWaitMs); }, &repeatWaitMs);
+      [&] { return EventArrived(clock, commands, mode == kOnePass, repeatWaitMs); }, &repeatWaitMs);
   event.Key = input.KeyChar.empty() ? ' ' : input.KeyChar[0];
   event.Scan = static_cast<std::int16_t>(input.ScanCode);
 }

@@ -134,7 +134,7 @@ void MapAltKey() {
 
 void WaitForAltRelease() {
   platform::WaitUntil("Alt release", platform::WaitFor::Shift,
-                      [] { return TestShiftKeys(8) == 0; });
+                      [] { return TestShiftKeys(platform::kAlt) == 0; });
 }
 
 }  // namespace testbox

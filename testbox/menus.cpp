@@ -24,10 +24,7 @@ constexpr int kPullDowns = 4;      // entries 1 to 4 are the pull-down menus
 constexpr int kFirstKeyEntry = 5;  // entries 5 to 12 are the function-key bar
 constexpr int kMaxEntries = 12;
 constexpr int kMaxItems = 15;
-const std::string kEnter = "\r";
-const std::string kEsc = "\x1b";
-constexpr int kUp = 72, kLeft = 75, kRight = 77, kDown = 80;
-constexpr int kMenuBarKey = 68;  // F10, the stand-in for a lone Alt tap
+using platform::kScanDown, platform::kScanLeft, platform::kScanRight, platform::kScanUp;
 
 // Per entry: the title with its help text, each item followed by its help text
 // (a separator "-" has none), then an empty text.
@@ -288,9 +285,9 @@ bool PollMenuInput(MenuRun& run) {
   bool altDown = false;
   platform::WaitUntil("RunMenuBar", platform::WaitFor::KeysAndMouse, [&] {
     PollInput();
-    run.action = input.KeyChar == kEnter ? MenuAction::Choose
-                 : input.KeyChar == kEsc ? MenuAction::Leave
-                                         : MenuAction::None;
+    run.action = input.KeyChar == platform::kEnterKey ? MenuAction::Choose
+                 : input.KeyChar == platform::kEscKey ? MenuAction::Leave
+                                                      : MenuAction::None;
     if (run.drag == 0 && input.MouseButtons == 0) run.action = MenuAction::Choose;
     altDown = TestShiftKeys(platform::kAlt) != 0;
     if (run.action != MenuAction::None || !input.KeyChar.empty() || input.ScanCode != 0 ||
@@ -326,7 +323,7 @@ void HandleMenuKey(MenuRun& run) {
       }
     }
   }
-  if (run.open == 0 && (run.action == MenuAction::Choose || input.ScanCode == kDown)) {
+  if (run.open == 0 && (run.action == MenuAction::Choose || input.ScanCode == kScanDown)) {
     run.open = 1;
     run.item = 1;
     run.action = MenuAction::None;
@@ -340,18 +337,18 @@ void HandleMenuKey(MenuRun& run) {
 void MoveHighlight(MenuRun& run) {
   const int last = run.count - 1;
   const int scan = input.ScanCode;
-  if (scan == kUp || scan == kDown) {
+  if (scan == kScanUp || scan == kScanDown) {
     for (int tries = 0; tries < run.count; ++tries) {
-      if (scan == kUp) {
+      if (scan == kScanUp) {
         run.item = run.item <= 1 ? last : run.item - 1;
       } else {
         run.item = run.item >= last ? 1 : run.item + 1;
       }
       if (!IsSeparator(run.pos, run.item)) break;
     }
-  } else if (scan == kLeft) {
+  } else if (scan == kScanLeft) {
     run.pos = run.pos <= 1 ? kPullDowns : run.pos - 1;
-  } else if (scan == kRight) {
+  } else if (scan == kScanRight) {
     run.pos = run.pos >= kPullDowns ? 1 : run.pos + 1;
   }
 }
@@ -363,7 +360,7 @@ MenuAction RunMenuLoop(MenuRun& run) {
     WaitForAltRelease();
     const bool altDown = PollMenuInput(run);
     // Alt, and F10 that stands for it, leave the menu bar.
-    if (altDown || input.ScanCode == kMenuBarKey) run.action = MenuAction::Leave;
+    if (altDown || input.ScanCode == platform::kScanF10) run.action = MenuAction::Leave;
     if (input.MouseButtons != 0) MouseStep(run);
     if (run.action == MenuAction::Leave) return MenuAction::Leave;
     // A click on the function-key bar chooses that entry, open menu or not.
@@ -462,7 +459,7 @@ void HandleAltKey() {
   bool gotKey = input.ScanCode != 0;
   platform::WaitUntil("HandleAltKey", platform::WaitFor::Shift, [&] {
     if (gotKey || TestShiftKeys(platform::kAlt) == 0) return true;
-    WaitForEvent(-1);
+    WaitForEvent(kOnePass);
     gotKey = input.ScanCode != 0;
     return gotKey;
   });

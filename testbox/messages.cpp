@@ -57,7 +57,7 @@ std::vector<std::string> SplitAt(const std::string& text, char separator) {
 // Waits in a plain wait until something other than a lone NUL key arrives.
 void WaitForAnswer() {
   do {
-    WaitForEvent(2);
+    WaitForEvent(kPlainWait);
   } while (input.KeyChar == std::string(1, '\0'));
 }
 
@@ -169,14 +169,14 @@ constexpr int kNoAnswer = -1;
 int DialogAnswer(ButtonDialog& d, int& current) {
   const int byKey = ButtonForKey(d);
   if (byKey != 0) return byKey;
-  if (input.KeyChar == "\t") {
+  if (input.KeyChar == platform::kTabKey) {
     current = current % static_cast<int>(d.buttons.size()) + 1;
     ShowMouse(0);
     DrawButtons(d, current);
     return kNoAnswer;
   }
-  if (input.KeyChar == "\r") return current;
-  if (input.KeyChar == "\x1B") return 0;
+  if (input.KeyChar == platform::kEnterKey) return current;
+  if (input.KeyChar == platform::kEscKey) return 0;
   const int byClick = ButtonAtMouse(d);
   if (byClick != 0) return byClick;
   platform::Beep();
@@ -187,8 +187,8 @@ int DialogAnswer(ButtonDialog& d, int& current) {
 int RunDialogLoop(ButtonDialog& d, int& current) {
   for (;;) {
     ShowMouse(1);
-    WaitForEvent(2);
-    if (TestShiftKeys(8) != 0) {
+    WaitForEvent(kPlainWait);
+    if (TestShiftKeys(platform::kAlt) != 0) {
       MapAltKey();
       ClearEvent();
     }

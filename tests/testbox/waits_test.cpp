@@ -39,7 +39,7 @@ TEST_F(Waits, PauseSleepsWhileTheMouseMoves) {
   EXPECT_LE(platform::WaitCount() - before, 6);
   // Mouse reports alone never end the pause: it waits for a key.
   Feed(Script().MouseMove(7, 7));
-  EXPECT_THROW(platform::RunCommandLine("pause"), headless::ScriptExhausted);
+  EXPECT_THROW(platform::IgnoreError(platform::RunCommandLine("pause")), headless::ScriptExhausted);
 }
 
 TEST_F(Waits, AltReleaseSleepsWhileTheMouseMoves) {
