@@ -54,21 +54,6 @@ void Print(const char* title, const std::vector<InputEvent>& events) {
   std::fprintf(stderr, "\n");
 }
 
-// A control sequence longer than the decoder keeps (64 bytes) is still
-// decided differently by read boundaries (ESC [ then 70 "1" then "/6x" gives
-// "6" and "x" whole but nothing byte by byte); that rule is being made one.
-// Until then such inputs are only checked for faults, not compared.
-bool HasOverlongControlSequence(std::string_view input) {
-  constexpr std::size_t kKept = 64;
-  for (std::size_t i = 0; i + 1 < input.size(); ++i) {
-    if (input[i] != '\x1b' || input[i + 1] != '[') continue;
-    std::size_t j = i + 2;
-    while (j < input.size() && input[j] >= 0x20 && input[j] <= 0x3f) ++j;
-    if (j - i > kKept) return true;
-  }
-  return false;
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -77,7 +62,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string_view input(reinterpret_cast<const char*>(data) + 1, size - 1);
   const Result whole = Decode(input, flags, false);
   const Result bytewise = Decode(input, flags, true);
-  if (HasOverlongControlSequence(input)) return 0;
   bool same = whole.events.size() == bytewise.events.size() && whole.probe == bytewise.probe;
   for (std::size_t i = 0; same && i < whole.events.size(); ++i) {
     same = Same(whole.events[i], bytewise.events[i]);

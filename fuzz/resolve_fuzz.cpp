@@ -2,7 +2,6 @@
 // place inside the drive (never through a link or ".." above its root), a
 // directory changed to reads back as a path that leads to it again, and a
 // search finds DOS names only.
-#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -58,11 +57,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const fs::path& root = Drive().Root();
-  // The path up to its first NUL byte: a NUL inside a component still passes
-  // through to the host path, where every host call cuts it ("..", NUL, "S"
-  // gives the parent of the drive's root); kept out until that is refused.
-  std::string path(reinterpret_cast<const char*>(data), size);
-  path.resize(std::min(path.find('\0'), path.size()));
+  // Whole, NUL bytes included: a path holding control characters is refused.
+  const std::string path(reinterpret_cast<const char*>(data), size);
 
   std::string host;
   if (!platform::HostPath(path, host)) {

@@ -60,7 +60,8 @@ std::vector<std::string> ReadLines(const std::string& file) {
 
 Topic ReadTopic(const std::string& file) {
   std::vector<std::string> lines = ReadLines(file);
-  if (lines.empty() || lines[0].empty()) throw Failure{Where(file, 1) + "the first line must be the title"};
+  if (lines.empty() || lines[0].empty())
+    throw Failure{Where(file, 1) + "the first line must be the title"};
   for (std::size_t i = 0; i < lines.size(); ++i) {
     for (unsigned char c : lines[i]) {
       if (c < 0x20 || c > 0x7E) {
@@ -80,7 +81,9 @@ Topic ReadTopic(const std::string& file) {
   return topic;
 }
 
-std::string TwoDigits(int n) { return std::string(1, char('0' + n / 10)) + char('0' + n % 10); }
+std::string TwoDigits(int n) {
+  return std::string(1, char('0' + n / 10)) + char('0' + n % 10);
+}
 
 std::string Block(const Topic& topic, int number) {
   std::string block = "@" + TwoDigits(number);

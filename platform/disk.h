@@ -28,6 +28,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/error.h"
 
@@ -133,6 +134,53 @@ DosError CloseFile(int handle);
 // as it was.  A read-only file gives 75.
 DosError ReplaceFile(const std::string& dosPath, const std::string& bytes);
 
+// ---- Copying a file -------------------------------------------------------
+//
+// A copy never harms its target before all of it is safely written: the data
+// go to a temporary file in the target's directory, flushed to the disk, which
+// then takes the target's place in one rename.  A failure or an abandoned
+// copy removes the temporary file and leaves an old target byte for byte as
+// it was.
+
+struct FileCopy {
+  int source = -1;               // the source, open for reading
+  std::uint64_t length = 0;      // the source's length when it was opened
+  unsigned sourceMode = 0;       // the source's permission bits
+  std::int64_t sourceSeconds = 0, sourceNanoseconds = 0;  // its modification time
+  char sourceDrive = 0;
+  int temporary = -1;            // the temporary file, open for writing
+  std::string temporaryHost;
+  std::string targetHost;        // the file the temporary one becomes
+  bool replaces = false;         // true when it replaces an old target
+  unsigned targetMode = 0;       // the permission bits the new file gets
+  unsigned targetOwner = 0, targetGroup = 0;
+  char targetDrive = 0;
+};
+
+// Opens an existing regular file as the source of a copy.
+DosError OpenCopySource(const std::string& dosPath, FileCopy& copy);
+// Creates the temporary file for the target (its directory must exist).  An
+// existing target that is read-only, a directory or a system entry gives 75;
+// an invalid new name 64.
+DosError CreateCopyTarget(const std::string& dosPath, FileCopy& copy);
+// Copies size bytes at offset of the source to the same offset of the
+// temporary file, as fast as the system allows (copy_file_range, else large
+// reads and writes).  A full disk gives 61.
+DosError CopyFileRange(FileCopy& copy, std::uint64_t offset, std::uint64_t size);
+// Flushes the temporary file, gives it the source's modification time and
+// the permission bits (an old target's, else the source's less the umask, as
+// cp gives them), and renames it over the target.  A new target never
+// replaces an entry that appeared meanwhile (75).  On failure the temporary
+// file is removed.
+DosError CommitCopy(FileCopy& copy);
+// Removes the temporary file, if any; the target stays as it was.
+void AbandonCopyTarget(FileCopy& copy);
+// Closes the source and abandons an unfinished target.
+void CloseCopy(FileCopy& copy);
+// True when both DOS paths lead to the same host file (device and inode),
+// also through a link or another spelling; false when either is missing.
+bool SameFile(const std::string& dosPathA, const std::string& dosPathB);
+
 // ---- Directory search -----------------------------------------------------
 
 // The 43-byte DOS find data area.
@@ -185,12 +233,64 @@ class ListingSnapshot {
   ListingSnapshot& operator=(const ListingSnapshot&) = delete;
 };
 
+// ---- Directory walks --------------------------------------------------------
+
+// One entry of a directory read by a walk.
+struct WalkEntry {
+  std::string dosName;
+  std::string hostName;
+  // The DOS attribute as FindFirst gives it, except that the read-only bit of
+  // a regular file is not read (a walk looks at files by name only).
+  int attribute = 0;
+};
+
+// A directory read for a walk through a whole tree (the tree pane, the
+// installer's search): its entries with the DOS names, attributes and order
+// that FindFirst gives (DOS name order, without "." and ".."), read once and
+// without a status call for plain files.  Subdirectories are opened relative
+// to their parent's handle, so a step costs the same at any depth and the
+// current directories never move.  A subdirectory must not outlive the
+// directory it was opened from; only the directories on the way down are held.
+class WalkDirectory {
+ public:
+  WalkDirectory() = default;
+  ~WalkDirectory();
+  WalkDirectory(const WalkDirectory&) = delete;
+  WalkDirectory& operator=(const WalkDirectory&) = delete;
+
+  // Reads the directory a DOS path names (C:\DOS\ or C:\DOS): the top of a
+  // walk.  Errors as FindFirst (76 path not found, 71 a drive that has gone).
+  DosError Open(const std::string& dosDirectory);
+  // Reads a subdirectory, an entry with the directory bit.  A directory that
+  // cannot be read gives 70, one that has gone 76.
+  DosError OpenSubdirectory(const WalkEntry& entry, WalkDirectory& sub) const;
+
+  std::vector<WalkEntry> entries;
+
+ private:
+  DosError ReadEntries();
+  void Close();
+  std::string HostPath() const;
+
+  char drive_ = 'C';
+  int depth_ = 0;
+  // The top's host path, or a subdirectory's host name below parent_.
+  const WalkDirectory* parent_ = nullptr;
+  std::string host_;
+  // The directory's own handle, or -1 when it opens its subdirectories by the
+  // path fromAnchor_ relative to an open ancestor's handle anchor_.
+  int fd_ = -1;
+  int anchor_ = -1;
+  std::string fromAnchor_;
+};
+
 // ---- Test seam --------------------------------------------------------------
 
 // When set, every host call asks the fault first; a non-zero errno is taken
 // as that call's failure and the call is not made.  Operations: "list",
 // "stat", "open", "create", "read", "write", "close", "mkdir", "rmdir",
-// "unlink", "rename", "fsync", "statvfs".  Tests use it for failures that root
+// "unlink", "rename", "fsync", "statvfs" (a copy asks "write" once for each
+// range it moves).  Tests use it for failures that root
 // cannot meet (permission denied) or that need a special disk (full, read-only).
 using DiskFault = std::function<int(std::string_view operation, const std::string& hostPath)>;
 void SetDiskFault(DiskFault fault);

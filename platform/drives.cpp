@@ -50,6 +50,10 @@ struct ParsedPath {
 };
 
 DosError ParseDosPath(const std::string& path, ParsedPath& parsed) {
+  // DOS names hold no control characters; a NUL would also cut the host
+  // path short at the system call and name another file.
+  const auto isControl = [](char c) { return static_cast<unsigned char>(c) < 0x20; };
+  if (std::any_of(path.begin(), path.end(), isControl)) return kPathNotFound;
   std::string_view rest = path;
   parsed.drive = currentDrive;
   if (rest.size() >= 2 && rest[1] == ':' && std::isalpha(static_cast<unsigned char>(rest[0]))) {

@@ -12,7 +12,7 @@ namespace platform {
 // held here, which also keeps it the live listing of its directory.
 struct FindSearch {
   std::shared_ptr<const HostListing> listing;
-  HostEntry dot, dotDot;
+  HostEntry dot, dotDot, named;
   std::vector<const HostEntry*> found;
 };
 
@@ -50,9 +50,19 @@ DosError FindFirst(const std::string& mask, int attributes, FindRecord& record) 
   if (pattern.empty() || attributes == kVolumeLabel) return DosError{kNoMoreFiles, 0, {}};
 
   auto search = std::make_shared<FindSearch>();
-  if (DosError error = ReadPlace(dir, search->listing)) return error;
-  const HostListing& listing = *search->listing;
-  if (HasWildcards(pattern)) {
+  if (!HasWildcards(pattern)) {
+    // One name: asked of the file system alone, unless it must be resolved
+    // as an alias or ignoring case.
+    DosError error = LookUp(dir, pattern, search->named);
+    if (error.number == 53) return DosError{kNoMoreFiles, 0, {}};
+    if (error) return error;
+    if (!AttributeMatches(search->named.attribute, attributes)) {
+      return DosError{kNoMoreFiles, 0, {}};
+    }
+    search->found.push_back(&search->named);
+  } else {
+    if (DosError error = ReadPlace(dir, search->listing)) return error;
+    const HostListing& listing = *search->listing;
     if (!dir.IsRoot() && AttributeMatches(kDirectory, attributes)) {
       search->dot = listing.self;
       search->dot.dosName.assign(1, '.');
@@ -66,8 +76,6 @@ DosError FindFirst(const std::string& mask, int attributes, FindRecord& record) 
         search->found.push_back(&entry);
       }
     }
-  } else if (const HostEntry* entry = listing.Find(pattern)) {
-    if (AttributeMatches(entry->attribute, attributes)) search->found.push_back(entry);
   }
   if (search->found.empty()) return DosError{kNoMoreFiles, 0, {}};
   record.search = std::move(search);

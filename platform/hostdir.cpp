@@ -12,9 +12,11 @@
 #include <cerrno>
 #include <ctime>
 #include <unordered_map>
+#include <vector>
 
 #include "platform/disk.h"
 #include "platform/dosnames.h"
+#include "platform/dospath.h"
 
 namespace platform {
 namespace {
@@ -57,14 +59,16 @@ bool IsVirtualType(long type) {
   }
 }
 
-// Whether a device number holds a virtual file system; asked once per device.
-bool IsVirtualDevice(dev_t device, const std::string& dir, const std::string& name) {
+// Whether a device number holds a virtual file system; asked once per device,
+// of the directory statPath (relative to dirFd) that lies on it.
+bool IsVirtualDevice(dev_t device, int dirFd, const char* statPath) {
   static std::unordered_map<dev_t, bool> known;
   auto it = known.find(device);
   if (it != known.end()) return it->second;
   struct statfs info {};
-  const std::string path = JoinHost(dir, name);
-  const bool isVirtual = statfs(path.c_str(), &info) == 0 && IsVirtualType(info.f_type);
+  const int fd = openat(dirFd, statPath, O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+  const bool isVirtual = fd >= 0 && fstatfs(fd, &info) == 0 && IsVirtualType(info.f_type);
+  if (fd >= 0) close(fd);
   known.emplace(device, isVirtual);
   return isVirtual;
 }
@@ -85,29 +89,41 @@ void SetDosTime(time_t when, HostEntry& entry) {
       static_cast<std::uint16_t>(((year - 1980) << 9) | ((local.tm_mon + 1) << 5) | local.tm_mday);
 }
 
+bool IsDotName(std::string_view name) {
+  return !name.empty() && name.front() == '.';
+}
+
+// The DOS attribute of an entry from its status (the target's status for a
+// link); 0 for entries that are not listed.
+int AttributeOf(const struct stat& target, bool isLink, int dirFd, const char* statPath,
+                std::string_view name) {
+  int attribute = 0;
+  if (S_ISDIR(target.st_mode)) {
+    const bool walkable = !isLink && !IsVirtualDevice(target.st_dev, dirFd, statPath);
+    attribute = walkable ? kDirectory : kSystem;
+  } else if (S_ISREG(target.st_mode)) {
+    attribute = kArchive;
+  } else {
+    return 0;
+  }
+  if ((target.st_mode & S_IWUSR) == 0 && attribute != kSystem) attribute |= kReadOnly;
+  if (IsDotName(name)) attribute |= kHidden;
+  return attribute;
+}
+
 // Fills the attribute, size and time of an entry from its status (the target's
 // status for a link).  False for entries that are not listed.
-bool Classify(const struct stat& target, bool isLink, const std::string& dir, HostEntry& entry) {
-  entry.attribute = 0;
-  entry.size = 0;
-  if (S_ISDIR(target.st_mode)) {
-    const bool walkable = !isLink && !IsVirtualDevice(target.st_dev, dir, entry.hostName);
-    entry.attribute = walkable ? kDirectory : kSystem;
-  } else if (S_ISREG(target.st_mode)) {
-    entry.attribute = kArchive;
-    entry.size = static_cast<std::uint64_t>(target.st_size);
-  } else {
-    return false;
-  }
-  if ((target.st_mode & S_IWUSR) == 0 && entry.attribute != kSystem) entry.attribute |= kReadOnly;
-  if (!entry.hostName.empty() && entry.hostName.front() == '.') entry.attribute |= kHidden;
+bool Classify(const struct stat& target, bool isLink, int dirFd, const char* statPath,
+              HostEntry& entry) {
+  entry.attribute = AttributeOf(target, isLink, dirFd, statPath, entry.hostName);
+  if (entry.attribute == 0) return false;
+  entry.size = (entry.attribute & kArchive) != 0 ? static_cast<std::uint64_t>(target.st_size) : 0;
   SetDosTime(target.st_mtime, entry);
   return true;
 }
 
 // Status of an entry (statPath is relative to dirFd); a link is followed once.
-bool StatAt(int dirFd, const char* statPath, const std::string& dir, HostEntry& entry,
-            int& errorNumber) {
+bool StatAt(int dirFd, const char* statPath, HostEntry& entry, int& errorNumber) {
   struct stat status {};
   if (fstatat(dirFd, statPath, &status, AT_SYMLINK_NOFOLLOW) != 0) {
     errorNumber = errno;
@@ -119,7 +135,7 @@ bool StatAt(int dirFd, const char* statPath, const std::string& dir, HostEntry& 
     return false;
   }
   errorNumber = 0;
-  return Classify(status, isLink, dir, entry);
+  return Classify(status, isLink, dirFd, statPath, entry);
 }
 
 bool NeverListed(unsigned char type) {
@@ -134,6 +150,10 @@ void SetDiskFault(DiskFault fault) {
 
 int InjectedFault(std::string_view operation, const std::string& hostPath) {
   return diskFault ? diskFault(operation, hostPath) : 0;
+}
+
+bool DiskFaultInstalled() {
+  return static_cast<bool>(diskFault);
 }
 
 std::string JoinHost(const std::string& dir, const std::string& name) {
@@ -213,7 +233,7 @@ DosError ReadListing(const std::string& hostDir, char drive,
   struct stat own {};
   if (fstat(fd, &own) == 0) {
     result->self.hostName.assign(1, '.');
-    Classify(own, false, hostDir, result->self);
+    Classify(own, false, fd, ".", result->self);
     result->self.attribute &= ~kHidden;
   }
 
@@ -230,7 +250,7 @@ DosError ReadListing(const std::string& hostDir, char drive,
     HostEntry entry;
     entry.hostName = name;
     int statError = 0;
-    if (StatAt(fd, entry.hostName.c_str(), hostDir, entry, statError)) {
+    if (StatAt(fd, entry.hostName.c_str(), entry, statError)) {
       result->entries.push_back(std::move(entry));
     }
     // An entry that vanished since readdir is simply not listed.
@@ -268,7 +288,126 @@ bool StatEntry(const std::string& hostDir, const std::string& hostName, HostEntr
   entry = HostEntry{};
   entry.hostName = hostName;
   entry.dosName = hostName;
-  return StatAt(AT_FDCWD, path.c_str(), hostDir, entry, errorNumber);
+  return StatAt(AT_FDCWD, path.c_str(), entry, errorNumber);
+}
+
+// ---- Directory walks ------------------------------------------------------
+
+namespace {
+
+// A walk holds the handles of its first levels and of every 16th level below
+// them; the levels between open their subdirectories by a short path from the
+// nearest held handle, so a deep tree neither runs out of handles nor costs
+// more per level.
+constexpr int kHeldLevels = 64;
+constexpr int kAnchorSpacing = 16;
+constexpr int kWalkOpenFlags = O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY;
+
+bool HoldsHandle(int depth) {
+  return depth < kHeldLevels || depth % kAnchorSpacing == 0;
+}
+
+// The attribute of one entry of a walked directory, and whether it is listed.
+// Plain files need no status call; directories one; links and entries of an
+// unknown type are followed once, as ReadListing does.
+bool WalkAttribute(int fd, const char* name, unsigned char type, int& attribute) {
+  if (type == DT_REG) {
+    attribute = kArchive | (IsDotName(name) ? kHidden : 0);
+    return true;
+  }
+  struct stat status {};
+  if (fstatat(fd, name, &status, AT_SYMLINK_NOFOLLOW) != 0) return false;
+  const bool isLink = S_ISLNK(status.st_mode);
+  if (isLink && fstatat(fd, name, &status, 0) != 0) return false;
+  attribute = AttributeOf(status, isLink, fd, name, name);
+  return attribute != 0;
+}
+
+}  // namespace
+
+WalkDirectory::~WalkDirectory() {
+  Close();
+}
+
+void WalkDirectory::Close() {
+  if (fd_ >= 0) close(fd_);
+  fd_ = -1;
+}
+
+std::string WalkDirectory::HostPath() const {
+  return parent_ == nullptr ? host_ : JoinHost(parent_->HostPath(), host_);
+}
+
+DosError WalkDirectory::Open(const std::string& dosDirectory) {
+  Close();
+  entries.clear();
+  DosPlace place;
+  if (DosError error = ResolveDirectory(dosDirectory, place)) return error;
+  drive_ = place.Letter();
+  depth_ = 0;
+  parent_ = nullptr;
+  host_ = place.host;
+  if (int fault = InjectedFault("list", host_)) return ErrorFromErrno(fault, drive_, false);
+  fd_ = open(host_.c_str(), kWalkOpenFlags);
+  DosError error = fd_ < 0 ? ErrorFromErrno(errno, drive_, false) : ReadEntries();
+  if (error.number == 76 && place.IsRoot()) return DosError{71, 0, {}};
+  return error;
+}
+
+DosError WalkDirectory::OpenSubdirectory(const WalkEntry& entry, WalkDirectory& sub) const {
+  sub.Close();
+  sub.entries.clear();
+  sub.drive_ = drive_;
+  sub.depth_ = depth_ + 1;
+  sub.parent_ = this;
+  sub.host_ = entry.hostName;
+  if (DiskFaultInstalled()) {
+    if (int fault = InjectedFault("list", sub.HostPath())) {
+      return ErrorFromErrno(fault, drive_, false);
+    }
+  }
+  const int base = fd_ >= 0 ? fd_ : anchor_;
+  const std::string path = fd_ >= 0 ? entry.hostName : fromAnchor_ + "/" + entry.hostName;
+  const int fd = openat(base, path.c_str(), kWalkOpenFlags);
+  if (fd < 0) return ErrorFromErrno(errno, drive_, false);
+  sub.fd_ = fd;
+  DosError error = sub.ReadEntries();
+  if (!HoldsHandle(sub.depth_)) {
+    sub.Close();
+    sub.anchor_ = base;
+    sub.fromAnchor_ = path;
+  }
+  return error;
+}
+
+DosError WalkDirectory::ReadEntries() {
+  // One directory is read at a time, so one buffer serves every walk.
+  alignas(dirent64) static char buffer[32 * 1024];
+  std::vector<std::string> hostNames;
+  std::vector<int> attributes;
+  for (;;) {
+    const ssize_t got = getdents64(fd_, buffer, sizeof buffer);
+    if (got < 0) return ErrorFromErrno(errno, drive_, false);
+    if (got == 0) break;
+    for (ssize_t at = 0; at < got;) {
+      const auto* item = reinterpret_cast<const dirent64*>(buffer + at);
+      at += item->d_reclen;
+      const std::string_view name = item->d_name;
+      if (name == "." || name == ".." || NeverListed(item->d_type)) continue;
+      int attribute = 0;
+      if (!WalkAttribute(fd_, item->d_name, item->d_type, attribute)) continue;
+      hostNames.emplace_back(name);
+      attributes.push_back(attribute);
+    }
+  }
+  std::vector<std::string> dosNames = AssignDosNames(hostNames);
+  entries.resize(hostNames.size());
+  for (std::size_t i = 0; i < entries.size(); ++i) {
+    entries[i] = WalkEntry{std::move(dosNames[i]), std::move(hostNames[i]), attributes[i]};
+  }
+  std::sort(entries.begin(), entries.end(),
+            [](const WalkEntry& a, const WalkEntry& b) { return a.dosName < b.dosName; });
+  return Ok();
 }
 
 DosError ErrorFromErrno(int errorNumber, char drive, bool lastComponent) {

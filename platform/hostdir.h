@@ -55,6 +55,8 @@ DosError ErrorFromErrno(int errorNumber, char drive, bool lastComponent);
 
 // The injected fault for a host call (test seam), 0 when none.
 int InjectedFault(std::string_view operation, const std::string& hostPath);
+// Whether a fault is installed (a caller may then build a host path to ask).
+bool DiskFaultInstalled();
 
 // Host path of an entry in a directory.
 std::string JoinHost(const std::string& dir, const std::string& name);

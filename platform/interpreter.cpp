@@ -65,8 +65,12 @@ bool ProgramCall(const std::string& line, std::vector<std::string>& arguments) {
   if (words.empty() || HostPath(words[0], program) || !IsExecutableFile(program)) return false;
   arguments = {program};
   for (std::size_t i = 1; i < words.size(); ++i) {
+    // A bare drive ("C:") names the whole drive, as the scanner's drive
+    // argument means it, not the drive's current directory.
+    const bool bareDrive = words[i].size() == 2 && LooksLikeDosPath(words[i]);
     std::string host;
-    const bool convert = LooksLikeDosPath(words[i]) && !HostPath(words[i], host);
+    const bool convert =
+        LooksLikeDosPath(words[i]) && !HostPath(bareDrive ? words[i] + "\\" : words[i], host);
     arguments.push_back(convert ? host : words[i]);
   }
   return true;

@@ -139,6 +139,21 @@ bool ChangeDirectoryStep(const std::string& path, bool nested) {
   return changed;
 }
 
+bool OpenWalkStep(const std::string& dosDirectory, platform::WalkDirectory& top) {
+  return RunStep([&] { return top.Open(dosDirectory); });
+}
+
+bool OpenWalkStep(const platform::WalkDirectory& dir, const platform::WalkEntry& entry,
+                  platform::WalkDirectory& sub) {
+  bool opened = false;
+  RunStep([&] {
+    const platform::DosError error = dir.OpenSubdirectory(entry, sub);
+    opened = !error;
+    return SkippedInWalk(error) ? platform::Ok() : error;
+  });
+  return opened;
+}
+
 std::string MaskDirectory(const std::string& mask) {
   const std::size_t slash = mask.rfind('\\');
   return slash == std::string::npos ? std::string() : mask.substr(0, slash + 1);

@@ -49,6 +49,12 @@ bool FindFirstFile(const std::string& mask, int attribute, platform::FindRecord&
                    bool nested);
 bool FindNextFile(platform::FindRecord& record);
 bool ChangeDirectoryStep(const std::string& path, bool nested);
+// Reads a directory for a walk through a whole tree: the top of the walk
+// (a DOS directory) or a subdirectory of a directory read before.  True when
+// it was read; a subdirectory is skipped as above.
+bool OpenWalkStep(const std::string& dosDirectory, platform::WalkDirectory& top);
+bool OpenWalkStep(const platform::WalkDirectory& dir, const platform::WalkEntry& entry,
+                  platform::WalkDirectory& sub);
 // The directory part of a mask, up to and including its last "\" (C:\DOS\).
 std::string MaskDirectory(const std::string& mask);
 // The way back from a subdirectory of the mask's directory: ".." on the mask's

@@ -16,9 +16,13 @@
 #include "testbox/screen.h"
 #include "testbox/settings.h"
 #include "testbox/windows.h"
+#include "testit/configeditor.h"
 #include "testit/interpreter.h"
 #include "testit/startup.h"
-#include "testkit/archivetools.h"
+#include "testkit/archivers.h"
+#include "testkit/copy.h"
+#include "testkit/delete.h"
+#include "testkit/directories.h"
 #include "testkit/directory.h"
 #include "testkit/drives.h"
 #include "testkit/help.h"
@@ -89,6 +93,52 @@ void RebuildPanesAfterDos() {
   testkit::RedrawPanes({1, 2, 3});
 }
 
+// The file commands of the table; false when the name is none of them.
+bool DispatchFileCommand(const std::string& command) {
+  testkit::DirectoryLists& l = testkit::directory;
+  if (command == "pkunzip") {
+    testkit::CopyFiles(settings.UnzipPath, settings.ZipExtractSwitch, l.DriveList, l.TreeList,
+                       l.FileList, testkit::kExtractMode);
+  } else if (command == "extract archive") {
+    testkit::CopyFiles(settings.ArcPath, settings.ArcExtractSwitch, l.DriveList, l.TreeList,
+                       l.FileList, testkit::kExtractMode);
+  } else if (command == "copy file" || command == "f5 copy") {
+    testkit::CopyFiles("", "", l.DriveList, l.TreeList, l.FileList, testkit::kCopyMode);
+  } else if (command == "delete file" || command == "f6 delete") {
+    testkit::DeleteFiles(l.DriveList, l.TreeList, l.FileList);
+  } else if (command == "enable directory" || command == "f8 make") {
+    testkit::MakeDirectory(l.DriveList, l.TreeList, l.FileList);
+  } else if (command == "reject directory" || command == "f7 remove") {
+    testkit::RemoveDirectory(l.DriveList, l.TreeList, l.FileList);
+  } else {
+    return false;
+  }
+  return true;
+}
+
+// The archiver and virus-scanner commands; false when the name is none of them.
+bool DispatchToolCommand(const std::string& command) {
+  testkit::DirectoryLists& l = testkit::directory;
+  if (command == "view zip") {
+    testkit::ViewArchive(settings.UnzipPath, settings.ZipViewSwitch);
+  } else if (command == "view archive") {
+    testkit::ViewArchive(settings.ArcPath, settings.ArcViewSwitch);
+  } else if (command == "pkzip") {
+    testkit::CreateArchive(settings.ZipPath, l.DriveList, l.TreeList, l.FileList);
+  } else if (command == "create archive") {
+    testkit::CreateArchive(settings.ArcPath, l.DriveList, l.TreeList, l.FileList);
+  } else if (command == "scan drive") {
+    testkit::ScanForViruses(1);
+  } else if (command == "scan directory") {
+    testkit::ScanForViruses(2);
+  } else if (command == "scan file") {
+    testkit::ScanForViruses(3);
+  } else {
+    return false;
+  }
+  return true;
+}
+
 // The command table.  Commands whose operations do not exist in this build
 // are names the dispatcher does not know.
 void Dispatch(const std::string& command) {
@@ -98,6 +148,8 @@ void Dispatch(const std::string& command) {
     testkit::ShowHelp(start.StartDrive, start.StartPath);
   } else if (command == "quit" || command == "f2 quit") {
     testbox::ConfirmQuit();
+  } else if (command == "edit configuration") {
+    EditConfiguration();
   } else if (command == "mouse speed") {
     SetMouseSpeedCommand();
   } else if (command == "unselect" || command == "f3 unselect") {
@@ -108,17 +160,7 @@ void Dispatch(const std::string& command) {
     DosCommandLine();
   } else if (command == "dos-shell") {
     DosShell();
-  } else if (command == "view zip") {
-    testkit::ViewArchive(settings.UnzipPath, settings.ZipViewSwitch);
-  } else if (command == "view archive") {
-    testkit::ViewArchive(settings.ArcPath, settings.ArcViewSwitch);
-  } else if (command == "scan drive") {
-    testkit::ScanForViruses(1);
-  } else if (command == "scan directory") {
-    testkit::ScanForViruses(2);
-  } else if (command == "scan file") {
-    testkit::ScanForViruses(3);
-  } else {
+  } else if (!DispatchFileCommand(command) && !DispatchToolCommand(command)) {
     testbox::event.HotKey = '?';
   }
 }

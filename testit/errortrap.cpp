@@ -141,6 +141,8 @@ ErrorAction ActByNumber(const platform::DosError& error, testbox::StepKind kind)
     case 25:
     case 57:
       return ReportDeviceError(error);
+    case 61:
+      return AskAbortRetryIgnore("Disk full. Abort, Retry, or Ignore? ");
     case 70:
       return AskAbortRetryIgnore("Permission denied. Abort, Retry, or Ignore? ");
     case 71:

@@ -11,9 +11,9 @@ namespace testit {
 // or go on with the next step (the numbers are the ErrorAction's).
 enum class ErrorAction { EndProgram = 1, RetryStep = 2, NextStep = 3 };
 
-// Shows the failure and gives the ErrorAction.  Permission denied (70) and
-// path not found (76), everyday events on a multi-user system, are answered
-// with Abort, Retry or Ignore like a device timeout.
+// Shows the failure and gives the ErrorAction.  Disk full (61), permission
+// denied (70) and path not found (76), everyday events on a multi-user
+// system, are answered with Abort, Retry or Ignore like a device timeout.
 // Only the make-directory step of the make-directory command gets the
 // new-name repair for a name clash (75); a clash from any other step (a
 // non-empty directory, a read-only file) is an unknown error.

@@ -1,6 +1,9 @@
 // The installer and its tool search over the whole current drive.
 #include "testit/installer.h"
 
+#include <iterator>
+#include <vector>
+
 #include "platform/clock.h"
 #include "platform/disk.h"
 #include "platform/host.h"
@@ -14,6 +17,7 @@
 #include "testbox/settings.h"
 #include "testbox/windows.h"
 #include "testit/config.h"
+#include "testit/toolsearch.h"
 
 namespace testit {
 
@@ -21,14 +25,18 @@ namespace {
 
 using testbox::settings;
 
-constexpr int kSearchAttribute = 55;  // read-only, hidden, system, directory, archive
 constexpr int kPauseMs = 2000;
 constexpr int kLastBoxColumn = 76;  // the last column inside the summary boxes
 
 const char* const kSearchedFiles[] = {"PKUNZIP.EXE", "PKZIP.EXE", "ARC.EXE", "SCAN.EXE",
                                       "TARNVEX.EXE"};
-const char* const kPathLabels[] = {
+}  // namespace
+
+const char* const kPathLabels[5] = {
     "PKUnzip Path = ", "PKZip Path   = ", "Arc Path     = ", "Scan Path    = ", "Tarnvex Path = "};
+
+namespace {
+
 const char* const kIntroduction[] = {
     "Tarnvex Install Auto Searching.", "Install will automatically save",
     "program paths and default values", "into the TARNVEX.CFG file."};
@@ -40,26 +48,6 @@ const char* const kHintLines[] = {"To change Path or Default Values,",
                                   "select edit Configuration from", "the Options main menu.",
                                   "Or use the shortcut combination", "<Alt>-<U>"};
 
-void SearchLevel(const std::string& spec, const std::string& wanted, std::string& found,
-                 bool nested) {
-  const std::string directory = testbox::MaskDirectory(spec);
-  platform::FindRecord record;  // this level's own search
-  if (!testbox::FindFirstFile(spec, kSearchAttribute, record, nested)) return;
-  do {
-    const std::string name = record.Name();
-    const int attribute = record.data.attribute;
-    if (attribute <= 15 || (attribute >= 17 && attribute <= 39)) {
-      if (name == wanted) found = directory;
-    } else if (attribute == platform::kDirectory && name[0] != '.') {
-      const std::string sub = directory + name;
-      if (testbox::ChangeDirectoryStep(sub, true)) {
-        SearchLevel(sub + "\\*.*", wanted, found, true);
-        testbox::ChangeDirectoryStep("..", true);
-      }
-    }
-  } while (testbox::FindNextFile(record));
-}
-
 // Clears the inside of a window in its interior colours.
 void ClearWindow(int n) {
   int column = 0, row = 0, width = 0, height = 0, flags = 0;
@@ -69,20 +57,20 @@ void ClearWindow(int n) {
                           std::string(9, ' '));
 }
 
-// A summary box with a single-line frame over rows top to bottom and columns
-// left to right, inside blanked.
+}  // namespace
+
 void DrawSummaryBox(int left, int top, int right, int bottom) {
   testbox::DrawBox(left - 1, top - 1, right - left - 1, bottom - top - 1,
                    testbox::Attribute(settings.BackgroundColor, settings.TextColor), 0, " ");
 }
 
-// A line inside a summary box, printed as it is ("&" is a valid character of
-// a DOS name, not a hot letter here); a long path is cut at the right frame.
 void PrintBoxLine(int column, int row, int fg, const std::string& text) {
   testbox::Locate(row, column);
   testbox::SetColor(fg, settings.TextColor);
   testbox::Print(text.substr(0, kLastBoxColumn - column + 1));
 }
+
+namespace {
 
 void Refuse() {
   testbox::CloseWindow(1);
@@ -113,11 +101,14 @@ void SearchTools(std::string (&results)[5]) {
   const std::string drive = testbox::GetCurrentDrive();
   testbox::RunStep([&drive] { return platform::ChangeDirectory(drive + "\\"); });
   const std::string spec = drive + "\\*.*";
+  std::vector<std::string> foundDirectories(5);
   for (int i = 0; i < 5; ++i) {
     testbox::ShowMessage(std::string("Looking for ") + kSearchedFiles[i], 0);
     platform::Present();  // the box stands while the search runs
-    std::string found;
-    SearchDriveForFile(spec, kSearchedFiles[i], found);
+    // One walk, while the first message stands, finds all five files.
+    if (i == 0) SearchDriveForFiles(spec, {std::begin(kSearchedFiles), std::end(kSearchedFiles)},
+                                    foundDirectories);
+    const std::string& found = foundDirectories[static_cast<std::size_t>(i)];
     platform::WaitForInputFor(kPauseMs);
     testbox::SaveScreen(0);
     results[i] = found.empty() ? NotPresent : found + kSearchedFiles[i];
@@ -138,6 +129,8 @@ void ShowSummary(const std::string (&results)[5]) {
   for (int i = 0; i < 5; ++i) PrintBoxLine(42, 16 + i, settings.CursorColor, kHintLines[i]);
 }
 
+}  // namespace
+
 void ReturnTo(const std::string& startDrive, const std::string& startDirectory) {
   if (testbox::GetCurrentDrive() != startDrive) {
     std::string drive = startDrive;
@@ -148,6 +141,8 @@ void ReturnTo(const std::string& startDrive, const std::string& startDirectory) 
     testbox::RunStep([&path] { return platform::ChangeDirectory(path); });
   }
 }
+
+namespace {
 
 bool WriteInstalledRecord(const std::string (&results)[5], const std::string& directory) {
   ConfigRecord& r = config.Record;
@@ -164,7 +159,9 @@ bool WriteInstalledRecord(const std::string (&results)[5], const std::string& di
 }  // namespace
 
 void SearchDriveForFile(const std::string& spec, const std::string& wanted, std::string& found) {
-  SearchLevel(spec, wanted, found, false);
+  std::vector<std::string> foundDirectory{found};
+  SearchDriveForFiles(spec, {wanted}, foundDirectory);
+  found = foundDirectory[0];
 }
 
 bool RunInstaller() {

@@ -20,4 +20,18 @@ bool RunInstaller();
 // left unchanged when nothing matches.
 void SearchDriveForFile(const std::string& spec, const std::string& wanted, std::string& found);
 
+// The labels of the five searched paths ("PKUnzip Path = " ...), as the
+// installer's summary and the configuration editor's settings show them.
+extern const char* const kPathLabels[5];
+// A box with a single-line frame over rows top to bottom and columns left to
+// right, inside blanked, in BackgroundColor on TextColor.
+void DrawSummaryBox(int left, int top, int right, int bottom);
+// A line inside such a box in fg on TextColor, printed as it is ("&" is a
+// valid character of a DOS name, not a hot letter here); a long path is cut
+// at the last column inside the widest box (76).
+void PrintBoxLine(int column, int row, int fg, const std::string& text);
+// Makes the drive current when it is not, then the directory ("\" or
+// "\UTIL") when it is not.
+void ReturnTo(const std::string& drive, const std::string& directory);
+
 }  // namespace testit

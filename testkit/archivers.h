@@ -1,8 +1,22 @@
 #pragma once
-// The command lines of the external archivers.
+// The external archivers and the virus scanner: the command lines handed to
+// PKUNZIP, PKZIP, ARC and SCAN, and the commands that list archives, create
+// them from the marked files and scan a drive, a directory or the marked
+// files.  Each command line goes to the command interpreter on a cleared
+// white-on-black screen; the tool's output stays above the pause line.
 #include <string>
 
+#include "testkit/directory.h"
+
 namespace testkit {
+
+// The archive kind a tool handles, from the last five characters of its path
+// ("P.EXE" zip, "C.EXE" ARC), upper-cased.
+enum class ArchiveKind { None, Zip, Arc };
+ArchiveKind ArchiveKindOf(const std::string& toolPath);
+// True when the path ends in the kind's extension ("ZIP" or "ARC", the last
+// three characters upper-cased; AZIP counts as a zip archive).
+bool HasArchiveExtension(const std::string& path, ArchiveKind kind);
 
 // The line that unpacks an archive into a directory (a path ending in "\"):
 // the tool, its extract switch (used as stored, with its own blanks), the
@@ -12,5 +26,26 @@ namespace testkit {
 // (C:\PK\PKUNZIP.EXE -x C:\DL\A.ZIP C:\WORK).
 std::string ExtractCommandLine(const std::string& toolPath, const std::string& extractSwitch,
                                const std::string& archivePath, const std::string& targetDirectory);
+
+// tool path + view switch + archive path (the switch holds its blanks).
+std::string ArchiveListLine(const std::string& toolPath, const std::string& viewSwitch,
+                            const std::string& archivePath);
+// PKZIP: tool path + " -a " + archive + " " + file; ARC: " a " instead.
+std::string ArchiveAddLine(const std::string& toolPath, const std::string& archivePath,
+                           const std::string& filePath);
+// SCAN of a place: ScanPath + " " + place + " /a /m ", or " /a " for every
+// marked file after the first.
+std::string ScanLine(const std::string& scanPath, const std::string& place, bool first);
+
+// Lists each marked archive with the tool; files of the wrong kind are
+// refused (one marked file) or asked about (Yes lists it anyway).
+void ViewArchive(const std::string& toolPath, const std::string& viewSwitch);
+// Lets the user choose a target directory and an archive name there, adds
+// the marked files to it one tool run at a time, and rebuilds the main
+// screen on the target directory.
+void CreateArchive(const std::string& toolPath, PaneList& driveList, PaneList& treeList,
+                   PaneList& fileList);
+// what = 1 the chosen drive, 2 the chosen directory, 3 the marked files.
+void ScanForViruses(int what);
 
 }  // namespace testkit

@@ -1,5 +1,6 @@
-// Directory reading (file mode and tree mode, each a counting and a filling
-// pass) and the iterative quicksort of pane lists.
+// Directory reading (file mode: a counting and a filling pass; tree mode: one
+// walk that reads each directory once) and the iterative quicksort of pane
+// lists.
 #include "testkit/directory.h"
 
 #include <algorithm>
@@ -26,16 +27,13 @@ constexpr std::size_t kNameColumns = 16;
 // blanks and the scroll bar).
 constexpr std::size_t kFilePaneColumns = 29;
 
-// Stores line index, growing the list when the tree has grown since the
-// counting pass sized it.
+// Stores line index, growing the list when it is too short (a tree read, or a
+// directory that has grown since the counting pass sized the list).
 void PutLine(PaneList& list, int index, std::string text) {
   ReserveLines(list, index);
   list[static_cast<std::size_t>(index)] = std::move(text);
 }
 
-bool IsSubdirectory(const platform::FindRecord& record) {
-  return (record.data.attribute & platform::kDirectory) != 0 && record.data.name[0] != '.';
-}
 
 void ShowEmptyDirectory(PaneList& list, int& count) {
   ResizePaneList(list, std::max(testbox::settings.PaneArraySize, 1));
@@ -85,29 +83,40 @@ void RestoreLocation(const Location& here) {
   }
 }
 
-// The filling pass; returns the last line written.
-int FillList(const std::string& mask, PaneList& list, int attribute) {
-  const bool treeMode = (attribute & platform::kDirectory) != 0;
-  int index = treeMode ? 1 : 0;
-  int indent = kFirstIndent;
-  if (treeMode) PutLine(list, 1, mask.substr(0, 3));
+// The filling pass of file mode; returns the last line written.
+int FillFileList(const std::string& mask, int attribute, PaneList& list) {
+  int index = 0;
   platform::FindRecord record;
   if (!testbox::FindFirstFile(mask, attribute, record, false)) return index;
   do {
-    const std::string name = record.Name();
-    if (!treeMode) {
-      PutLine(list, ++index, FileLine(name, record.fullSize));
-      continue;
-    }
-    if (!IsSubdirectory(record)) continue;
-    PutLine(list, ++index, TreeLine(indent, name));
-    const std::string sub = testbox::MaskDirectory(mask) + name;
-    if (testbox::ChangeDirectoryStep(sub, true)) {
-      FillTree(sub + "\\*.*", list, index, indent);
-      testbox::ChangeDirectoryStep(testbox::UpOneLevel(mask), true);
-    }
+    PutLine(list, ++index, FileLine(record.Name(), record.fullSize));
   } while (testbox::FindNextFile(record));
   return index;
+}
+
+// The directories a search with attribute 16 takes into the tree: the
+// directory bit without the hidden or system bit, "." and ".." left out.
+bool IsTreeDirectory(const platform::WalkEntry& entry) {
+  const int kinds = platform::kDirectory | platform::kHidden | platform::kSystem;
+  return (entry.attribute & kinds) == platform::kDirectory && entry.dosName.front() != '.';
+}
+
+// Tree mode: each directory is read once, depth first, and the list grows
+// as the lines come, so no counting pass is needed to size it.  The current
+// directories do not move.
+void ReadTree(const std::string& mask, PaneList& list, int& count) {
+  const int arraySize = testbox::settings.PaneArraySize;
+  ResizePaneList(list, arraySize);
+  PutLine(list, 1, mask.substr(0, 3));
+  int index = 1;
+  int indent = kFirstIndent - 2;
+  platform::WalkDirectory top;
+  if (testbox::OpenWalkStep(testbox::MaskDirectory(mask), top)) {
+    FillTree(top, list, index, indent);
+  }
+  count = index;
+  list.resize(static_cast<std::size_t>(std::max(count, arraySize)) + 1);
+  list.shrink_to_fit();
 }
 
 // One partition of lo..hi around the middle line; i and j are where the two
@@ -156,16 +165,22 @@ std::string FileLine(const std::string& name, unsigned long long size) {
 }
 
 std::string TreeLine(int indent, const std::string& name) {
-  return std::string(static_cast<std::size_t>(indent), ' ') + name;
+  std::string line;
+  line.reserve(static_cast<std::size_t>(indent) + name.size());
+  line.append(static_cast<std::size_t>(indent), ' ');
+  return line.append(name);
 }
 
 void ReadDirectory(const std::string& mask, PaneList& list, int attribute, int& count) {
+  if ((attribute & platform::kDirectory) != 0) {
+    ReadTree(mask, list, count);
+    return;
+  }
   const Location here = RememberLocation(mask);
-  const bool treeMode = (attribute & platform::kDirectory) != 0;
-  // Both passes see one state of the directories they read, and each
-  // directory is read from the disk once.
-  const platform::ListingSnapshot sameDirectories;
-  int counter = treeMode ? 1 : 0;
+  // Both passes see one state of the directory they read, and it is read
+  // from the disk once.
+  const platform::ListingSnapshot sameDirectory;
+  int counter = 0;
   count = testbox::CountEntries(mask, attribute, counter);
   RestoreLocation(here);
 
@@ -175,9 +190,8 @@ void ReadDirectory(const std::string& mask, PaneList& list, int attribute, int& 
   }
   const int arraySize = testbox::settings.PaneArraySize;
   ResizePaneList(list, count > testbox::settings.ScreenLines ? count : arraySize);
-  // The tree may have changed since the counting pass: the count becomes the
-  // number of lines filled.
-  count = FillList(mask, list, attribute);
+  // The count becomes the number of lines filled.
+  count = FillFileList(mask, attribute, list);
   if (count == 0) {
     ShowEmptyDirectory(list, count);
   } else {
@@ -187,21 +201,15 @@ void ReadDirectory(const std::string& mask, PaneList& list, int attribute, int& 
   RestoreLocation(here);
 }
 
-void FillTree(const std::string& mask, PaneList& list, int& index, int& indent) {
-  platform::FindRecord record;
-  if (!testbox::FindFirstFile(mask, platform::kDirectory, record, true)) return;
-  do {
-    if (!IsSubdirectory(record)) continue;
-    const std::string name = record.Name();
+void FillTree(const platform::WalkDirectory& dir, PaneList& list, int& index, int& indent) {
+  for (const platform::WalkEntry& entry : dir.entries) {
+    if (!IsTreeDirectory(entry)) continue;
     indent += 2;
-    PutLine(list, ++index, TreeLine(indent, name));
-    const std::string sub = testbox::MaskDirectory(mask) + name;
-    if (testbox::ChangeDirectoryStep(sub, true)) {
-      FillTree(sub + "\\*.*", list, index, indent);
-      testbox::ChangeDirectoryStep(testbox::UpOneLevel(mask), true);
-    }
+    PutLine(list, ++index, TreeLine(indent, entry.dosName));
+    platform::WalkDirectory sub;
+    if (testbox::OpenWalkStep(dir, entry, sub)) FillTree(sub, list, index, indent);
     indent -= 2;
-  } while (testbox::FindNextFile(record));
+  }
 }
 
 void SortPaneList(PaneList& list, int count) {

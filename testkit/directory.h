@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/disk.h"
+
 namespace testkit {
 
 // A pane list: texts indexed from 1.  Element 0 is unused, so list[n] is line
@@ -39,13 +41,14 @@ std::string TreeLine(int indent, const std::string& name);
 // (attribute 16, depth first, indented) of a mask such as C:\DOS\*.* into the
 // list; count receives the lines in use (at least 1).  The current drive and
 // directory are the same afterwards.  The list holds max(count,
-// PaneArraySize) lines.  A tree that changes between the counting and the
-// filling pass never makes a line be written outside the list: the list
-// grows, and count is the number of lines filled.
+// PaneArraySize) lines.  A directory that changes between the counting and
+// the filling pass of file mode never makes a line be written outside the
+// list: the list grows, and count is the number of lines filled.
 void ReadDirectory(const std::string& mask, PaneList& list, int attribute, int& count);
-// One level of the tree: the directories of mask (path\*.*) after line
-// index, each indented 2 more than indent, each followed by its subtree.
-void FillTree(const std::string& mask, PaneList& list, int& index, int& indent);
+// One level of the tree: the subdirectories of a directory read for a walk,
+// after line index, each indented 2 more than indent, each followed by its
+// subtree.  A subdirectory that cannot be read is listed, not entered.
+void FillTree(const platform::WalkDirectory& dir, PaneList& list, int& index, int& indent);
 // Sorts lines 1..count in byte order (iterative quicksort, not stable).
 void SortPaneList(PaneList& list, int count);
 

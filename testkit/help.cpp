@@ -43,7 +43,8 @@ int ReadNumberField(const std::string& field) {
   double sign = 1;
   if (field[i] == '-' || field[i] == '+') sign = field[i++] == '-' ? -1 : 1;
   double value = 0;
-  for (; i < field.size() && field[i] >= '0' && field[i] <= '9'; ++i) value = value * 10 + (field[i] - '0');
+  for (; i < field.size() && field[i] >= '0' && field[i] <= '9'; ++i)
+    value = value * 10 + (field[i] - '0');
   if (i < field.size() && field[i] == '.') {
     double scale = 0.1;
     for (++i; i < field.size() && field[i] >= '0' && field[i] <= '9'; ++i, scale /= 10) {

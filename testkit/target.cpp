@@ -36,9 +36,13 @@ bool TabKey() {
   return input.KeyChar == platform::kTabKey || input.ScanCode == platform::kScanShiftTab;
 }
 
-bool WindowClick() { return testbox::event.Source == 1; }
+bool WindowClick() {
+  return testbox::event.Source == 1;
+}
 
-int OtherPane(int pane) { return pane == kDriveWindow ? kTreeWindow : kDriveWindow; }
+int OtherPane(int pane) {
+  return pane == kDriveWindow ? kTreeWindow : kDriveWindow;
+}
 
 // The pane a click on a window moves to; a click on any other window gives up.
 void FollowClick(Selection& s) {
@@ -72,8 +76,8 @@ void SetUpWindows(Selection& s) {
 // root files are read, with a message that stays readable for two seconds.
 void ReadTargetDrive(Selection& s, std::string letter) {
   testbox::SelectDrive(letter);
-  testbox::ShowMessage(
-      "Reading Drive and Building Directory Tree|         Please Select Directory", 0);
+  testbox::ShowMessage("Reading Drive and Building Directory Tree|         Please Select Directory",
+                       0);
   platform::Present();
   const std::string mask = letter + ":\\*.*";
   ResizePaneList(s.treeList, settings.PaneArraySize);

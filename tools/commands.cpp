@@ -172,7 +172,8 @@ Plan PlanPkzip(const std::vector<std::string>& arguments) {
   if (std::string error = CheckArchive(arguments, true); !error.empty()) return Fail(plan, error);
   if (std::string error = CheckFilesToAdd(arguments); !error.empty()) return Fail(plan, error);
   plan.arguments = {"zip", "-j", "-nw", Operand(arguments[1])};
-  for (std::size_t i = 2; i < arguments.size(); ++i) plan.arguments.push_back(Operand(arguments[i]));
+  for (std::size_t i = 2; i < arguments.size(); ++i)
+    plan.arguments.push_back(Operand(arguments[i]));
   return plan;
 }
 
@@ -231,7 +232,7 @@ Plan PlanScan(const std::vector<std::string>& arguments, const ScanDatabases& da
 
 bool HoldsClamDatabase(const std::string& directory) {
   static const std::set<std::string> kDatabaseExtensions = {
-      ".cvd", ".cld", ".cud", ".hdb", ".hsb", ".ndb", ".ldb", ".mdb", ".msb", ".cdb",
+      ".cvd", ".cld", ".cud", ".hdb", ".hsb", ".ndb", ".ldb",  ".mdb", ".msb", ".cdb",
       ".idb", ".pdb", ".wdb", ".ftm", ".cbc", ".yar", ".yara", ".hdu", ".ndu", ".ldu"};
   std::error_code error;
   for (const fs::directory_entry& entry : fs::directory_iterator(directory, error)) {

@@ -14,7 +14,8 @@ tools::Plan PlanCommand(const std::string& name, const std::vector<std::string>&
   if (name == "PKZIP") return tools::PlanPkzip(arguments);
   if (name == "ARC") return tools::PlanArc(arguments);
   const char* chosen = std::getenv("TARNVEX_SCAN_DATABASE");
-  return tools::PlanScan(arguments, {chosen != nullptr ? chosen : "", tools::kClamDatabaseDirectory});
+  return tools::PlanScan(arguments,
+                         {chosen != nullptr ? chosen : "", tools::kClamDatabaseDirectory});
 }
 
 }  // namespace

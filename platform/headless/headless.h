@@ -7,6 +7,7 @@
 // the script has run out, ScriptExhausted is thrown with the name of the wait,
 // so a test fails at once instead of hanging.
 #include <deque>
+#include <functional>
 #include <stdexcept>
 #include <string>
 
@@ -64,7 +65,10 @@ class HeadlessBackend : public platform::Backend {
   explicit HeadlessBackend(const Options& options);
 
   void Pump(int timeoutMs, const char* waitName) override;
-  void Present() override {}
+  // The program shows its screen: before every wait and pause.
+  void Present() override {
+    if (onPresent) onPresent();
+  }
   bool HasColour() const override { return options_.colour; }
   bool HasMouse() const override { return options_.mouse; }
   void Beep() override { ++beeps; }
@@ -78,6 +82,9 @@ class HeadlessBackend : public platform::Backend {
   bool ScriptDone() const { return script_.empty(); }
   void AdvanceClock(int milliseconds) { elapsedMs_ += milliseconds; }
 
+  // Called at every Present, so a test can look at what stood on the screen
+  // during a pause (a message box that goes away again, for example).
+  std::function<void()> onPresent;
   int beeps = 0;
   int handOvers = 0;
   int takeBacks = 0;

@@ -186,6 +186,40 @@ TerminfoColours ReadTerminfoColours(std::string_view term) {
   return {};
 }
 
+std::string WindowSizeRequest::For(int screenRows, int termRows, int termColumns) {
+  const auto request = [](int rows, int columns) {
+    return "\x1b[8;" + std::to_string(rows) + ";" + std::to_string(columns) + "t";
+  };
+  if (screenRows > termRows || termColumns < kColumns) {
+    if (screenRows == pendingRows_) return "";  // asked already: the notice stands meanwhile
+    if (!resized_) {
+      oldRows_ = termRows;
+      oldColumns_ = termColumns;
+      resized_ = true;
+    }
+    pendingRows_ = screenRows;
+    askedRows_ = std::max(screenRows, termRows);
+    askedColumns_ = std::max(termColumns, kColumns);
+    return request(askedRows_, askedColumns_);
+  }
+  pendingRows_ = 0;
+  if (!resized_) return "";
+  // The screen fits.  A terminal that no longer has the size asked for was
+  // sized by the user since: it is left alone.  Otherwise it goes back
+  // towards its old size, as far as the screen allows.
+  if (termRows != askedRows_ || termColumns != askedColumns_) {
+    resized_ = false;
+    return "";
+  }
+  const int rows = std::max(screenRows, oldRows_);
+  const int columns = std::max(oldColumns_, kColumns);
+  if (rows == askedRows_ && columns == askedColumns_) return "";
+  askedRows_ = rows;
+  askedColumns_ = columns;
+  resized_ = rows != oldRows_ || columns != oldColumns_;
+  return request(rows, columns);
+}
+
 TerminalBackend::TerminalBackend()
     : colour_(TerminalHasColour(Environment("TERM"), Environment("COLORTERM"))),
       linuxConsole_(IsLinuxConsole(Environment("TERM"))),
@@ -244,9 +278,8 @@ void TerminalBackend::Pump(int timeoutMs, const char* /*waitName*/) {
 }
 
 void TerminalBackend::ReadSize() {
-  int columns = 0;
-  tty::Size(termRows_, columns);
-  renderer_.Resize(termRows_, columns);
+  tty::Size(termRows_, termColumns_);
+  renderer_.Resize(termRows_, termColumns_);
 }
 
 void TerminalBackend::HandleSignals() {
@@ -308,6 +341,8 @@ bool TerminalBackend::DeliverEvents() {
 void TerminalBackend::Present() {
   if (!tty::Taken()) return;  // a child has the terminal
   const ScreenState screen = CurrentScreen();
+  const std::string request = sizeRequest_.For(screen.rows, termRows_, termColumns_);
+  if (!request.empty()) tty::WriteAll(request);
   const std::string bytes = renderer_.Frame(screen);
   if (!bytes.empty()) tty::WriteAll(bytes);
   // Where the cursor is left if the program ends now: at the text cursor

@@ -36,6 +36,25 @@ enum class ColourForm { Ansi16, Cube256, Direct };
 ColourForm ChooseColourForm(std::string_view term, std::string_view colorTerm,
                             const TerminfoColours& terminfo, ColourAnswer answer);
 
+// Asks the terminal for room when the screen needs more than it has (xterm's
+// window operation CSI 8;rows;cols t, where the terminal allows it), once per
+// height, and when the screen gets smaller again takes the terminal back
+// towards the size it had, as far as the screen allows, unless the user has
+// sized it since.  Terminals that do not resize on request ignore it; the
+// renderer's notice then stands until the user makes the terminal larger.
+class WindowSizeRequest {
+ public:
+  // The bytes to send before a frame of screenRows rows; empty when there is
+  // nothing to ask.
+  std::string For(int screenRows, int termRows, int termColumns);
+
+ private:
+  int pendingRows_ = 0;                   // the screen height asked for and not yet there
+  bool resized_ = false;                  // the old size is still to be given back
+  int askedRows_ = 0, askedColumns_ = 0;  // the size last asked for
+  int oldRows_ = 0, oldColumns_ = 0;      // the terminal's size before the first request
+};
+
 // UseTerminal() makes the one instance once standard input/output are known
 // to be a terminal.
 class TerminalBackend final : public Backend {
@@ -74,6 +93,8 @@ class TerminalBackend final : public Backend {
   // program's cursor that was set from it; -1 when unknown.
   int childEndRow_ = -1, childEndColumn_ = -1;
   int followedRow_ = -1, followedColumn_ = -1;
+  int termColumns_ = 80;
+  WindowSizeRequest sizeRequest_;
 };
 
 }  // namespace platform::terminal

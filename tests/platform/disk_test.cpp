@@ -526,6 +526,25 @@ TEST_F(DiskTest, DeleteFileTakesNormalFilesOnly) {
   EXPECT_FALSE(drive_.Exists("D/C.DOC"));
 }
 
+// A control character never reaches a system call: a NUL would cut the host
+// path there and name another file ("A\0B" would be "A", "..\0S" the
+// directory above the drive).
+TEST_F(DiskTest, PathsWithControlCharactersNameNothing) {
+  drive_.MakeDir("D");
+  drive_.MakeFile("A");
+  const std::string nul(1, '\0');
+  const std::vector<std::string> paths = {"C:\\A" + nul + "B", "C:\\.." + nul + nul + "S",
+                                          std::string("C:\\A\x1b"), "C:\\D" + nul + "X\\Y"};
+  for (const std::string& path : paths) {
+    SCOPED_TRACE(testing::PrintToString(path));
+    EXPECT_EQ(DeleteFile(path), kPathNotFound);
+    EXPECT_EQ(MakeDirectory(path), kPathNotFound);
+    EXPECT_EQ(ChangeDirectory(path), kPathNotFound);
+  }
+  EXPECT_TRUE(drive_.Exists("A"));
+  EXPECT_TRUE(drive_.Exists("D"));
+}
+
 TEST_F(DiskTest, DeleteStopsAtAReadOnlyFile) {
   for (const char* name : {"A", "B", "C"}) drive_.MakeFile(name);
   drive_.SetReadOnly("B", true);

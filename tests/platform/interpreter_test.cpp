@@ -53,6 +53,16 @@ TEST_F(InterpreterTest, ProgramCallGetsHostPathsWithoutAShell) {
   EXPECT_EQ(backend_->takeBacks, 1);
 }
 
+// "SCAN C: /a /m" scans the drive: a bare drive word is its root, whatever
+// directory is current there; "C:." stays the current directory.
+TEST_F(InterpreterTest, BareDriveWordIsTheDrivesRoot) {
+  MakeTool("BIN/TOOL.EXE");
+  ASSERT_FALSE(ChangeDirectory("C:\\WORK"));
+  EXPECT_FALSE(RunCommandLine("C:\\BIN\\TOOL.EXE C: /a c:."));
+  EXPECT_EQ(drive_.ReadFile("WORK/args.txt"),
+            fs::path(drive_.Host("")).lexically_normal().string() + "\n/a\n" + drive_.Host("WORK") + "\n");
+}
+
 TEST_F(InterpreterTest, ProgramWithoutInterpreterLineRunsAsAShellScript) {
   MakeTool("BIN/PLAIN.BAT", "# no interpreter line");
   ASSERT_FALSE(ChangeDirectory("C:\\WORK"));

@@ -14,6 +14,7 @@ ShownScreen::~ShownScreen() {
 
 void ShownScreen::Present() {
   shown_ = platform::VideoPage(0);
+  HeadlessBackend::Present();
 }
 
 void ShownScreen::Pump(int timeoutMs, const char* waitName) {

@@ -300,17 +300,16 @@ TEST_F(ConfigFile, AFailedWriteKeepsTheOldFile) {
   EXPECT_EQ(drive_.ReadFile("TARNVEX.CFG"), old);
 }
 
-TEST_F(ConfigFile, AFullDiskEndsTheProgramAndKeepsTheOldFile) {
+TEST_F(ConfigFile, AFullDiskAsksAndAbortKeepsTheOldFile) {
   platform::SetDiskFault([](std::string_view operation, const std::string&) {
     return operation == "write" ? ENOSPC : 0;
   });
   drive_.MakeFile("TARNVEX.CFG", "old");
   testit::config.Record = InstalledRecord();
-  // Disk full has no row of its own in the trap's table.
+  Feed(Script().Char('a'));
   EXPECT_THROW(testit::WriteConfigRecord("C:\\TARNVEX.CFG"), headless::ProgramEnded);
   EXPECT_EQ(drive_.ReadFile("TARNVEX.CFG"), "old");
-  EXPECT_EQ(testbox::TrimField(headless::RowText(24)),
-            "Error Number 61 has occurred. Program Ends.");
+  EXPECT_EQ(testbox::TrimField(headless::RowText(25)), "Disk full. Abort, Retry, or Ignore? A");
 }
 
 TEST_F(ConfigFile, RetryWritesTheFileOnceTheDiskAllows) {

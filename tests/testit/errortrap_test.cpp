@@ -66,7 +66,7 @@ TEST_F(ErrorTrap, UnknownNumbersEndWithTheirNumberRightAligned) {
   } cases[] = {
       {53, "Error Number 53 has occurred. Program Ends."},
       {5, "Error Number  5 has occurred. Program Ends."},
-      {61, "Error Number 61 has occurred. Program Ends."},
+      {64, "Error Number 64 has occurred. Program Ends."},
       {75, "Error Number 75 has occurred. Program Ends."},  // not the make-directory step
   };
   for (const auto& c : cases) {
@@ -100,6 +100,7 @@ TEST_F(ErrorTrap, QuestionsAreAnsweredWithAbortRetryOrIgnore) {
   } questions[] = {
       {Error(24), "Device timeout. Abort, Retry, or Ignore? "},
       {Error(72), "Disk media error. Disk has bad sector(s). Abort, Retry, or Ignore? "},
+      {Error(61), "Disk full. Abort, Retry, or Ignore? "},
       {Error(70), "Permission denied. Abort, Retry, or Ignore? "},
       {Error(76), "Path not found. Abort, Retry, or Ignore? "},
       {platform::DeviceError(25, 0, 'A'), "A: Write-protect error. Abort, Retry, or Ignore? "},

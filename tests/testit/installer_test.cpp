@@ -118,15 +118,13 @@ TEST_F(Installer, ReturnsWithAClearedScreenAndNoSettings) {
   EXPECT_TRUE(Backend().ScriptDone());
 }
 
+// One walk of the drive, under the first message, finds all five files; each
+// search then shows its message for its two-second pause.
 TEST_F(Installer, EachSearchShowsItsMessageAndPausesTwoSeconds) {
   CaptureScreenAtEachWalk();
   Install('\r');
-  ASSERT_EQ(screens_.size(), 5u);
-  const char* const files[] = {"PKUNZIP.EXE", "PKZIP.EXE", "ARC.EXE", "SCAN.EXE", "TARNVEX.EXE"};
-  for (int i = 0; i < 5; ++i) {
-    const std::string message = std::string("Looking for ") + files[i];
-    EXPECT_NE(PageText(screens_[i]).find(message), std::string::npos) << message;
-  }
+  ASSERT_EQ(screens_.size(), 1u);
+  EXPECT_NE(PageText(screens_[0]).find("Looking for PKUNZIP.EXE"), std::string::npos);
   EXPECT_EQ(Backend().Milliseconds(), 5 * 2000);
   EXPECT_TRUE(Backend().ScriptDone());
 }
@@ -135,18 +133,21 @@ TEST_F(Installer, EachSearchShowsItsMessageAndPausesTwoSeconds) {
 // before it.
 TEST_F(Installer, EachSearchBoxIsShownWhileItsSearchRuns) {
   testsupport::ShownScreen shown;
-  std::vector<std::string> seen;
+  std::vector<std::string> atWalk;
+  std::string presented;  // every screen the user saw, one after the other
+  shown.onPresent = [&] { presented += shown.Text(); };
   platform::SetDiskFault([&](std::string_view operation, const std::string& host) {
-    if (operation == "list" && host == drive_.Root()) seen.push_back(shown.Text());
+    if (operation == "list" && host == drive_.Root()) atWalk.push_back(shown.Text());
     return 0;
   });
   shown.Feed(Script().Enter().Wait(2000).Wait(2000).Wait(2000).Wait(2000).Wait(2000).Char(' '));
   testit::RunInstaller();
-  ASSERT_GE(seen.size(), 5u);  // the five searches first; writing the record may look again
-  const char* const files[] = {"PKUNZIP.EXE", "PKZIP.EXE", "ARC.EXE", "SCAN.EXE", "TARNVEX.EXE"};
-  for (int i = 0; i < 5; ++i) {
-    const std::string message = std::string("Looking for ") + files[i] + " ";
-    EXPECT_NE(seen[i].find(message), std::string::npos) << message;
+  // One walk finds all five files while the first box stands.
+  ASSERT_GE(atWalk.size(), 1u);
+  EXPECT_NE(atWalk[0].find("Looking for PKUNZIP.EXE "), std::string::npos);
+  for (const char* file : {"PKUNZIP.EXE", "PKZIP.EXE", "ARC.EXE", "SCAN.EXE", "TARNVEX.EXE"}) {
+    const std::string message = std::string("Looking for ") + file + " ";
+    EXPECT_NE(presented.find(message), std::string::npos) << message;
   }
 }
 

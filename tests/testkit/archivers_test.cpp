@@ -11,8 +11,10 @@ TEST(Archivers, ExtractCommandLines) {
   } cases[] = {
       {"C:\\PK\\PKUNZIP.EXE", " -x ", "C:\\DL\\A.ZIP", "C:\\WORK\\",
        "C:\\PK\\PKUNZIP.EXE -x C:\\DL\\A.ZIP C:\\WORK"},
-      {"C:\\PK\\PKUNZIP.EXE", " -e ", "C:\\DL\\A.ZIP", "C:\\", "C:\\PK\\PKUNZIP.EXE -e C:\\DL\\A.ZIP C:"},
-      {"C:\\ARC\\ARC.EXE", " x ", "C:\\DL\\B.ARC", "C:\\", "C:\\ARC\\ARC.EXE x C:\\DL\\B.ARC C:\\*.*"},
+      {"C:\\PK\\PKUNZIP.EXE", " -e ", "C:\\DL\\A.ZIP", "C:\\",
+       "C:\\PK\\PKUNZIP.EXE -e C:\\DL\\A.ZIP C:"},
+      {"C:\\ARC\\ARC.EXE", " x ", "C:\\DL\\B.ARC", "C:\\",
+       "C:\\ARC\\ARC.EXE x C:\\DL\\B.ARC C:\\*.*"},
       {"C:\\ARC\\ARC.EXE", " x ", "C:\\DL\\B.ARC", "D:\\OUT\\",
        "C:\\ARC\\ARC.EXE x C:\\DL\\B.ARC D:\\OUT\\*.*"},
       // Only the exact text " x " is the ARC form.

@@ -230,7 +230,9 @@ TEST_F(DirectoryTest, FillingMoreLinesThanCountedGrowsTheList) {
   PaneList small(3);
   int index = 1;
   int indent = 1;
-  FillTree("C:\\*.*", small, index, indent);
+  platform::WalkDirectory root;
+  ASSERT_FALSE(root.Open("C:\\"));
+  FillTree(root, small, index, indent);
   EXPECT_EQ(index, 81);
   EXPECT_GE(LastLine(small), 81);
   EXPECT_EQ(small[81], "     X");

@@ -56,7 +56,8 @@ TEST(HelpFiles, EveryRecordAndBlockMatchesItsTopicSource) {
     SCOPED_TRACE("topic " + std::to_string(k));
     const std::vector<std::string> source = SourceLines(k);
     ASSERT_GE(source.size(), 2u);
-    const testkit::HelpIndexRecord record = testkit::DecodeHelpRecord(index.substr((k - 1) * 70, 70));
+    const testkit::HelpIndexRecord record =
+        testkit::DecodeHelpRecord(index.substr((k - 1) * 70, 70));
     std::string title = source[0];
     title.resize(50, ' ');
     EXPECT_EQ(record.TopicTitle, title);
@@ -83,8 +84,9 @@ TEST(HelpFiles, EveryRecordAndBlockMatchesItsTopicSource) {
 class MakeHelp : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir = fs::temp_directory_path() / ("makehelp-" + std::to_string(::getpid()) + "-" +
-                                       ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    dir = fs::temp_directory_path() /
+          ("makehelp-" + std::to_string(::getpid()) + "-" +
+           ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::create_directories(dir / "out");
   }
   void TearDown() override { fs::remove_all(dir); }
@@ -127,8 +129,8 @@ TEST_F(MakeHelp, LaysOutTopicsThatFit) {
 TEST_F(MakeHelp, RefusesTopicsThatDoNotFitAndWritesNothing) {
   struct Case {
     const char* name;
-    std::string topic3;      // the third topic's file; the others are small
-    std::string expected;    // in the message
+    std::string topic3;    // the third topic's file; the others are small
+    std::string expected;  // in the message
   };
   const std::string line60(60, 'x');
   std::string tooLong = "Long topic\n";

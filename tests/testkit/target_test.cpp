@@ -25,7 +25,9 @@ using testsupport::TempDrive;
 constexpr int kDown = 80;
 constexpr int kShiftTab = 15;
 
-bool WindowShown(int n) { return testbox::windows.WindowSlot[n].State > 0; }
+bool WindowShown(int n) {
+  return testbox::windows.WindowSlot[n].State > 0;
+}
 
 // Drive C with C:\DOS (A.COM) and C:\GAMES, drive D with D:\WORK (W.TXT);
 // the main panes shown with drive C read.
@@ -116,7 +118,7 @@ TEST_F(Target, ChoosingTheCurrentDriveKeepsItsTree) {
 TEST_F(Target, ChoosingAnotherDriveReadsItsTree) {
   Script keys = Script().Tab().Tab();
   for (int i = 0; i < 4; ++i) keys.Scan(kDown);  // line 4 is D
-  keys.Enter().Scan(kDown).Scan(kDown).Enter();   // D:\WORK
+  keys.Enter().Scan(kDown).Scan(kDown).Enter();  // D:\WORK
   EXPECT_EQ(Select(keys), testkit::kTargetChosen);
   EXPECT_EQ(directory.TreeList[1], "D:\\");
   EXPECT_EQ(directory.TreeList[2], "   WORK");

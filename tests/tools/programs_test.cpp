@@ -2,11 +2,10 @@
 // extract and find, their one-line errors, and output that fits 80 columns.
 // Standard input is not a terminal here, so every question gets "n".
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
-
-#include <gtest/gtest.h>
 
 #include <algorithm>
 #include <sstream>
@@ -25,7 +24,7 @@ struct Result {
 // Runs a program of the home (or any program by path) in a directory with
 // the given extra environment, standard input from /dev/null.
 Result RunProgram(const std::vector<std::string>& arguments, const std::string& directory,
-           const std::vector<std::string>& environment = {}) {
+                  const std::vector<std::string>& environment = {}) {
   int output[2];
   if (pipe(output) != 0) return {};
   const pid_t child = fork();
@@ -56,7 +55,9 @@ Result RunProgram(const std::vector<std::string>& arguments, const std::string& 
   return result;
 }
 
-std::string Home(const std::string& name) { return std::string(TARNVEX_HOME) + "/" + name; }
+std::string Home(const std::string& name) {
+  return std::string(TARNVEX_HOME) + "/" + name;
+}
 
 // Every line of the output is at most 80 columns wide (ASCII output here).
 void ExpectFits(const std::string& output) {

@@ -1,24 +1,29 @@
 // Listing archives and scanning for viruses: the command lines handed to the
 // interpreter, the refusals, the wrong-kind answers, one pause line per
 // listing and one after all scans, and what the commands leave behind.
-#include "testkit/archivetools.h"
-
 #include <vector>
 
 #include "platform/interpreter.h"
 #include "testbox/input.h"
 #include "testbox/screen.h"
 #include "testbox/settings.h"
+#include "testbox/windows.h"
+#include "testkit/archivers.h"
 #include "testkit/directory.h"
 #include "testkit/drives.h"
 #include "testkit/panes.h"
 #include "tests/support/fixture.h"
+#include "tests/support/temp_drive.h"
 
 namespace {
 
 using headless::Script;
 using testbox::settings;
+using testkit::directory;
 using testkit::marks;
+using testkit::panes;
+
+constexpr int kDown = 80;
 
 // The pause line under a tool's output ends with one key.
 const char kPause = ' ';
@@ -96,9 +101,12 @@ TEST_F(ArchiveTools, TheToolKindComesFromTheLastFiveCharacters) {
   struct Case {
     const char* path;
     ArchiveKind kind;
-  } cases[] = {{"C:\\PK\\PKUNZIP.EXE", ArchiveKind::Zip}, {"C:\\PKZIP.EXE", ArchiveKind::Zip},
-               {"c:\\pk\\pkzip.exe", ArchiveKind::Zip},  {"C:\\ARC.EXE", ArchiveKind::Arc},
-               {"C:\\ARC.COM", ArchiveKind::None},       {"Not Present", ArchiveKind::None},
+  } cases[] = {{"C:\\PK\\PKUNZIP.EXE", ArchiveKind::Zip},
+               {"C:\\PKZIP.EXE", ArchiveKind::Zip},
+               {"c:\\pk\\pkzip.exe", ArchiveKind::Zip},
+               {"C:\\ARC.EXE", ArchiveKind::Arc},
+               {"C:\\ARC.COM", ArchiveKind::None},
+               {"Not Present", ArchiveKind::None},
                {"", ArchiveKind::None}};
   for (const Case& c : cases) EXPECT_EQ(testkit::ArchiveKindOf(c.path), c.kind) << c.path;
 }
@@ -110,18 +118,24 @@ TEST_F(ArchiveTools, RefusalsShowTheirMessageAndRunNothing) {
     std::string message;
     bool unselects;
   } cases[] = {
-      {[] { testkit::ViewArchive(settings.UnzipPath, settings.ZipViewSwitch); }, {},
-       "Select a File or Files", false},
+      {[] { testkit::ViewArchive(settings.UnzipPath, settings.ZipViewSwitch); },
+       {},
+       "Select a File or Files",
+       false},
       {[] { testkit::ScanForViruses(3); }, {}, "Select a File or Files", false},
-      {[] { testkit::ViewArchive(settings.ArcPath, settings.ArcViewSwitch); }, {"EMPTY"},
-       "Select a directory", true},
+      {[] { testkit::ViewArchive(settings.ArcPath, settings.ArcViewSwitch); },
+       {"EMPTY"},
+       "Select a directory",
+       true},
       {[] { testkit::ScanForViruses(3); }, {"EMPTY"}, "Select a directory", true},
       {[] { testkit::ScanForViruses(1); }, {"A.ZIP"}, "Select a Drive", false},
       {[] {
          testkit::SetSelectedPath(testkit::kNotSelected);
          testkit::ScanForViruses(2);
        },
-       {"A.ZIP"}, "Select a Directory", false},
+       {"A.ZIP"},
+       "Select a Directory",
+       false},
   };
   for (const Case& c : cases) {
     testkit::SetSelectedPath("C:\\DOCS\\");
@@ -227,6 +241,156 @@ TEST_F(ArchiveTools, ScansRunTheirLinesAndPauseOnceThenForgetTheChoice) {
     EXPECT_EQ(testbox::TrimField(testkit::drives.SelectedPath), testkit::kNotSelected);
     EXPECT_EQ(marks.MarkedCount, 0);
   }
+}
+
+// Drive C with C:\DOCS (README, REPORT.TXT, TODO.TXT) and the empty C:\SAVE;
+// the main panes show C:\DOCS.  Tree lines: 1 C:\, 2 DOCS, 3 SAVE.
+class CreateArchive : public testsupport::ScreenTest {
+ protected:
+  void SetUp() override {
+    ScreenTest::SetUp();
+    c.MakeDir("DOCS");
+    c.MakeDir("SAVE");
+    c.MakeFile("DOCS/README", "r");
+    c.MakeFile("DOCS/REPORT.TXT", "report");
+    c.MakeFile("DOCS/TODO.TXT", "todo");
+    testsupport::MapDrives({&c});
+    directory = testkit::DirectoryLists{};
+    testkit::BuildDriveList(directory.DriveList, directory.DriveCount);
+    testkit::ReadDirectory("C:\\*.*", directory.TreeList, 16, directory.TreeCount);
+    testkit::ReadDirectory("C:\\DOCS\\*.*", directory.FileList, 39, directory.FileCount);
+    testkit::SetTreeTitle("Drive C: Tree");
+    testkit::SetFileTitle("C:\\DOCS\\*.*");
+    testkit::SetSelectedPath("C:\\DOCS\\");
+    testkit::RedrawPanes({});
+    settings.ZipPath = "C:\\PK\\PKZIP.EXE";
+    settings.ArcPath = "C:\\PK\\ARC.EXE";
+    platform::SetCommandRecorder([this](const std::string& line) {
+      lines.push_back(line);
+      return platform::Ok();
+    });
+  }
+  void TearDown() override { platform::SetCommandRecorder(nullptr); }
+
+  // Shows C:\DOCS again and marks its file lines (1 README, 2 REPORT.TXT,
+  // 3 TODO.TXT).
+  static void MarkLines(const std::vector<int>& numbers) {
+    ShowDirectory("C:\\DOCS\\");
+    MarkShown(numbers);
+  }
+  static void ShowDirectory(const std::string& path) {
+    testkit::ReadDirectory(path + "*.*", directory.FileList, 39, directory.FileCount);
+    testkit::SetSelectedPath(path);
+  }
+  static void MarkShown(const std::vector<int>& numbers) {
+    marks.MarkedNames.assign(directory.FileCount + 1, "");
+    marks.MarkFlags.assign(directory.FileCount + 1, 0);
+    marks.MarkSizes.assign(directory.FileCount + 1, 0);
+    for (int n : numbers) {
+      marks.MarkedNames[n] = directory.FileList[n];
+      marks.MarkFlags[n] = 1;
+    }
+    marks.MarkedCount = static_cast<int>(numbers.size());
+  }
+  void Create(const std::string& tool, const Script& script) {
+    Feed(script);
+    testkit::CreateArchive(tool, directory.DriveList, directory.TreeList, directory.FileList);
+  }
+  // Tab into the tree of target selection and choose C:\SAVE; the next key
+  // comes after the selection's own poll of the input.
+  static Script ChooseSave() {
+    return Script().Tab().Scan(kDown).Scan(kDown).Scan(kDown).Enter().Wait(1);
+  }
+  static bool ScreenHolds(const std::string& text) {
+    for (int row = 1; row <= settings.ScreenLines; ++row) {
+      if (headless::RowText(row).find(text) != std::string::npos) return true;
+    }
+    return false;
+  }
+  // The main screen is back: windows 1 to 3 shown, 7 and 8 closed, no marks.
+  static void ExpectMainScreen() {
+    for (int n : {1, 2, 3}) EXPECT_GT(testbox::windows.WindowSlot[n].State, 0) << n;
+    for (int n : {7, 8}) EXPECT_EQ(testbox::windows.WindowSlot[n].State, 0) << n;
+    EXPECT_EQ(marks.MarkedCount, 0);
+  }
+
+  testsupport::TempDrive c{'C'};
+  std::vector<std::string> lines;
+};
+
+TEST_F(CreateArchive, TheProposedNameAddsEachMarkedFileAndShowsTheTarget) {
+  struct Case {
+    std::string tool;
+    char answer;  // to " Use ...| as filename?": Yes, or Esc, keep the proposal
+    std::string archive;
+  } cases[] = {
+      {"C:\\PK\\PKZIP.EXE", 'y', "C:\\PK\\PKZIP.EXE -a C:\\SAVE\\REPORT.ZIP "},
+      {"C:\\PK\\ARC.EXE", 27, "C:\\PK\\ARC.EXE a C:\\SAVE\\REPORT.ARC "},
+  };
+  for (const Case& k : cases) {
+    lines.clear();
+    MarkLines({2, 3});
+    Create(k.tool, ChooseSave().Char(k.answer).Char(' '));  // one pause line after both
+    EXPECT_EQ(lines, (std::vector<std::string>{k.archive + "C:\\DOCS\\REPORT.TXT",
+                                               k.archive + "C:\\DOCS\\TODO.TXT"}));
+    EXPECT_TRUE(Backend().ScriptDone());
+    EXPECT_EQ(directory.FileList[1], testkit::kEmptyDirectoryLine);  // C:\SAVE is read
+    EXPECT_EQ(panes.PaneCount[3], directory.FileCount);
+    ExpectMainScreen();
+  }
+}
+
+TEST_F(CreateArchive, ANameWithoutDotProposesTheExtensionAlone) {
+  MarkLines({1, 2});
+  EXPECT_THROW(Create("C:\\PK\\PKZIP.EXE", ChooseSave()), headless::ScriptExhausted);
+  EXPECT_TRUE(ScreenHolds(" Use C:\\SAVE\\ZIP"));
+  EXPECT_TRUE(ScreenHolds(" as filename?"));
+}
+
+TEST_F(CreateArchive, NoAsksForANameUntilOneIsTypedOrEsc) {
+  MarkLines({2});
+  Create("C:\\PK\\ARC.EXE", ChooseSave().Char('n').Enter().Text("NEW").Enter().Char(' '));
+  EXPECT_EQ(lines,
+            std::vector<std::string>{"C:\\PK\\ARC.EXE a C:\\SAVE\\NEW.ARC C:\\DOCS\\REPORT.TXT"});
+  EXPECT_TRUE(Backend().ScriptDone());
+  ExpectMainScreen();
+
+  lines.clear();
+  MarkLines({2});
+  Create("C:\\PK\\PKZIP.EXE", ChooseSave().Char('n').Enter().Esc());
+  EXPECT_TRUE(lines.empty());
+  EXPECT_TRUE(Backend().ScriptDone());
+  ExpectMainScreen();
+}
+
+TEST_F(CreateArchive, GivingUpTheTargetRunsNothing) {
+  MarkLines({2});
+  Create("C:\\PK\\PKZIP.EXE", Script().Enter());
+  EXPECT_TRUE(lines.empty());
+  ExpectMainScreen();
+}
+
+TEST_F(CreateArchive, Refusals) {
+  struct Case {
+    std::vector<int> marked;
+    std::string message;
+  } cases[] = {{{}, "Select a file"}};
+  for (const Case& k : cases) {
+    MarkLines(k.marked);
+    EXPECT_THROW(Create("C:\\PK\\PKZIP.EXE", Script()), headless::ScriptExhausted);
+    EXPECT_TRUE(ScreenHolds(k.message));
+    MarkLines(k.marked);
+    testbox::ClearEvent();
+    Create("C:\\PK\\PKZIP.EXE", Script().Enter());
+    EXPECT_EQ(testbox::event.HotKey, '?');
+  }
+  // Only the empty-directory line marked: refused, and the mark goes.
+  ShowDirectory("C:\\SAVE\\");
+  MarkShown({1});
+  Create("C:\\PK\\PKZIP.EXE", Script().Enter());
+  EXPECT_EQ(testbox::event.HotKey, '?');
+  EXPECT_EQ(marks.MarkedCount, 0);
+  EXPECT_TRUE(lines.empty());
 }
 
 }  // namespace

@@ -1,0 +1,128 @@
+// The change of screen lines: the question, the new window table and the
+// panes read and drawn for the new height.
+#include "testkit/videolines.h"
+
+#include <string>
+
+#include "platform/keyboard.h"
+#include "platform/video.h"
+#include "testbox/diskinfo.h"
+#include "testbox/input.h"
+#include "testbox/messages.h"
+#include "testbox/screen.h"
+#include "testbox/settings.h"
+#include "testbox/windows.h"
+#include "testkit/drives.h"
+#include "testkit/panes.h"
+
+namespace testkit {
+
+namespace {
+
+using testbox::settings;
+
+const std::string kEsc = "\x1b";
+constexpr int kNoChangePauseMs = 3000;
+constexpr int kReadingPauseMs = 2000;
+
+// EGA displays (codes 4 and 5) offer 25 and 43 lines, VGA ones 50 as well.
+bool IsEga(int displayCode) { return displayCode == 4 || displayCode == 5; }
+
+bool Allowed(int lines, int displayCode) {
+  return lines == 25 || lines == 43 || (lines == 50 && !IsEga(displayCode));
+}
+
+// Asks until the answer is an allowed number; 0 when the user ends with Esc.
+int AskForLines(int displayCode) {
+  const std::string prompt = IsEga(displayCode)
+                                 ? "No. of video lines 25/43, or <esc> to quit: "
+                                 : "No. of video lines 25/43/50, or <esc> to quit: ";
+  std::string answer;
+  for (;;) {
+    testbox::PromptForText(prompt, 2, 0, answer);
+    if (testbox::input.KeyChar == kEsc) return 0;
+    for (const int lines : {25, 43, 50}) {
+      if (answer == std::to_string(lines) && Allowed(lines, displayCode)) return lines;
+    }
+  }
+}
+
+// The window table of the main screen for the current height.  Window 5 is
+// one column wider than at start-up, so its list's scroll bar stays inside
+// the frame.
+void OpenWindowTable() {
+  const int h = settings.WindowHeight;
+  const std::string treeTitle = testbox::TrimField(drives.TreeTitle);
+  OpenPaneWindow(1, "Drv", 1, 15);
+  OpenPaneWindow(2, treeTitle, 16, 30);
+  OpenPaneWindow(3, testbox::TrimField(drives.FileTitle), 46, 35);
+  testbox::OpenWindow(4, "Help Index", 27, 3, 24, 7, 1);
+  testbox::OpenWindow(5, "Data Fields", 27, 3, 24, 11, 1);
+  testbox::OpenWindow(6, "Edit Configuration", 1, 3, 80, h, 256);
+  testbox::OpenWindow(7, "Drv", 1, 3, 15, h, 256);
+  testbox::OpenWindow(8, treeTitle, 16, 3, 30, h, 256);
+}
+
+// The chosen directory's files; with none chosen, those of the current
+// directory, which is where the file commands take the marked names from.
+std::string FileMask() {
+  const std::string chosen = testbox::TrimField(drives.SelectedPath);
+  if (chosen != kNotSelected) return chosen + "*.*";
+  const std::string directory = testbox::GetCurrentDirectory();
+  const std::string mask =
+      testbox::GetCurrentDrive() + (directory == "\\" ? "\\" : directory + "\\") + "*.*";
+  SetFileTitle(mask);
+  return mask;
+}
+
+void ReadLists(const std::string& fileMask, PaneList& driveList, PaneList& treeList,
+               PaneList& fileList) {
+  testbox::ShowMessage("Reading Current Drive and Building Directory Tree", 0);
+  platform::Present();
+  for (PaneList* list : {&driveList, &treeList, &fileList}) {
+    ResizePaneList(*list, settings.PaneArraySize);
+  }
+  Unselect();
+  const std::string treeMask = testbox::GetCurrentDrive() + "\\*.*";
+  BuildDriveList(driveList, directory.DriveCount);
+  ReadDirectory(treeMask, treeList, 16, directory.TreeCount);
+  ReadDirectory(fileMask, fileList, 39, directory.FileCount);
+  panes.PaneCount = {0, directory.DriveCount, directory.TreeCount, directory.FileCount};
+  platform::WaitForInputFor(kReadingPauseMs);
+  testbox::SaveScreen(0);
+}
+
+void Rebuild(int lines, PaneList& driveList, PaneList& treeList, PaneList& fileList) {
+  for (int n = 1; n <= 8; ++n) testbox::CloseWindow(n);
+  settings.ScreenLines = lines;
+  testbox::SetPaneSizes(lines);
+  testbox::DrawMainScreen();
+  const std::string fileMask = FileMask();  // may change the file window's title
+  OpenWindowTable();
+  ReadLists(fileMask, driveList, treeList, fileList);
+  panes.StartIndex = {};
+  panes.PaneCurrent = {};
+  DrawMainPanes();
+  testbox::ShowDiskSpace();
+  testbox::input.KeyChar = kEsc;
+}
+
+}  // namespace
+
+bool ChangeVideoLines(PaneList& driveList, PaneList& treeList, PaneList& fileList,
+                      int requestedLines) {
+  const int displayCode = testbox::screen.DisplayCode;
+  const int lines =
+      Allowed(requestedLines, displayCode) ? requestedLines : AskForLines(displayCode);
+  if (lines == 0) {
+    testbox::ShowMessage("No changes made", 0);
+    platform::WaitForInputFor(kNoChangePauseMs);
+    testbox::SaveScreen(0);
+    testbox::input.KeyChar = kEsc;
+    return false;
+  }
+  Rebuild(lines, driveList, treeList, fileList);
+  return true;
+}
+
+}  // namespace testkit

@@ -1,0 +1,103 @@
+// The tree read walks each directory once through handles; its lines must be
+// those of a plain read that lists one directory at a time with find first /
+// find next.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/disk.h"
+#include "testbox/dispatch.h"
+#include "testbox/settings.h"
+#include "testkit/directory.h"
+#include "tests/support/fixture.h"
+#include "tests/support/generated_tree.h"
+#include "tests/support/temp_drive.h"
+
+namespace testkit {
+namespace {
+
+// The plain read: every directory listed whole (a status call per entry),
+// each subdirectory found by its DOS path from the drive's root.
+void PlainTreeLevel(const std::string& dosDirectory, int indent, std::vector<std::string>& lines) {
+  platform::FindRecord record;
+  if (platform::FindFirst(dosDirectory + "*.*", platform::kDirectory, record)) return;
+  do {
+    const std::string name = record.Name();
+    if ((record.data.attribute & platform::kDirectory) == 0 || name.front() == '.') continue;
+    lines.push_back(TreeLine(indent, name));
+    PlainTreeLevel(dosDirectory + name + "\\", indent + 2, lines);
+  } while (!platform::FindNext(record));
+}
+
+std::vector<std::string> PlainTree(const std::string& root) {
+  std::vector<std::string> lines{root};
+  PlainTreeLevel(root, 3, lines);
+  return lines;
+}
+
+class TreeWalkTest : public testsupport::ScreenTest {
+ protected:
+  void SetUp() override {
+    ScreenTest::SetUp();
+    testbox::InstallErrorTrap([this](const testbox::Step& step, testbox::StepKind) {
+      const platform::DosError error = step();
+      if (error) errors_.push_back(error.number);
+      return !error;
+    });
+    testsupport::FillGeneratedTree(drive_);
+    testsupport::InjectUnreadable();
+  }
+  void TearDown() override {
+    testbox::InstallErrorTrap(nullptr);
+    platform::SetDiskFault(nullptr);
+  }
+
+  std::vector<std::string> Read(const std::string& mask) {
+    PaneList list;
+    int count = 0;
+    ReadDirectory(mask, list, 16, count);
+    return std::vector<std::string>(list.begin() + 1, list.begin() + 1 + count);
+  }
+
+  testsupport::TempDrive drive_;
+  std::vector<int> errors_;
+};
+
+TEST_F(TreeWalkTest, LinesAreThoseOfAPlainRead) {
+  const std::vector<std::string> plain = PlainTree("C:\\");
+  ASSERT_GT(plain.size(), 120u);  // the deep chain is in it
+  EXPECT_EQ(Read("C:\\*.*"), plain);
+  EXPECT_TRUE(errors_.empty());
+}
+
+TEST_F(TreeWalkTest, SubtreeLinesAreThoseOfAPlainRead) {
+  // Starting below the root: a drive's own directory names, aliases included.
+  const std::vector<std::string> plain = PlainTree("C:\\LONGDI~2\\");
+  ASSERT_GT(plain.size(), 1u);
+  std::vector<std::string> walked = Read("C:\\LONGDI~2\\*.*");
+  walked.front() = "C:\\LONGDI~2\\";  // line 1 is the drive's root as the mask gives it
+  EXPECT_EQ(walked, plain);
+}
+
+// The names a walk gives lead back to their directories.
+TEST_F(TreeWalkTest, WalkedNamesResolve) {
+  platform::WalkDirectory root;
+  ASSERT_FALSE(root.Open("C:\\"));
+  for (const platform::WalkEntry& entry : root.entries) {
+    if ((entry.attribute & platform::kDirectory) == 0) continue;
+    platform::WalkDirectory sub;
+    const platform::DosError opened = root.OpenSubdirectory(entry, sub);
+    platform::WalkDirectory byPath;
+    EXPECT_EQ(byPath.Open("C:\\" + entry.dosName).number, opened.number) << entry.dosName;
+    EXPECT_EQ(byPath.entries.size(), sub.entries.size()) << entry.dosName;
+  }
+}
+
+TEST_F(TreeWalkTest, MissingTopGoesToTheTrap) {
+  EXPECT_EQ(Read("C:\\NODIR\\*.*"), std::vector<std::string>{"C:\\"});
+  EXPECT_EQ(errors_, std::vector<int>{76});
+}
+
+}  // namespace
+}  // namespace testkit
