@@ -12,7 +12,7 @@ namespace {
 
 struct Screen {
   Page page{};
-  ScreenState state{};
+  PresentedScreen state{};
   Screen() {
     state.page = &page;
     state.rows = 25;

@@ -31,7 +31,7 @@ class Backend {
   // timeoutMs (0: only looks) for input to arrive.  waitName is the program's
   // wait that blocks here, or nullptr for a timed pause that may simply end.
   virtual void Pump(int timeoutMs, const char* waitName) = 0;
-  // Shows page 0, the text cursor and the mouse cursor (see ScreenState()).
+  // Shows page 0, the text cursor and the mouse cursor (see CurrentScreen()).
   virtual void Present() = 0;
   virtual bool HasColour() const = 0;
   virtual bool HasMouse() const = 0;
@@ -55,8 +55,9 @@ bool InputQueuesEmpty();
 // Forgets all input state (queues, key buffer, shift flags, mouse driver).
 void ResetInput();
 
-// What a backend needs to present the screen.
-struct ScreenState {
+// What a backend needs to present the screen (testbox::ScreenState is the
+// program's own screen variables).
+struct PresentedScreen {
   const Page* page;       // page 0
   int rows;               // 25, 43 or 50
   int cursorRow, cursorColumn;
@@ -67,7 +68,11 @@ struct ScreenState {
   int mouseRow, mouseColumn;  // 0-based
   int mouseScreenMask, mouseCursorMask;
 };
-ScreenState CurrentScreen();
+PresentedScreen CurrentScreen();
+namespace detail {
+// The video module's part of CurrentScreen; the mouse driver fills in the rest.
+PresentedScreen VideoPart();
+}  // namespace detail
 // Resets video state: 25 rows, blank pages, cursor home, blinking on.
 void ResetVideo();
 

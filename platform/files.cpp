@@ -305,7 +305,7 @@ DosError OpenCopySource(const std::string& dosPath, FileCopy& copy) {
   struct stat status {};
   if (fstat(handle, &status) != 0) {
     const DosError error = ErrorFromErrno(errno, copy.sourceDrive, true);
-    CloseFile(handle);
+    IgnoreError(CloseFile(handle));  // the error that counts is the one above
     return error;
   }
   copy.source = handle;
@@ -419,7 +419,8 @@ void AbandonCopyTarget(FileCopy& copy) {
 
 void CloseCopy(FileCopy& copy) {
   AbandonCopyTarget(copy);
-  if (copy.source >= 0) CloseFile(copy.source);
+  // A source opened for reading only: closing it loses nothing.
+  if (copy.source >= 0) IgnoreError(CloseFile(copy.source));
   copy.source = -1;
 }
 

@@ -24,10 +24,6 @@
 
 namespace platform {
 
-namespace detail {
-ScreenState VideoPart();
-}
-
 namespace {
 
 // A mouse report in the queue; motion is a report with the buttons of the one
@@ -37,7 +33,9 @@ struct MouseReport {
   bool motion;
 };
 
-struct InputState {
+// The keyboard buffer and the mouse driver (testbox::InputState is the
+// program's own input variables).
+struct DriverState {
   std::deque<InputEvent> keyboardStream;
   std::deque<MouseReport> mouseStream;
   std::deque<InputEvent> keyBuffer;  // keys and pastes typed and not yet read
@@ -58,13 +56,13 @@ struct InputState {
   int speedH = 8, speedV = 16;
 };
 
-InputState& State() {
-  static InputState state;
+DriverState& State() {
+  static DriverState state;
   return state;
 }
 
 void FetchIfIdle() {
-  InputState& s = State();
+  DriverState& s = State();
   if (s.keyboardStream.empty() && s.mouseStream.empty()) {
     Backend& backend = CurrentBackend();
     backend.Present();
@@ -73,7 +71,7 @@ void FetchIfIdle() {
 }
 
 void ApplyKeyboardEvent() {
-  InputState& s = State();
+  DriverState& s = State();
   InputEvent event = s.keyboardStream.front();
   s.keyboardStream.pop_front();
   if (event.type == InputEvent::Type::Shift) {
@@ -87,19 +85,19 @@ void ApplyKeyboardEvent() {
 // One step of the keyboard stream, unless something applied is still unseen.
 void AdvanceKeyboard() {
   FetchIfIdle();
-  InputState& s = State();
+  DriverState& s = State();
   if (s.keyboardStream.empty() || s.shiftUnseen || s.keyJustTaken || !s.keyBuffer.empty()) return;
   ApplyKeyboardEvent();
 }
 
 int ClampY(int y) {
-  const InputState& s = State();
+  const DriverState& s = State();
   return y < s.minY ? s.minY : (y > s.maxY ? s.maxY : y);
 }
 
 // The driver takes the report at the head of the mouse queue.
 void ApplyMouseReport() {
-  InputState& s = State();
+  DriverState& s = State();
   const InputEvent event = s.mouseStream.front().event;
   s.mouseStream.pop_front();
   s.mouse.buttons = event.buttons;
@@ -111,7 +109,7 @@ void ApplyMouseReport() {
 // True when the queue holds input that the wait is for; input of other kinds
 // is consumed or set aside as WaitFor says.
 bool InputForWait(WaitFor what) {
-  InputState& s = State();
+  DriverState& s = State();
   if (what == WaitFor::Keys) {
     while (!s.mouseStream.empty()) ApplyMouseReport();
   }
@@ -129,7 +127,7 @@ bool InputForWait(WaitFor what) {
 }  // namespace
 
 void QueueInput(const InputEvent& event) {
-  InputState& s = State();
+  DriverState& s = State();
   if (event.type != InputEvent::Type::Mouse) {
     s.keyboardStream.push_back(event);
     return;
@@ -147,10 +145,10 @@ void QueueInput(const InputEvent& event) {
 
 bool InputQueuesEmpty() { return State().keyboardStream.empty() && State().mouseStream.empty(); }
 
-void ResetInput() { State() = InputState{}; }
+void ResetInput() { State() = DriverState{}; }
 
 bool ReadKey(Key& key) {
-  InputState& s = State();
+  DriverState& s = State();
   s.keyJustTaken = false;
   AdvanceKeyboard();
   if (!s.keyBuffer.empty() && s.keyBuffer.front().type == InputEvent::Type::Paste) {
@@ -164,7 +162,7 @@ bool ReadKey(Key& key) {
 }
 
 bool ReadPaste(std::string& text) {
-  InputState& s = State();
+  DriverState& s = State();
   s.keyJustTaken = false;
   AdvanceKeyboard();
   if (s.keyBuffer.empty() || s.keyBuffer.front().type != InputEvent::Type::Paste) return false;
@@ -181,12 +179,12 @@ int ShiftFlags() {
 }
 
 bool InputPending() {
-  const InputState& s = State();
+  const DriverState& s = State();
   return !s.keyboardStream.empty() || !s.mouseStream.empty() || !s.keyBuffer.empty();
 }
 
 void WaitForInput(const char* waitName, WaitFor what, int timeoutMs) {
-  InputState& s = State();
+  DriverState& s = State();
   ++s.waits;
   Backend& backend = CurrentBackend();
   const std::int64_t start = backend.Milliseconds();
@@ -210,11 +208,16 @@ void WaitForInput(const char* waitName, WaitFor what, int timeoutMs) {
   s.mouseReadsAtWake = s.mouseReads;
 }
 
+void WaitUntil(const char* waitName, WaitFor what, const std::function<bool()>& done,
+               const int* nextTimeoutMs) {
+  while (!done()) WaitForInput(waitName, what, nextTimeoutMs != nullptr ? *nextTimeoutMs : -1);
+}
+
 bool WaitForInputFor(int milliseconds) {
   Backend& backend = CurrentBackend();
   const std::int64_t deadline = backend.Milliseconds() + milliseconds;
   backend.Present();
-  InputState& s = State();
+  DriverState& s = State();
   for (;;) {
     if (InputForWait(WaitFor::Keys) || !s.keyBuffer.empty()) return true;
     const std::int64_t left = deadline - backend.Milliseconds();
@@ -226,7 +229,7 @@ bool WaitForInputFor(int milliseconds) {
 long WaitCount() { return State().waits; }
 
 void FlushInput() {
-  InputState& s = State();
+  DriverState& s = State();
   CurrentBackend().Pump(0, nullptr);
   s.keyboardStream.clear();
   s.keyBuffer.clear();
@@ -239,7 +242,7 @@ void FlushInput() {
 // Mouse driver.
 
 bool MouseReset() {
-  InputState& s = State();
+  DriverState& s = State();
   // The driver puts the pointer in the middle of the screen.
   s.mouse = MouseState{0, (kColumns / 2) * 8, (TextRows() / 2) * 8};
   s.hideCount = 1;
@@ -258,7 +261,7 @@ bool MouseCursorShown() { return State().hideCount == 0; }
 
 MouseState MouseRead() {
   FetchIfIdle();
-  InputState& s = State();
+  DriverState& s = State();
   ++s.mouseReads;
   s.wokeForMouse = false;
   if (!s.mouseStream.empty()) ApplyMouseReport();
@@ -268,7 +271,7 @@ MouseState MouseRead() {
 }
 
 void MouseSetVerticalLimits(int minY, int maxY) {
-  InputState& s = State();
+  DriverState& s = State();
   s.minY = minY;
   s.maxY = maxY;
   s.mouse.y = ClampY(s.mouse.y);
@@ -287,9 +290,9 @@ void MouseSetSpeed(int horizontal, int vertical) {
 int MouseSpeedHorizontal() { return State().speedH; }
 int MouseSpeedVertical() { return State().speedV; }
 
-ScreenState CurrentScreen() {
-  ScreenState out = detail::VideoPart();
-  const InputState& s = State();
+PresentedScreen CurrentScreen() {
+  PresentedScreen out = detail::VideoPart();
+  const DriverState& s = State();
   out.mouseCursorShown = s.hideCount == 0 && CurrentBackend().HasMouse();
   out.mouseRow = s.mouse.y / 8;
   out.mouseColumn = s.mouse.x / 8;

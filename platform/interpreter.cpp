@@ -78,6 +78,7 @@ bool ProgramCall(const std::string& line, std::vector<std::string>& arguments) {
 
 std::vector<char*> Pointers(std::vector<std::string>& texts) {
   std::vector<char*> pointers;
+  pointers.reserve(texts.size() + 1);
   for (std::string& text : texts) pointers.push_back(text.data());
   pointers.push_back(nullptr);
   return pointers;
@@ -128,7 +129,8 @@ class TerminalLent {
   TerminalLent& operator=(const TerminalLent&) = delete;
 
  private:
-  struct sigaction oldInterrupt_ {}, oldQuit_{};
+  struct sigaction oldInterrupt_ {
+  }, oldQuit_{};
 };
 
 // Runs a child on the handed-over terminal and waits for it.
@@ -172,7 +174,7 @@ void Pause() {
     }
   }
   Key key;
-  while (!ReadKey(key)) WaitForInput("pause", WaitFor::Keys);
+  WaitUntil("pause", WaitFor::Keys, [&] { return ReadKey(key); });
 }
 
 }  // namespace
@@ -198,8 +200,6 @@ DosError RunShell() {
   return RunChild({UserShell()}, {"/bin/sh"}, false);
 }
 
-void SetCommandRecorder(CommandRecorder newRecorder) {
-  recorder = std::move(newRecorder);
-}
+void SetCommandRecorder(CommandRecorder newRecorder) { recorder = std::move(newRecorder); }
 
 }  // namespace platform

@@ -7,15 +7,12 @@
 // one event, so a program that polls sees Alt go down before the key typed
 // with it, and a mouse press before its release.
 #include <cstdint>
+#include <functional>
 #include <string>
 
-namespace platform {
+#include "platform/keys.h"
 
-// Shift-flag bits as BIOS int 16h function 02h reports them.
-constexpr int kRightShift = 1;
-constexpr int kLeftShift = 2;
-constexpr int kCtrl = 4;
-constexpr int kAlt = 8;
+namespace platform {
 
 struct Key {
   std::uint8_t ch = 0;    // the character, or 0 for an extended key
@@ -52,6 +49,12 @@ enum class WaitFor { Keys, KeysAndMouse, Shift };
 // out).
 void WaitForInput(const char* waitName, WaitFor what = WaitFor::KeysAndMouse,
                   int timeoutMs = -1);
+// The one waiting loop: asks done() and, until it answers true, waits for
+// input of the kind (WaitForInput) and asks again, so a loop that waits cannot
+// spin.  When nextTimeoutMs is given, each wait also ends after *nextTimeoutMs
+// milliseconds when that is not negative; done() may change it between waits.
+void WaitUntil(const char* waitName, WaitFor what, const std::function<bool()>& done,
+               const int* nextTimeoutMs = nullptr);
 // Blocks until a key is queued or the given number of milliseconds passed;
 // true when a key is queued.  Used for the pauses that a key ends early; mouse
 // reports meanwhile are consumed.

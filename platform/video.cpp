@@ -88,9 +88,9 @@ void ResetVideo() { State() = VideoState{}; }
 
 
 namespace detail {
-ScreenState VideoPart() {
+PresentedScreen VideoPart() {
   const VideoState& s = State();
-  ScreenState out{};
+  PresentedScreen out{};
   out.page = &s.pages[0];
   out.rows = s.rows;
   out.cursorRow = s.cursorRow;

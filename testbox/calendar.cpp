@@ -96,7 +96,7 @@ void ShowCalendar() {
     DrawSheetDays(row, column, dayNumber % 7, days, k == 1 ? today : 0);
   }
 
-  WaitForEvent(2);
+  WaitForEvent(kPlainWait);
   WaitForMouseRelease();
   SaveScreen(0);
   input.KeyChar.clear();

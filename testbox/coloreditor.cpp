@@ -5,6 +5,7 @@
 
 #include <array>
 
+#include "platform/keys.h"
 #include "testbox/dispatch.h"
 #include "testbox/events.h"
 #include "testbox/input.h"
@@ -15,13 +16,6 @@ namespace testbox {
 
 namespace {
 
-constexpr int kEnter = 13;
-constexpr int kEsc = 27;
-constexpr int kScanUp = 72;
-constexpr int kScanLeft = 75;
-constexpr int kScanRight = 77;
-constexpr int kScanDown = 80;
-constexpr int kScanF10 = 68;
 constexpr int kLeftButton = 1;
 constexpr int kRightButton = 2;
 
@@ -59,8 +53,6 @@ void ReplaceDamagedColours() {
     if (colour < 0 || colour > 7) colour = kDefaultScheme[column - 1];
   }
 }
-
-bool IsKey(int ch) { return input.KeyChar.size() == 1 && input.KeyChar[0] == static_cast<char>(ch); }
 
 void PrintIn(int column, int row, int fg, int bg, const std::string& text) {
   Locate(row, column);
@@ -124,16 +116,16 @@ void HandleClick() {
 
 void HandleKey(int& selected) {
   switch (input.ScanCode) {
-    case kScanRight:
+    case platform::kScanRight:
       selected = selected % 4 + 1;
       break;
-    case kScanLeft:
+    case platform::kScanLeft:
       selected = (selected + 2) % 4 + 1;
       break;
-    case kScanUp:
+    case platform::kScanUp:
       SchemeColour(selected) = (SchemeColour(selected) + 7) % 8;
       break;
-    case kScanDown:
+    case platform::kScanDown:
       SchemeColour(selected) = (SchemeColour(selected) + 9) % 8;
       break;
     default:
@@ -142,8 +134,8 @@ void HandleKey(int& selected) {
 }
 
 bool LeavesEditor() {
-  return IsKey(kEnter) || IsKey(kEsc) || input.MouseButtons == kRightButton ||
-         input.ScanCode == kScanF10;
+  return input.KeyChar == platform::kEnterKey || input.KeyChar == platform::kEscKey ||
+         input.MouseButtons == kRightButton || input.ScanCode == platform::kScanF10;
 }
 
 // Text drawn in its own background or window colour would be invisible: the
@@ -175,7 +167,7 @@ void EditColorScheme() {
     DrawColourRows();
     DrawSample();
     ShowMouse(1);
-    WaitForEvent(2);
+    WaitForEvent(kPlainWait);
     if (input.MouseButtons == kLeftButton) HandleClick();
     HandleKey(selected);
   } while (!LeavesEditor());
@@ -184,7 +176,7 @@ void EditColorScheme() {
   ShowMouse(0);
   RestoreRect(kLeft0, kTop0, kWidth, kHeight, under);
   ShowMouse(1);
-  if (IsKey(kEnter)) {
+  if (input.KeyChar == platform::kEnterKey) {
     RedrawScreen();
   } else {
     settings.TextColor = old.TextColor;

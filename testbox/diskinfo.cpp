@@ -62,7 +62,8 @@ std::string GetCurrentDrive() {
 
 std::string GetCurrentDirectory() {
   std::string path;
-  platform::GetCurrentDirectory(platform::kCurrentDrive, path);  // the current drive exists
+  // The current drive always exists.
+  platform::IgnoreError(platform::GetCurrentDirectory(platform::kCurrentDrive, path));
   return "\\" + path;
 }
 

@@ -21,8 +21,6 @@ EventsState events;
 
 namespace {
 
-constexpr int kF1 = 59, kF8 = 66, kF10 = 68;
-
 const char* const kFunctionKeyCommands[] = {
     "F1 Help", "F2 Quit",   "F3 Unselect", "F4 Select",
     "F5 Copy", "F6 Delete", "F7 Remove",   "F8 Make",
@@ -39,13 +37,12 @@ void UpdateClock() {
   events.LastTime = now;
 }
 
-bool LeftClickOnRow(int row) {
-  return input.MouseButtons == 1 && input.MouseRow == row;
-}
+bool LeftClickOnRow(int row) { return input.MouseButtons == 1 && input.MouseRow == row; }
 
 // F10 stands for a lone Alt tap, which most terminals cannot report.
 bool AltAlone() {
-  return TestShiftKeys(15) == platform::kAlt || input.ScanCode == kF10;
+  return TestShiftKeys(platform::kAllShiftKeys) == platform::kAlt ||
+         input.ScanCode == platform::kScanF10;
 }
 
 // Runs the command the user gave with a function key, a click on one of the
@@ -53,15 +50,15 @@ bool AltAlone() {
 void OfferCommand() {
   events.Busy = 1;
   const int keyBarRow = settings.ScreenLines - 1;
-  if (input.ScanCode >= kF1 && input.ScanCode <= kF8) {
-    SetEventCommand(kFunctionKeyCommands[input.ScanCode - kF1]);
+  if (input.ScanCode >= platform::kScanF1 && input.ScanCode <= platform::kScanF8) {
+    SetEventCommand(kFunctionKeyCommands[input.ScanCode - platform::kScanF1]);
   } else if (LeftClickOnRow(1)) {
     int pos = 0, open = 1;
     RunMenuBar(pos, open);
   } else if (LeftClickOnRow(keyBarRow)) {
     int pos = 0, open = 0;
     RunMenuBar(pos, open);
-  } else if (input.ScanCode == kF10) {
+  } else if (input.ScanCode == platform::kScanF10) {
     input.ScanCode = 0;
     int pos = 1, open = 0;
     RunMenuBar(pos, open);
@@ -110,39 +107,45 @@ void NoteReturn(std::int64_t now) {
 }
 
 bool CommandWanted() {
-  const bool functionKey = input.ScanCode >= kF1 && input.ScanCode <= kF8;
+  const bool functionKey =
+      input.ScanCode >= platform::kScanF1 && input.ScanCode <= platform::kScanF8;
   return functionKey || LeftClickOnRow(1) || LeftClickOnRow(settings.ScreenLines - 1) || AltAlone();
+}
+
+// One look at the input for WaitForEvent: true when there is something to
+// return.  Else repeatWaitMs is how long the next wait may last (a held button
+// repeats), or -1.
+bool EventArrived(bool clock, bool commands, bool returnAlways, int& repeatWaitMs) {
+  event.HotKey = ' ';
+  SetEventCommand("");
+  if (clock) UpdateClock();
+  PollInput();
+  const std::int64_t now = platform::Milliseconds();
+  repeatWaitMs = -1;
+  if (HeldStill() && now < held.nextStep) {
+    // The button is held still and its next repeat is not due: nothing yet.
+    repeatWaitMs = static_cast<int>(held.nextStep - now);
+    input.MouseButtons = 0;
+  }
+  if (events.Busy == 0 && commands && CommandWanted()) OfferCommand();
+  if (input.MouseButtons == 1) HitTestWindows();
+  const bool nothing = input.KeyChar.empty() && input.MouseButtons == 0 && input.ScanCode == 0 &&
+                       input.MouseWheel == 0 && input.Paste.empty() && event.HotKey != '?' &&
+                       EventCommand().empty();
+  if (nothing && !returnAlways) return false;
+  if (repeatWaitMs < 0) NoteReturn(now);
+  return true;
 }
 
 }  // namespace
 
 void WaitForEvent(int mode) {
-  const bool clock = mode == 1 || mode == -1;
-  const bool commands = mode == -1 || mode == 0 || mode == 1;
+  const bool clock = mode == kWaitClockCommands || mode == kOnePass;
+  const bool commands = mode == kOnePass || mode == kWaitCommands || mode == kWaitClockCommands;
   int repeatWaitMs = -1;
-  for (;;) {
-    event.HotKey = ' ';
-    SetEventCommand("");
-    if (clock) UpdateClock();
-    PollInput();
-    const std::int64_t now = platform::Milliseconds();
-    repeatWaitMs = -1;
-    if (HeldStill() && now < held.nextStep) {
-      // The button is held still and its next repeat is not due: nothing yet.
-      repeatWaitMs = static_cast<int>(held.nextStep - now);
-      input.MouseButtons = 0;
-    }
-    if (events.Busy == 0 && commands && CommandWanted()) OfferCommand();
-    if (input.MouseButtons == 1) HitTestWindows();
-    const bool nothing = input.KeyChar.empty() && input.MouseButtons == 0 && input.ScanCode == 0 &&
-                         input.MouseWheel == 0 && input.Paste.empty() && event.HotKey != '?' &&
-                         EventCommand().empty();
-    if (!nothing || mode == -1) {
-      if (repeatWaitMs < 0) NoteReturn(now);
-      break;
-    }
-    platform::WaitForInput("WaitForEvent", platform::WaitFor::KeysAndMouse, repeatWaitMs);
-  }
+  platform::WaitUntil(
+      "WaitForEvent", platform::WaitFor::KeysAndMouse,
+      [&] { return EventArrived(clock, commands, mode == kOnePass, repeatWaitMs); }, &repeatWaitMs);
   event.Key = input.KeyChar.empty() ? ' ' : input.KeyChar[0];
   event.Scan = static_cast<std::int16_t>(input.ScanCode);
 }

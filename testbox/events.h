@@ -11,8 +11,14 @@ struct EventsState {
 };
 extern EventsState events;
 
-// mode 1: wait with clock and commands; 2: plain wait; -1: one pass with the
-// clock; 0: wait with commands but without the clock.
+// The modes of WaitForEvent.  Commands: F1 to F8, clicks on the two bars and
+// the Alt key are turned into commands and run; in a plain wait they come
+// back to the caller as ordinary keys and clicks.
+constexpr int kOnePass = -1;           // one look without waiting, with clock and commands
+constexpr int kWaitCommands = 0;       // waits, with commands, without the clock
+constexpr int kWaitClockCommands = 1;  // waits, with the clock and commands
+constexpr int kPlainWait = 2;          // waits for a key or a click only
+
 void WaitForEvent(int mode);
 
 }  // namespace testbox

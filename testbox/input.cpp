@@ -61,16 +61,12 @@ void ReadMouse() {
   input.MouseWheel += state.wheel;
 }
 
-void WaitUntil(const char* name, platform::WaitFor what, const std::function<bool()>& done) {
-  while (!done()) platform::WaitForInput(name, what);
-}
-
 int WaitForMouseChange() {
   if (input.NoMouse == 1) return input.MouseButtons;
   // The state at the call is the one the caller last read: reading again here
   // would take the next queued report (a release) as the starting point.
   const int column = input.MouseColumn, row = input.MouseRow, buttons = input.MouseButtons;
-  WaitUntil("WaitForMouseChange", platform::WaitFor::KeysAndMouse, [&] {
+  platform::WaitUntil("WaitForMouseChange", platform::WaitFor::KeysAndMouse, [&] {
     ReadMouse();
     return input.MouseColumn != column || input.MouseRow != row || input.MouseButtons != buttons;
   });
@@ -80,7 +76,7 @@ int WaitForMouseChange() {
 void WaitForMouseRelease() {
   if (input.NoMouse == 1) return;
   if (input.MouseButtons == 0) return;
-  WaitUntil("WaitForMouseRelease", platform::WaitFor::KeysAndMouse, [] {
+  platform::WaitUntil("WaitForMouseRelease", platform::WaitFor::KeysAndMouse, [] {
     ReadMouse();
     return input.MouseButtons == 0;
   });
@@ -137,7 +133,8 @@ void MapAltKey() {
 }
 
 void WaitForAltRelease() {
-  WaitUntil("Alt release", platform::WaitFor::Shift, [] { return TestShiftKeys(8) == 0; });
+  platform::WaitUntil("Alt release", platform::WaitFor::Shift,
+                      [] { return TestShiftKeys(platform::kAlt) == 0; });
 }
 
 }  // namespace testbox

@@ -2,7 +2,6 @@
 // Mouse and keyboard input: the shared input variables that the program
 // polls, the event record, and the mouse driver calls.
 #include <cstdint>
-#include <functional>
 #include <string>
 
 #include "platform/keyboard.h"
@@ -53,9 +52,6 @@ void SetMouseSpeed(int speed);
 void SetMouseRows(int first, int last);
 
 void PollInput();
-// The one waiting loop: until done() is true, waits for what can change its
-// answer (platform::WaitFor) and asks again.  name names the wait for tests.
-void WaitUntil(const char* name, platform::WaitFor what, const std::function<bool()>& done);
 int TestShiftKeys(int mask);
 void MapAltKey();
 // Waits (without spinning) until the Alt key is up.

@@ -24,10 +24,7 @@ constexpr int kPullDowns = 4;      // entries 1 to 4 are the pull-down menus
 constexpr int kFirstKeyEntry = 5;  // entries 5 to 12 are the function-key bar
 constexpr int kMaxEntries = 12;
 constexpr int kMaxItems = 15;
-const std::string kEnter = "\r";
-const std::string kEsc = "\x1b";
-constexpr int kUp = 72, kLeft = 75, kRight = 77, kDown = 80;
-constexpr int kMenuBarKey = 68;  // F10, the stand-in for a lone Alt tap
+using platform::kScanDown, platform::kScanLeft, platform::kScanRight, platform::kScanUp;
 
 // Per entry: the title with its help text, each item followed by its help text
 // (a separator "-" has none), then an empty text.
@@ -79,18 +76,14 @@ const char* const kMenuDefinitions[] = {
 };
 // clang-format on
 
-MenuItem& Item(int entry, int item) {
-  return menus.MenuTable[entry][item];
-}
+MenuItem& Item(int entry, int item) { return menus.MenuTable[entry][item]; }
 
 std::string LowerCase(std::string text) {
   for (char& ch : text) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
   return text;
 }
 
-char UpperCase(char ch) {
-  return static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
-}
+char UpperCase(char ch) { return static_cast<char>(std::toupper(static_cast<unsigned char>(ch))); }
 
 // The hot letter of an item in upper case, code 0 when it has none.
 char HotLetter(int entry, int item) {
@@ -139,9 +132,7 @@ int LongestItem(int entry) {
   return static_cast<int>(longest);
 }
 
-bool IsSeparator(int entry, int item) {
-  return Item(entry, item).Text == "-";
-}
+bool IsSeparator(int entry, int item) { return Item(entry, item).Text == "-"; }
 
 // Prints a text, then its hot letter again in hotFg at the letter's first
 // occurrence in the text.
@@ -164,8 +155,14 @@ int EntryAt(int row, int column) {
   return 0;
 }
 
-// One running menu bar.  The key under consideration lives in KeyChar and
-// ScanCode, as PollInput left it or as a mouse step replaced it.
+// What the key under consideration asks of the menu bar: nothing yet (it is
+// looked at further), choose the highlighted item (Enter, or a click on an
+// item), or leave without a command (Esc, Alt, a click outside).
+enum class MenuAction { None, Choose, Leave };
+
+// One running menu bar.  The key under consideration is KeyChar and ScanCode
+// as PollInput left them, and action, which a mouse step or a hot letter may
+// set in its place.
 struct MenuRun {
   int& pos;
   int& open;
@@ -173,6 +170,7 @@ struct MenuRun {
   int drag = 1;   // 0 while the left button is dragged from a title
   int shown = 0;  // the entry whose pull-down is on the screen
   int count = 1;  // first empty item of entry pos
+  MenuAction action = MenuAction::None;
   // What the last redraw showed (-1: nothing yet).
   int drawnPos = -1, drawnItem = -1, drawnOpen = -1;
   // The mouse and menu state at the start of the last mouse step: the same
@@ -189,7 +187,7 @@ std::array<int, 8> MouseStepState(const MenuRun& run) {
 void MouseStep(MenuRun& run) {
   run.lastMouseStep = MouseStepState(run);
   if (input.MouseButtons == 2) {
-    input.KeyChar = kEsc;
+    run.action = MenuAction::Leave;
     return;
   }
   const int row = input.MouseRow, column = input.MouseColumn;
@@ -198,7 +196,7 @@ void MouseStep(MenuRun& run) {
     const int k = EntryAt(row, column);
     if (k == 0) {
       if (row == keyBarRow) {
-        input.KeyChar = kEsc;
+        run.action = MenuAction::Leave;
         ShowMouse(1);
         WaitForMouseChange();
       }
@@ -212,6 +210,7 @@ void MouseStep(MenuRun& run) {
       }
     } else {
       run.pos = k;
+      run.action = MenuAction::None;  // the key is forgotten
       input.KeyChar.clear();
       input.ScanCode = -1;
       run.item = 0;
@@ -223,10 +222,10 @@ void MouseStep(MenuRun& run) {
   if (left < column && column < left + LongestItem(run.pos) + 2 && row < run.count + 2) {
     if (!IsSeparator(run.pos, row - 2)) {
       run.item = row - 2;
-      if (run.drag == input.MouseButtons) input.KeyChar = kEnter;
+      if (run.drag == input.MouseButtons) run.action = MenuAction::Choose;
     }
   } else if (run.drag == 1) {
-    input.KeyChar = kEsc;
+    run.action = MenuAction::Leave;
   }
 }
 
@@ -281,14 +280,20 @@ void Redraw(MenuRun& run) {
 
 // Waits for something the menu bar acts on: a key, Alt, a button that was not
 // looked at in this state yet, or the release that ends a drag (taken as Enter).
-// Returns whether Alt is down.
-bool PollMenuInput(const MenuRun& run) {
+// Sets the run's action from the key; returns whether Alt is down.
+bool PollMenuInput(MenuRun& run) {
   bool altDown = false;
-  WaitUntil("RunMenuBar", platform::WaitFor::KeysAndMouse, [&] {
+  platform::WaitUntil("RunMenuBar", platform::WaitFor::KeysAndMouse, [&] {
     PollInput();
-    if (run.drag == 0 && input.MouseButtons == 0) input.KeyChar = kEnter;
+    run.action = input.KeyChar == platform::kEnterKey ? MenuAction::Choose
+                 : input.KeyChar == platform::kEscKey ? MenuAction::Leave
+                                                      : MenuAction::None;
+    if (run.drag == 0 && input.MouseButtons == 0) run.action = MenuAction::Choose;
     altDown = TestShiftKeys(platform::kAlt) != 0;
-    if (!input.KeyChar.empty() || input.ScanCode != 0 || altDown) return true;
+    if (run.action != MenuAction::None || !input.KeyChar.empty() || input.ScanCode != 0 ||
+        altDown) {
+      return true;
+    }
     return input.MouseButtons != 0 && MouseStepState(run) != run.lastMouseStep;
   });
   return altDown;
@@ -297,13 +302,13 @@ bool PollMenuInput(const MenuRun& run) {
 // A character key: an item's hot letter chooses it, a title's hot letter opens
 // that menu; Enter or Down opens a closed menu.
 void HandleMenuKey(MenuRun& run) {
-  if (!input.KeyChar.empty()) {
+  if (run.action == MenuAction::None && !input.KeyChar.empty()) {
     const char key = UpperCase(input.KeyChar[0]);
     if (run.open != 0) {
       for (int k = 1; k < run.count; ++k) {
         if (HotLetter(run.pos, k) != '\0' && HotLetter(run.pos, k) == key) {
           run.item = k;
-          input.KeyChar = kEnter;
+          run.action = MenuAction::Choose;
           break;
         }
       }
@@ -318,9 +323,10 @@ void HandleMenuKey(MenuRun& run) {
       }
     }
   }
-  if (run.open == 0 && (input.KeyChar == kEnter || input.ScanCode == kDown)) {
+  if (run.open == 0 && (run.action == MenuAction::Choose || input.ScanCode == kScanDown)) {
     run.open = 1;
     run.item = 1;
+    run.action = MenuAction::None;
     input.KeyChar.clear();
     input.ScanCode = 0;
   }
@@ -331,19 +337,40 @@ void HandleMenuKey(MenuRun& run) {
 void MoveHighlight(MenuRun& run) {
   const int last = run.count - 1;
   const int scan = input.ScanCode;
-  if (scan == kUp || scan == kDown) {
+  if (scan == kScanUp || scan == kScanDown) {
     for (int tries = 0; tries < run.count; ++tries) {
-      if (scan == kUp) {
+      if (scan == kScanUp) {
         run.item = run.item <= 1 ? last : run.item - 1;
       } else {
         run.item = run.item >= last ? 1 : run.item + 1;
       }
       if (!IsSeparator(run.pos, run.item)) break;
     }
-  } else if (scan == kLeft) {
+  } else if (scan == kScanLeft) {
     run.pos = run.pos <= 1 ? kPullDowns : run.pos - 1;
-  } else if (scan == kRight) {
+  } else if (scan == kScanRight) {
     run.pos = run.pos >= kPullDowns ? 1 : run.pos + 1;
+  }
+}
+
+// Runs the menu bar until the user chooses an item or leaves it.
+MenuAction RunMenuLoop(MenuRun& run) {
+  for (;;) {
+    Redraw(run);
+    WaitForAltRelease();
+    const bool altDown = PollMenuInput(run);
+    // Alt, and F10 that stands for it, leave the menu bar.
+    if (altDown || input.ScanCode == platform::kScanF10) run.action = MenuAction::Leave;
+    if (input.MouseButtons != 0) MouseStep(run);
+    if (run.action == MenuAction::Leave) return MenuAction::Leave;
+    // A click on the function-key bar chooses that entry, open menu or not.
+    if (run.pos > kPullDowns) {
+      run.item = 0;
+      return MenuAction::Choose;
+    }
+    HandleMenuKey(run);
+    MoveHighlight(run);
+    if (run.action == MenuAction::Choose) return MenuAction::Choose;
   }
 }
 
@@ -420,36 +447,19 @@ void RunMenuBar(int& pos, int& open) {
     return;
   }
   // A click on row 1 beside the titles opens no menu.
-  if (pos < 1 || pos > kPullDowns) input.KeyChar = kEsc;
-  while (input.KeyChar != kEsc) {
-    Redraw(run);
-    WaitForAltRelease();
-    const bool altDown = PollMenuInput(run);
-    // Alt, and F10 that stands for it, leave the menu bar.
-    if (altDown || input.ScanCode == kMenuBarKey) input.KeyChar = kEsc;
-    if (input.MouseButtons != 0) MouseStep(run);
-    if (input.KeyChar == kEsc) break;
-    // A click on the function-key bar chooses that entry, open menu or not.
-    if (run.pos > kPullDowns) {
-      run.item = 0;
-      input.KeyChar = kEnter;
-      break;
-    }
-    HandleMenuKey(run);
-    MoveHighlight(run);
-    if (input.KeyChar == kEnter) break;
-  }
+  if (pos < 1 || pos > kPullDowns) run.action = MenuAction::Leave;
+  if (run.action != MenuAction::Leave) run.action = RunMenuLoop(run);
   SetColor(settings.TextColor, settings.BackgroundColor);
-  if (input.KeyChar != kEsc) ChooseCommand(Item(pos, run.item).Text);
+  if (run.action == MenuAction::Choose) ChooseCommand(Item(pos, run.item).Text);
   CloseMenuBar();
 }
 
 void HandleAltKey() {
   DrawMenuBar(1);
   bool gotKey = input.ScanCode != 0;
-  WaitUntil("HandleAltKey", platform::WaitFor::Shift, [&] {
+  platform::WaitUntil("HandleAltKey", platform::WaitFor::Shift, [&] {
     if (gotKey || TestShiftKeys(platform::kAlt) == 0) return true;
-    WaitForEvent(-1);
+    WaitForEvent(kOnePass);
     gotKey = input.ScanCode != 0;
     return gotKey;
   });

@@ -57,7 +57,7 @@ std::vector<std::string> SplitAt(const std::string& text, char separator) {
 // Waits in a plain wait until something other than a lone NUL key arrives.
 void WaitForAnswer() {
   do {
-    WaitForEvent(2);
+    WaitForEvent(kPlainWait);
   } while (input.KeyChar == std::string(1, '\0'));
 }
 
@@ -79,10 +79,10 @@ char UpperAscii(char ch) { return (ch >= 'a' && ch <= 'z') ? static_cast<char>(c
 struct ButtonDialog {
   std::vector<std::string> lines;
   std::vector<std::string> buttons;
-  std::vector<char> hotKeys;  // upper-case hot letter of each button, NUL when none
-  int width = 0;              // inner width W
-  int buttonSum = 0;          // S
-  int column = 0, row = 0;    // top-left corner, 1-based
+  std::vector<char> hotKeys;       // upper-case hot letter of each button, NUL when none
+  int width = 0;                   // inner width W
+  int buttonSum = 0;               // S
+  int column = 0, row = 0;         // top-left corner, 1-based
   std::vector<int> buttonColumns;  // where each button's "<" stands
 };
 
@@ -100,13 +100,14 @@ bool ParseDialogSpec(const std::string& spec, ButtonDialog& d) {
 }
 
 void MeasureDialog(ButtonDialog& d) {
-  for (const std::string& line : d.lines) d.width = std::max(d.width, static_cast<int>(line.size()));
+  for (const std::string& line : d.lines) {
+    d.width = std::max(d.width, static_cast<int>(line.size()));
+  }
   for (const std::string& button : d.buttons) {
     const std::size_t amp = button.find('&');
     d.buttonSum += static_cast<int>(button.size()) + 5 - (amp != std::string::npos ? 1 : 0);
-    d.hotKeys.push_back(amp != std::string::npos && amp + 1 < button.size()
-                            ? UpperAscii(button[amp + 1])
-                            : '\0');
+    d.hotKeys.push_back(
+        amp != std::string::npos && amp + 1 < button.size() ? UpperAscii(button[amp + 1]) : '\0');
   }
   if (d.buttonSum >= d.width) d.width = d.buttonSum + 1;
   const int n = static_cast<int>(d.lines.size());
@@ -136,8 +137,7 @@ void DrawDialog(ButtonDialog& d, int current) {
     const std::string& line = d.lines[k - 1];
     WriteBoxText(RoundHalfEven(39.0 - line.size() / 2.0), d.row + k + 1, line);
   }
-  WriteBoxText(d.column, d.row + n + 3,
-               "\xC3" + std::string(d.width + 2, '\xC4') + "\xB4");
+  WriteBoxText(d.column, d.row + n + 3, "\xC3" + std::string(d.width + 2, '\xC4') + "\xB4");
   DrawButtons(d, current);
 }
 
@@ -169,14 +169,14 @@ constexpr int kNoAnswer = -1;
 int DialogAnswer(ButtonDialog& d, int& current) {
   const int byKey = ButtonForKey(d);
   if (byKey != 0) return byKey;
-  if (input.KeyChar == "\t") {
+  if (input.KeyChar == platform::kTabKey) {
     current = current % static_cast<int>(d.buttons.size()) + 1;
     ShowMouse(0);
     DrawButtons(d, current);
     return kNoAnswer;
   }
-  if (input.KeyChar == "\r") return current;
-  if (input.KeyChar == "\x1B") return 0;
+  if (input.KeyChar == platform::kEnterKey) return current;
+  if (input.KeyChar == platform::kEscKey) return 0;
   const int byClick = ButtonAtMouse(d);
   if (byClick != 0) return byClick;
   platform::Beep();
@@ -187,8 +187,8 @@ int DialogAnswer(ButtonDialog& d, int& current) {
 int RunDialogLoop(ButtonDialog& d, int& current) {
   for (;;) {
     ShowMouse(1);
-    WaitForEvent(2);
-    if (TestShiftKeys(8) != 0) {
+    WaitForEvent(kPlainWait);
+    if (TestShiftKeys(platform::kAlt) != 0) {
       MapAltKey();
       ClearEvent();
     }
@@ -288,7 +288,7 @@ void WaitForKeyOrClick() {
   Locate(settings.ScreenLines, 10);
   Print(" to continue press any key or mouse button... ");
   ShowMouse(1);
-  WaitUntil("WaitForKeyOrClick", platform::WaitFor::KeysAndMouse, [] {
+  platform::WaitUntil("WaitForKeyOrClick", platform::WaitFor::KeysAndMouse, [] {
     PollInput();
     return !input.KeyChar.empty() || input.MouseButtons != 0;
   });

@@ -8,6 +8,7 @@
 
 #include "platform/disk.h"
 #include "platform/keyboard.h"
+#include "platform/keys.h"
 #include "platform/video.h"
 #include "testbox/coloreditor.h"
 #include "testbox/diskinfo.h"
@@ -33,8 +34,6 @@ namespace {
 using testbox::input;
 using testbox::settings;
 
-const std::string kEnter = "\r";
-const std::string kEsc = "\x1b";
 constexpr int kRightButton = 2;
 constexpr int kCloseBoxCode = 1;
 constexpr int kSearchPauseMs = 2000;
@@ -151,8 +150,8 @@ Choice ChooseItem() {
                          current, first, 2, testkit::kSingleChoice);
     const bool askToLeave = input.ScanCode != 0 || input.MouseButtons == kRightButton ||
                             testbox::event.Code == kCloseBoxCode;
-    const bool chosen = input.KeyChar == kEnter && current != 0;
-    const bool left = askToLeave || input.KeyChar == kEsc;
+    const bool chosen = input.KeyChar == platform::kEnterKey && current != 0;
+    const bool left = askToLeave || input.KeyChar == platform::kEscKey;
     testbox::WaitForMouseRelease();
     if (chosen) return {current, false};
     if (left) return {0, askToLeave};
@@ -245,7 +244,7 @@ void EnterVersion(EditorRun& run) {
     int length = 1, column = 62, row = 18, mode = 0, position = 0;
     int fg = settings.TextColor, bg = settings.BackgroundColor, wait = 2;
     testbox::EditField(text, length, column, row, mode, position, fg, bg, wait);
-  } while (text.empty() || input.KeyChar != kEnter);
+  } while (text.empty() || input.KeyChar != platform::kEnterKey);
   testbox::SaveScreen(0);
   const int version = VersionValue(text);
   if (version == old) {
@@ -300,7 +299,7 @@ void EditColours(EditorRun& run) {
   testbox::EditColorScheme();
   testbox::DrawMainScreen();
   ShowItemList();
-  if (input.KeyChar == kEsc) {
+  if (input.KeyChar == platform::kEscKey) {
     testbox::ShowMessage("Color Scheme unchanged. Hit any key or button to continue.", 2);
     run.change = Change::Reported;
     return;
@@ -372,7 +371,7 @@ void GiveBackPanes(const EditorRun& run) {
   testkit::RunPaneList(testkit::kDisplayOnly, 2, 1, 1, 28, visible, lists.TreeList,
                        lists.TreeCount, current, first, 2, testkit::kSingleChoice);
   testbox::ShowDiskSpace();
-  if (run.panesRebuilt) input.KeyChar = kEsc;
+  if (run.panesRebuilt) input.KeyChar = platform::kEscKey;
 }
 
 }  // namespace

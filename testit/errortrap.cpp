@@ -56,46 +56,44 @@ void ReplaceUnsetSettings() {
 // program's input variables alone; mouse reports are taken and play no part.
 platform::Key WaitForKey() {
   platform::Key key;
-  while (!platform::ReadKey(key)) {
+  platform::WaitUntil("error prompt", platform::WaitFor::KeysAndMouse, [&] {
+    if (platform::ReadKey(key)) return true;
     platform::MouseRead();
-    platform::WaitForInput("error prompt");
-  }
+    return false;
+  });
   return key;
 }
 
 // Reads keys without echo until A, R or I (either case), prints it in upper
 // case and gives the ErrorAction.
-int ReadAbortRetryIgnore() {
+ErrorAction ReadAbortRetryIgnore() {
   for (;;) {
     const char answer = static_cast<char>(std::toupper(WaitForKey().ch));
-    const int action = answer == 'A'   ? kEndProgram
-                       : answer == 'R' ? kRetryStep
-                       : answer == 'I' ? kNextStep
-                                       : 0;
-    if (action != 0) {
-      testbox::Print(std::string(1, answer));
-      return action;
-    }
+    if (answer != 'A' && answer != 'R' && answer != 'I') continue;
+    testbox::Print(std::string(1, answer));
+    return answer == 'A'   ? ErrorAction::EndProgram
+           : answer == 'R' ? ErrorAction::RetryStep
+                           : ErrorAction::NextStep;
   }
 }
 
-int AskAbortRetryIgnore(const std::string& question) {
+ErrorAction AskAbortRetryIgnore(const std::string& question) {
   ClearLastRow();
   testbox::Print(question);
   return ReadAbortRetryIgnore();
 }
 
-int AskForDisk() {
+ErrorAction AskForDisk() {
   testbox::Print("Please insert a disk and press a key, or press esc to abort: ");
   if (WaitForKey().ch == 27) {
     testbox::Print("<ESC>");
-    return kEndProgram;
+    return ErrorAction::EndProgram;
   }
-  return kRetryStep;
+  return ErrorAction::RetryStep;
 }
 
 // The make-directory step found its name taken: ask for another one.
-int AskForNewDirectoryName() {
+ErrorAction AskForNewDirectoryName() {
   testkit::NewDirectoryState& names = testkit::newDirectory;
   names.NewDirectoryName.clear();
   testbox::ShowMessage("Duplicate directory or filename| Please enter new name", 2);
@@ -104,16 +102,16 @@ int AskForNewDirectoryName() {
     testbox::PromptForText("Enter the directory name", 8, 0, names.NewDirectoryName);
   }
   names.NewDirectoryPath = names.NewDirectoryParent + names.NewDirectoryName;
-  return kRetryStep;
+  return ErrorAction::RetryStep;
 }
 
 // A fatal message on the row above the last one (the cursor already stands there).
-int EndWith(const std::string& message) {
+ErrorAction EndWith(const std::string& message) {
   testbox::Print(message);
-  return kEndProgram;
+  return ErrorAction::EndProgram;
 }
 
-int ReportUnknownError(int number) {
+ErrorAction ReportUnknownError(int number) {
   const testbox::Settings& s = testbox::settings;
   testbox::SetColor(s.WindowColor, s.CursorColor);
   ClearRow(s.ScreenLines - 1);
@@ -123,10 +121,10 @@ int ReportUnknownError(int number) {
   testbox::Locate(s.ScreenLines, 1);
   testbox::SetColor(s.TextColor, s.WindowColor);
   ClearLastRow();
-  return kEndProgram;
+  return ErrorAction::EndProgram;
 }
 
-int ActByNumber(const platform::DosError& error, testbox::StepKind kind) {
+ErrorAction ActByNumber(const platform::DosError& error, testbox::StepKind kind) {
   switch (error.number) {
     case 6:
       return EndWith("Overflow. Program ends");
@@ -164,7 +162,7 @@ int ActByNumber(const platform::DosError& error, testbox::StepKind kind) {
 
 }  // namespace
 
-int HandleError(const platform::DosError& error, testbox::StepKind kind) {
+ErrorAction HandleError(const platform::DosError& error, testbox::StepKind kind) {
   ReplaceUnsetSettings();
   const testbox::Settings& s = testbox::settings;
   ClearLastRow();
@@ -173,7 +171,7 @@ int HandleError(const platform::DosError& error, testbox::StepKind kind) {
     testbox::SetColor(s.WindowColor, s.CursorColor);
     ClearRow(s.ScreenLines - 1);
   }
-  const int action = ActByNumber(error, kind);
+  const ErrorAction action = ActByNumber(error, kind);
   if (fatal) {
     testbox::SetColor(s.TextColor, s.WindowColor);
     ClearLastRow();
@@ -181,7 +179,7 @@ int HandleError(const platform::DosError& error, testbox::StepKind kind) {
   return action;
 }
 
-int ReportDeviceError(const platform::DosError& error) {
+ErrorAction ReportDeviceError(const platform::DosError& error) {
   // Codes outside the table cannot come from DOS; they get the catch-all text.
   const int code = error.deviceWord & 0xFF;
   const char* text = code < 16 ? kCriticalErrorTexts[code] : "General failure";
@@ -194,10 +192,10 @@ bool ErrorTrap(const testbox::Step& step, testbox::StepKind kind) {
   for (;;) {
     const platform::DosError error = step();
     if (!error) return true;
-    const int action = HandleError(error, kind);
-    if (action == kEndProgram) platform::EndProgram(1);
+    const ErrorAction action = HandleError(error, kind);
+    if (action == ErrorAction::EndProgram) platform::EndProgram(1);
     testbox::ShowDiskSpace();  // repaints the bottom line that the prompt used
-    if (action == kNextStep) return false;
+    if (action == ErrorAction::NextStep) return false;
   }
 }
 

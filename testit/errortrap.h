@@ -7,10 +7,9 @@
 
 namespace testit {
 
-// ErrorAction values.
-constexpr int kEndProgram = 1;
-constexpr int kRetryStep = 2;
-constexpr int kNextStep = 3;
+// What happens after a failure: end the program, run the failed step again,
+// or go on with the next step (the numbers are the ErrorAction's).
+enum class ErrorAction { EndProgram = 1, RetryStep = 2, NextStep = 3 };
 
 // Shows the failure and gives the ErrorAction.  Disk full (61), permission
 // denied (70) and path not found (76), everyday events on a multi-user
@@ -18,10 +17,10 @@ constexpr int kNextStep = 3;
 // Only the make-directory step of the make-directory command gets the
 // new-name repair for a name clash (75); a clash from any other step (a
 // non-empty directory, a read-only file) is an unknown error.
-int HandleError(const platform::DosError& error, testbox::StepKind kind = testbox::StepKind::Plain);
+ErrorAction HandleError(const platform::DosError& error, testbox::StepKind kind = testbox::StepKind::Plain);
 // A device error (25, 57): the critical-error text of the drive or device and
 // the Abort, Retry, or Ignore question.  Gives the ErrorAction.
-int ReportDeviceError(const platform::DosError& error);
+ErrorAction ReportDeviceError(const platform::DosError& error);
 
 // Runs the step; while it fails, HandleError decides: end the program, run the
 // same step again, or go on.  True when the step succeeded, false when the

@@ -5,6 +5,7 @@
 
 #include "platform/disk.h"
 #include "platform/keyboard.h"
+#include "platform/keys.h"
 #include "platform/video.h"
 #include "testbox/diskinfo.h"
 #include "testbox/events.h"
@@ -31,14 +32,6 @@ using testbox::input;
 using testbox::settings;
 using testkit::panes;
 
-constexpr int kTab = 9;
-constexpr int kEnter = 13;
-constexpr int kEsc = 27;
-constexpr int kShiftTab = 15;
-
-// The menu last opened from the main loop, kept from call to call.
-int MenuIndex = 0;
-
 const char* const kBanner =
     "Tarnvex - DOS Shell  Version 2|"
     "PKZIP/PKUNZIP: PKWARE Inc.  ARC: SEA  SCAN: McAfee Associates";
@@ -59,7 +52,8 @@ void RecordStartLocation() {
 // Quitting returns to the drive and directory the program was started in.
 void RestoreStartLocation() {
   platform::SelectDisk(start.StartDrive[0] - 'A');
-  platform::ChangeDirectory(start.StartPath + "\\");
+  // Best effort: the program ends whether or not the directory is still there.
+  platform::IgnoreError(platform::ChangeDirectory(start.StartPath + "\\"));
 }
 
 void DisableAbsentTools() {
@@ -139,8 +133,6 @@ void StartUp() {
 
 namespace {
 
-bool IsKey(int ch) { return input.KeyChar.size() == 1 && input.KeyChar[0] == static_cast<char>(ch); }
-
 void ClearCurrent(int a, int b) {
   panes.PaneCurrent[a] = 0;
   panes.PaneCurrent[b] = 0;
@@ -179,15 +171,15 @@ void ChooseDriveLine() {
 
 void DrivePaneStep() {
   RunPane(1, 13, testkit::directory.DriveList, testkit::kSingleChoice);
-  if (IsKey(kEnter) && panes.PaneCurrent[1] != 0) {
+  if (input.KeyChar == platform::kEnterKey && panes.PaneCurrent[1] != 0) {
     ChooseDriveLine();
-  } else if (input.ScanCode == kShiftTab) {
+  } else if (input.ScanCode == platform::kScanShiftTab) {
     panes.FocusPane = 3;
     ClearCurrent(1, 3);
-  } else if (IsKey(kTab)) {
+  } else if (input.KeyChar == platform::kTabKey) {
     panes.FocusPane = 2;
     ClearCurrent(1, 2);
-  } else if (IsKey(kEsc)) {
+  } else if (input.KeyChar == platform::kEscKey) {
     panes.StartIndex[1] = 0;
     panes.PaneCurrent[1] = 0;
   } else if (testbox::event.Source == 1) {
@@ -198,18 +190,18 @@ void DrivePaneStep() {
 void TreePaneStep() {
   testkit::DirectoryLists& lists = testkit::directory;
   RunPane(2, 28, lists.TreeList, testkit::kSingleChoice);
-  if (IsKey(kEnter) && panes.PaneCurrent[2] != 0) {
+  if (input.KeyChar == platform::kEnterKey && panes.PaneCurrent[2] != 0) {
     panes.StartIndex[2] = panes.PaneCurrent[2];
     panes.StartIndex[3] = 0;
     testkit::ReadChosenDirectory(lists.TreeList, lists.FileList, panes.PaneCurrent[2]);
     panes.FocusPane = testbox::windows.ActiveWindow;
-  } else if (input.ScanCode == kShiftTab) {
+  } else if (input.ScanCode == platform::kScanShiftTab) {
     panes.FocusPane = 1;
     ClearCurrent(2, 1);
-  } else if (IsKey(kTab)) {
+  } else if (input.KeyChar == platform::kTabKey) {
     panes.FocusPane = 3;
     ClearCurrent(2, 3);
-  } else if (IsKey(kEsc)) {
+  } else if (input.KeyChar == platform::kEscKey) {
     panes.StartIndex[2] = 0;
     panes.PaneCurrent[2] = 0;
     testbox::WaitForMouseRelease();
@@ -220,13 +212,13 @@ void TreePaneStep() {
 
 void FilePaneStep() {
   RunPane(3, 33, testkit::directory.FileList, testkit::kMarking);
-  if (input.ScanCode == kShiftTab) {
+  if (input.ScanCode == platform::kScanShiftTab) {
     panes.FocusPane = 2;
     ClearCurrent(3, 2);
-  } else if (IsKey(kTab)) {
+  } else if (input.KeyChar == platform::kTabKey) {
     panes.FocusPane = 1;
     ClearCurrent(3, 1);
-  } else if (IsKey(kEsc)) {
+  } else if (input.KeyChar == platform::kEscKey) {
     panes.StartIndex[3] = 0;
     panes.PaneCurrent[3] = 0;
   } else if (testbox::event.Source == 1) {
@@ -263,10 +255,10 @@ void FocusFromLastEvent() {
     panes.FocusPane = testbox::event.Window;
     testbox::WaitForMouseRelease();
   }
-  if (input.ScanCode == kShiftTab && PaneWindowActive()) {
+  if (input.ScanCode == platform::kScanShiftTab && PaneWindowActive()) {
     panes.FocusPane = panes.FocusPane == 1 ? 3 : panes.FocusPane - 1;
   }
-  if (IsKey(kTab) && PaneWindowActive()) {
+  if (input.KeyChar == platform::kTabKey && PaneWindowActive()) {
     panes.FocusPane = panes.FocusPane == 3 ? 1 : panes.FocusPane + 1;
   }
 }
@@ -283,13 +275,13 @@ void MainLoop() {
     FocusFromLastEvent();
     do {
       PaneStep();
-    } while (testbox::TestShiftKeys(8) == 0 && !ClickOnABar());
+    } while (testbox::TestShiftKeys(platform::kAlt) == 0 && !ClickOnABar());
     if (input.MouseButtons == 1 && input.MouseRow == 1) {
       int open = 1;
-      testbox::RunMenuBar(MenuIndex, open);
+      testbox::RunMenuBar(start.MenuIndex, open);
     } else if (input.MouseButtons == 1 && input.MouseRow == settings.ScreenLines - 1) {
       int open = 0;
-      testbox::RunMenuBar(MenuIndex, open);
+      testbox::RunMenuBar(start.MenuIndex, open);
     }
     testbox::MapAltKey();
     const std::string command = testbox::EventCommand();
@@ -299,7 +291,7 @@ void MainLoop() {
       RunCommand(std::string("?") + testbox::event.HotKey);
     }
     testbox::ClearEvent();
-    testbox::WaitForEvent(1);
+    testbox::WaitForEvent(testbox::kWaitClockCommands);
   }
 }
 

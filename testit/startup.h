@@ -8,6 +8,7 @@ struct StartState {
   std::string StartDrive;      // "C:"
   std::string StartDirectory;  // "\" or "\UTIL" (no trailing "\")
   std::string StartPath;       // "C:" or "C:\UTIL"
+  int MenuIndex = 0;           // the menu last opened from the main loop, kept from call to call
 };
 extern StartState start;
 

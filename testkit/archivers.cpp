@@ -133,9 +133,9 @@ bool HasArchiveExtension(const std::string& path, ArchiveKind kind) {
 
 std::string ExtractCommandLine(const std::string& toolPath, const std::string& extractSwitch,
                                const std::string& archivePath, const std::string& targetDirectory) {
-  std::string directory = targetDirectory;
-  if (!directory.empty() && directory.back() == '\\') directory.pop_back();
-  const std::string argument = extractSwitch == " x " ? directory + "\\*.*" : directory;
+  std::string target = targetDirectory;
+  if (!target.empty() && target.back() == '\\') target.pop_back();
+  const std::string argument = extractSwitch == " x " ? target + "\\*.*" : target;
   return toolPath + extractSwitch + archivePath + " " + argument;
 }
 

@@ -2,6 +2,7 @@
 #include "testkit/directories.h"
 
 #include "platform/disk.h"
+#include "platform/keys.h"
 #include "testbox/diskinfo.h"
 #include "testbox/dispatch.h"
 #include "testbox/input.h"
@@ -17,8 +18,6 @@ namespace testkit {
 namespace {
 
 using testbox::settings;
-
-const std::string kEsc = "\x1b";
 
 // The common end of both commands: marks cleared, the main screen built
 // again in place of the target panes.
@@ -62,8 +61,8 @@ void MakeDirectory(PaneList& driveList, PaneList& treeList, PaneList& fileList) 
   names.NewDirectoryParent = testbox::TrimField(drives.SelectedPath);
   do {
     testbox::PromptForText("Enter the directory name = ", 8, 0, names.NewDirectoryName);
-  } while (names.NewDirectoryName.empty() && testbox::input.KeyChar != kEsc);
-  if (testbox::input.KeyChar == kEsc) {
+  } while (names.NewDirectoryName.empty() && testbox::input.KeyChar != platform::kEscKey);
+  if (testbox::input.KeyChar == platform::kEscKey) {
     RebuildMainScreen();
     return;
   }

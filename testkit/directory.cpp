@@ -51,7 +51,8 @@ struct Location {
 
 std::string DirectoryOfDrive(int drive) {
   std::string path;
-  platform::GetCurrentDirectory(drive, path);
+  // A drive that does not exist has no current directory: its root stands for it.
+  platform::IgnoreError(platform::GetCurrentDirectory(drive, path));
   return "\\" + path;
 }
 

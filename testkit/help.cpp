@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "platform/disk.h"
+#include "platform/keys.h"
 #include "platform/video.h"
 #include "testbox/diskinfo.h"
 #include "testbox/dispatch.h"
@@ -31,9 +32,6 @@ using testbox::settings;
 constexpr int kHelpWindow = 4;
 constexpr int kTitleWidth = 50;
 constexpr int kNumberWidth = 10;
-constexpr int kScanPgUp = 73;
-constexpr int kScanPgDn = 81;
-const std::string kEsc = "\x1B";
 
 // A numeric text field's value: leading blanks, a sign, digits and a
 // fraction, up to the first character that belongs to none of them.  A value
@@ -113,8 +111,11 @@ void Refuse(const std::string& message) {
 // Waits until PgDn, PgUp or Esc; a click is let go of before the next wait.
 void WaitForPageKey() {
   for (;;) {
-    testbox::WaitForEvent(2);
-    if (input.ScanCode == kScanPgDn || input.ScanCode == kScanPgUp || input.KeyChar == kEsc) return;
+    testbox::WaitForEvent(testbox::kPlainWait);
+    if (input.ScanCode == platform::kScanPgDn || input.ScanCode == platform::kScanPgUp ||
+        input.KeyChar == platform::kEscKey) {
+      return;
+    }
     testbox::WaitForMouseRelease();
   }
 }
@@ -133,7 +134,9 @@ bool PageThroughTopic(const std::vector<std::string>& lines) {
   int shown = 0, row = 1, page = 0;
   testbox::ClearScreen();
   for (;;) {
-    if (shown == lineCount || input.KeyChar == kEsc) return input.KeyChar == kEsc;
+    if (shown == lineCount || input.KeyChar == platform::kEscKey) {
+      return input.KeyChar == platform::kEscKey;
+    }
     testbox::Locate(row, 1);
     testbox::Print(lines[shown]);
     ++shown;
@@ -143,8 +146,8 @@ bool PageThroughTopic(const std::vector<std::string>& lines) {
     if (row != settings.ScreenLines - 2 && shown != lineCount) continue;
     ++page;
     WaitForPageKey();
-    if (input.KeyChar == kEsc) return true;
-    if (input.ScanCode == kScanPgDn) {
+    if (input.KeyChar == platform::kEscKey) return true;
+    if (input.ScanCode == platform::kScanPgDn) {
       if (shown == lineCount) {  // the last page again
         --page;
         shown = pageLines * page;
@@ -201,7 +204,7 @@ void RunHelpIndex(const std::vector<HelpIndexRecord>& records, int textHandle) {
     RunPaneList(kInteractive, kHelpWindow, 1, 1, 22, 5, titles, count, current, start, 2,
                 kSingleChoice);
     if (input.ScanCode != 0) testbox::MapAltKey();
-    if (input.ScanCode != 0 || testbox::event.Code == 1 || input.KeyChar == kEsc ||
+    if (input.ScanCode != 0 || testbox::event.Code == 1 || input.KeyChar == platform::kEscKey ||
         input.MouseButtons == 2 || current == 0) {
       int defaultButton = 1;
       if (testbox::AskYesNo("Exit help ?", defaultButton) == 1) return;

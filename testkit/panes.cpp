@@ -6,6 +6,7 @@
 #include <iterator>
 #include <limits>
 
+#include "platform/keys.h"
 #include "platform/video.h"
 #include "testbox/diskinfo.h"
 #include "testbox/events.h"
@@ -29,14 +30,7 @@ using testbox::settings;
 constexpr int kBytesColumn = 53;          // the byte total on the last row starts here
 constexpr std::size_t kBytesWidth = 28;   // columns 53 to 80
 constexpr std::size_t kNumberWidth = 11;  // the picture ###,###,###
-const std::string kEnter = "\r";
-const std::string kTab = "\t";
-const std::string kEsc = "\x1b";
-constexpr int kScanUp = 72;
-constexpr int kScanDown = 80;
-constexpr int kScanShiftTab = 15;
-constexpr int kWheelLines = 3;  // lines one wheel step moves
-constexpr int kAltKey = 8;
+constexpr int kWheelLines = 3;            // lines one wheel step moves
 constexpr int kCloseBoxCode = 1;
 constexpr int kLeftButton = 1;
 constexpr int kRightButton = 2;
@@ -207,7 +201,7 @@ bool LineClick(PaneRun& run, int top) {
   testbox::ClearEvent();
   run.current = std::max(run.current, 1);
   if (run.marking == kSingleChoice) {
-    input.KeyChar = kEnter;
+    input.KeyChar = platform::kEnterKey;
     return true;
   }
   ToggleMark(run, run.current);
@@ -233,9 +227,9 @@ bool HandleMouse(PaneRun& run, int windowColumn, int windowRow) {
 // The keys after an event (and after any mouse handling); true when the list
 // ends.
 bool HandleKeys(PaneRun& run) {
-  if (input.ScanCode == kScanDown) {
+  if (input.ScanCode == platform::kScanDown) {
     run.current += 1;
-  } else if (input.ScanCode == kScanUp && run.current > 1) {
+  } else if (input.ScanCode == platform::kScanUp && run.current > 1) {
     run.current -= 1;
   } else if (input.MouseWheel != 0 && run.count > 0) {
     // A wheel step moves three lines as the arrows would; it chooses nothing.
@@ -243,21 +237,22 @@ bool HandleKeys(PaneRun& run) {
   }
   KeepInView(run);
   if (run.count > 0) run.fraction = static_cast<double>(run.current) / run.count;
-  if (input.KeyChar != kEnter) return false;
+  if (input.KeyChar != platform::kEnterKey) return false;
   if (run.marking == kSingleChoice) return true;
   ToggleMark(run, run.current);
   return false;
 }
 
 bool EndsList() {
-  return testbox::TestShiftKeys(kAltKey) != 0 || input.KeyChar == kTab || input.KeyChar == kEsc ||
-         input.ScanCode == kScanShiftTab || testbox::event.Code == kCloseBoxCode;
+  return testbox::TestShiftKeys(platform::kAlt) != 0 || input.KeyChar == platform::kTabKey ||
+         input.KeyChar == platform::kEscKey || input.ScanCode == platform::kScanShiftTab ||
+         testbox::event.Code == kCloseBoxCode;
 }
 
 // Esc and the right button clear the marks in every pane; the list is left
 // drawn without a highlight.
 void EndRun(PaneRun& run) {
-  if (input.KeyChar == kEsc || input.MouseButtons == kRightButton) {
+  if (input.KeyChar == platform::kEscKey || input.MouseButtons == kRightButton) {
     ClearMarks(std::max(run.visible, directory.FileCount));
   }
   platform::SetCursorVisible(false);
@@ -315,7 +310,7 @@ void RunPaneList(int mode, int window, int column, int row, int width, int visib
 
 void Unselect() {
   ClearMarks(std::max(directory.FileCount, settings.ListHeight));
-  input.KeyChar = kEsc;
+  input.KeyChar = platform::kEscKey;
   testbox::ShowMouse(0);
   testbox::Locate(settings.ScreenLines, kBytesColumn);
   testbox::SetColor(settings.TextColor, settings.BackgroundColor);

@@ -25,8 +25,9 @@ extern PanesState panes;
 
 // A sum of file sizes: 128 bits hold the sizes of more files than a list can
 // have lines, each as large as a file can be (2^63 - 1 bytes), without
-// overflow.
-using ByteTotal = unsigned __int128;
+// overflow.  (__extension__: the 128-bit type is a GNU extension, which g++
+// and clang both have.)
+__extension__ typedef unsigned __int128 ByteTotal;
 
 // The file marks, parallel to FileList (entries 1 to n; entry 0 unused).  They
 // live from the entry into the file pane until it is entered again, until Esc

@@ -2,6 +2,7 @@
 #include "testkit/target.h"
 
 #include "platform/keyboard.h"
+#include "platform/keys.h"
 #include "platform/video.h"
 #include "testbox/diskinfo.h"
 #include "testbox/input.h"
@@ -20,11 +21,7 @@ using testbox::settings;
 
 constexpr int kDriveWindow = 7;
 constexpr int kTreeWindow = 8;
-constexpr int kScanShiftTab = 15;
 constexpr int kMessagePauseMs = 2000;
-const std::string kEnter = "\r";
-const std::string kTab = "\t";
-const std::string kEsc = "\x1b";
 
 // The selection in progress: the pane run next, and the result once known.
 struct Selection {
@@ -36,7 +33,7 @@ struct Selection {
 };
 
 bool TabKey() {
-  return input.KeyChar == kTab || input.ScanCode == kScanShiftTab;
+  return input.KeyChar == platform::kTabKey || input.ScanCode == platform::kScanShiftTab;
 }
 
 bool WindowClick() {
@@ -135,11 +132,11 @@ void RunDrivePane(Selection& s) {
   int current = 0;
   RunPaneList(kInteractive, kDriveWindow, 1, 1, 13, settings.ListHeight, s.driveList,
               panes.PaneCount[1], current, panes.StartIndex[1], 2, kSingleChoice);
-  if (input.KeyChar == kEnter && current > 0) {
+  if (input.KeyChar == platform::kEnterKey && current > 0) {
     ChooseDrive(s, current);
   } else if (TabKey()) {
     s.pane = kTreeWindow;
-  } else if (input.KeyChar == kEsc) {
+  } else if (input.KeyChar == platform::kEscKey) {
     panes.StartIndex[1] = 0;
     s.result = kTargetGivenUp;
   } else if (WindowClick()) {
@@ -155,11 +152,11 @@ void RunTreePane(Selection& s) {
   int current = 0;
   RunPaneList(kInteractive, kTreeWindow, 1, 1, 28, settings.ListHeight, s.treeList,
               panes.PaneCount[2], current, panes.StartIndex[2], 2, kSingleChoice);
-  if (input.KeyChar == kEnter && current > 0) {
+  if (input.KeyChar == platform::kEnterKey && current > 0) {
     ChooseDirectory(s, current);
   } else if (TabKey()) {
     s.pane = kDriveWindow;
-  } else if (input.KeyChar == kEsc) {
+  } else if (input.KeyChar == platform::kEscKey) {
     panes.StartIndex[2] = 0;
     s.result = kTargetGivenUp;
   } else if (WindowClick()) {

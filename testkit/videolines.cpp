@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/keyboard.h"
+#include "platform/keys.h"
 #include "platform/video.h"
 #include "testbox/diskinfo.h"
 #include "testbox/input.h"
@@ -21,7 +22,6 @@ namespace {
 
 using testbox::settings;
 
-const std::string kEsc = "\x1b";
 constexpr int kNoChangePauseMs = 3000;
 constexpr int kReadingPauseMs = 2000;
 
@@ -40,7 +40,7 @@ int AskForLines(int displayCode) {
   std::string answer;
   for (;;) {
     testbox::PromptForText(prompt, 2, 0, answer);
-    if (testbox::input.KeyChar == kEsc) return 0;
+    if (testbox::input.KeyChar == platform::kEscKey) return 0;
     for (const int lines : {25, 43, 50}) {
       if (answer == std::to_string(lines) && Allowed(lines, displayCode)) return lines;
     }
@@ -104,7 +104,7 @@ void Rebuild(int lines, PaneList& driveList, PaneList& treeList, PaneList& fileL
   panes.PaneCurrent = {};
   DrawMainPanes();
   testbox::ShowDiskSpace();
-  testbox::input.KeyChar = kEsc;
+  testbox::input.KeyChar = platform::kEscKey;
 }
 
 }  // namespace
@@ -118,7 +118,7 @@ bool ChangeVideoLines(PaneList& driveList, PaneList& treeList, PaneList& fileLis
     testbox::ShowMessage("No changes made", 0);
     platform::WaitForInputFor(kNoChangePauseMs);
     testbox::SaveScreen(0);
-    testbox::input.KeyChar = kEsc;
+    testbox::input.KeyChar = platform::kEscKey;
     return false;
   }
   Rebuild(lines, driveList, treeList, fileList);

@@ -163,12 +163,28 @@ struct Decoder::Params {
   }
 };
 
+// A control sequence as ReadCsi found it: no sequence at all (ESC [ before
+// something else), the start of one, one to drop, or a complete one with its
+// final byte and parameters.
+struct Decoder::CsiRead {
+  enum Form { kNoSequence, kIncomplete, kDropped, kComplete };
+  Form form = kNoSequence;
+  std::size_t size = 0;          // the bytes it used (kDropped, kComplete)
+  bool sawIntermediate = false;  // an intermediate byte came after the parameters
+  char finalByte = 0;
+  bool readable = false;  // the parameters were read whole (kComplete)
+  Params params;
+};
+
 namespace {
 
 constexpr std::size_t kMaxSequence = 64;
 
 // Reads parameter bytes (digits, ';' between parameters, ':' between parts)
-// from in at i into p; the index after them.
+// from in at i into p; the index after them.  For example, given "\x1b[1;5:3D"
+// and i = 2: values {1}, {5, 3}, count 2, so Get(0, 1) = 1, Get(1, 1) = 5
+// (Ctrl) and Sub(1, 1, 1) = 3 (a release); the index returned is 7, the 'D'.
+// Given "\x1b[97::65u": Sub(0, 1, 0) = 0 (the empty part), Sub(0, 2, 0) = 65.
 std::size_t ParseParams(std::string_view in, std::size_t i, Decoder::Params& p) {
   for (auto& parts : p.values) parts.fill(-1);
   const std::size_t start = i;
@@ -192,15 +208,9 @@ std::size_t ParseParams(std::string_view in, std::size_t i, Decoder::Params& p) 
   return i;
 }
 
-bool IsFinalByte(char c) {
-  return c >= 0x40 && c <= 0x7E;
-}
-bool IsIntermediateByte(char c) {
-  return c >= 0x20 && c <= 0x2F;
-}
-bool IsParameterByte(char c) {
-  return c >= 0x30 && c <= 0x3F;
-}
+bool IsFinalByte(char c) { return c >= 0x40 && c <= 0x7E; }
+bool IsIntermediateByte(char c) { return c >= 0x20 && c <= 0x2F; }
+bool IsParameterByte(char c) { return c >= 0x30 && c <= 0x3F; }
 
 // The UTF-8 character at the start of in.
 struct Utf8 {
@@ -258,13 +268,9 @@ int Decoder::MillisecondsUntilExpiry(std::int64_t now) const {
   return static_cast<int>(std::max<std::int64_t>(due - now, 0));
 }
 
-std::vector<InputEvent> Decoder::TakeEvents() {
-  return std::exchange(events_, {});
-}
+std::vector<InputEvent> Decoder::TakeEvents() { return std::exchange(events_, {}); }
 
-void Decoder::SetShiftFlags(int flags) {
-  EmitShift(flags);
-}
+void Decoder::SetShiftFlags(int flags) { EmitShift(flags); }
 
 void Decoder::StartKittyProbe() {
   probing_ = true;
@@ -272,9 +278,7 @@ void Decoder::StartKittyProbe() {
   colourAnswer_ = ColourAnswer::None;
 }
 
-std::optional<bool> Decoder::TakeKittyProbeResult() {
-  return std::exchange(probeResult_, {});
-}
+std::optional<bool> Decoder::TakeKittyProbeResult() { return std::exchange(probeResult_, {}); }
 
 std::optional<ColourAnswer> Decoder::TakeColourProbeResult() {
   return std::exchange(colourProbeResult_, {});
@@ -294,25 +298,26 @@ void Decoder::DecodeAll(bool final) {
   const std::string_view all = pending_;
   std::size_t pos = 0;
   while (pos < all.size()) {
-    std::size_t used = DecodeOne(all.substr(pos), final);
-    if (used == 0) {
+    const Decoded step = DecodeOne(all.substr(pos), final);
+    if (step.status == Decoded::kNeedMore) {
       if (!final) break;
-      used = 1;  // cannot happen: a final decision always uses bytes
+      pos += 1;  // cannot happen: a final decision always uses bytes
+      continue;
     }
-    pos += used;
+    pos += step.size;
   }
   pending_.erase(0, pos);
 }
 
-std::size_t Decoder::DecodeOne(std::string_view in, bool final) {
-  if (skippingSequence_ && SkipSequence(in[0])) return 1;
+Decoder::Decoded Decoder::DecodeOne(std::string_view in, bool final) {
+  if (skippingSequence_ && SkipSequence(in[0])) return Decoded::Used(1);
   if (inDcs_) return DecodeDcs(in, final);
   if (inPaste_) return DecodePaste(in, final);
   if (probing_ && in[0] == kEsc && in.size() >= 2 && in[1] == 'P') {
     // A device control string: the answer to the colour query (DECRQSS).
     inDcs_ = true;
     dcs_.clear();
-    return 2;
+    return Decoded::Used(2);
   }
   if (in[0] == kEsc) return DecodeEscape(in, final);
   return DecodeText(in, final, false);
@@ -321,13 +326,13 @@ std::size_t Decoder::DecodeOne(std::string_view in, bool final) {
 // A sequence that grew past kMaxSequence bytes is dropped up to its end.  The
 // decision depends on each byte alone, so it is the same however the input
 // is split.
-std::size_t Decoder::Incomplete(std::size_t size, bool final, bool sawIntermediate) {
+Decoder::Decoded Decoder::Incomplete(std::size_t size, bool final, bool sawIntermediate) {
   if (size >= kMaxSequence) {
     skippingSequence_ = true;
     skippedIntermediate_ = sawIntermediate;
-    return size;
+    return Decoded::Used(size);
   }
-  return final ? size : 0;
+  return final ? Decoded::Used(size) : Decoded::NeedMore();
 }
 
 // True when the byte belonged to the dropped sequence: parameter bytes until
@@ -345,45 +350,38 @@ bool Decoder::SkipSequence(char c) {
 // ESC alone is the Esc key once nothing follows it in time; ESC before a
 // character is Alt with that character; ESC before a sequence is Alt with
 // that key (ESC ESC [A).
-std::size_t Decoder::DecodeEscape(std::string_view in, bool final) {
+Decoder::Decoded Decoder::DecodeEscape(std::string_view in, bool final) {
   if (in.size() == 1) {
-    if (!final) return 0;
+    if (!final) return Decoded::NeedMore();
     EmitKey(27, 0);
-    return 1;
+    return Decoded::Used(1);
   }
   const char next = in[1];
   if (next == '[') return DecodeCsi(in, final, false);
   if (next == 'O') return DecodeSs3(in, final, false);
   if (next == kEsc) {
     if (in.size() == 2) {
-      if (!final) return 0;
+      if (!final) return Decoded::NeedMore();
       EmitAltScan(1);  // Alt+Esc
-      return 2;
+      return Decoded::Used(2);
     }
-    std::size_t used = 0;
-    if (in[2] == '[') {
-      used = DecodeCsi(in.substr(1), final, true);
-    } else if (in[2] == 'O') {
-      used = DecodeSs3(in.substr(1), final, true);
-    } else {
-      EmitKey(27, 0);  // Esc, then an Alt combination
-      return 1;
-    }
-    return used == 0 ? 0 : used + 1;
+    if (in[2] == '[') return DecodeCsi(in.substr(1), final, true).After(1);
+    if (in[2] == 'O') return DecodeSs3(in.substr(1), final, true).After(1);
+    EmitKey(27, 0);  // Esc, then an Alt combination
+    return Decoded::Used(1);
   }
-  const std::size_t used = DecodeText(in.substr(1), final, true);
-  return used == 0 ? 0 : used + 1;
+  return DecodeText(in.substr(1), final, true).After(1);
 }
 
 // One character: ASCII, a control character, a UTF-8 sequence, or a byte with
 // the eighth bit set that is no UTF-8 (Alt as 8-bit meta).
-std::size_t Decoder::DecodeText(std::string_view in, bool final, bool alt) {
+Decoder::Decoded Decoder::DecodeText(std::string_view in, bool final, bool alt) {
   const auto lead = static_cast<unsigned char>(in[0]);
   const Utf8 utf8 = ReadUtf8(in);
-  if (utf8.status == Utf8::kIncomplete && !final) return 0;
+  if (utf8.status == Utf8::kIncomplete && !final) return Decoded::NeedMore();
   if (utf8.status != Utf8::kComplete) {
     EmitAltAscii(lead & 0x7F);  // a byte with the eighth bit set that is no UTF-8: 8-bit meta
-    return 1;
+    return Decoded::Used(1);
   }
   if (alt) {
     if (utf8.cp < 0x80) {
@@ -400,7 +398,7 @@ std::size_t Decoder::DecodeText(std::string_view in, bool final, bool alt) {
   } else if (const int ch = Cp437FromUnicode(utf8.cp); ch >= 0) {
     EmitKey(static_cast<std::uint8_t>(ch), 0);
   }
-  return utf8.size;
+  return Decoded::Used(utf8.size);
 }
 
 // Alt with an ASCII character, a control character included.
@@ -418,108 +416,154 @@ void Decoder::EmitAltAscii(unsigned char c) {
   } else {
     // A capital or a shifted symbol: Shift was held with Alt.
     constexpr std::string_view kShifted = "!@$%^&*()_+{}|:\"<>?~";  // # is a key of its own
-    const bool shifted = (c >= 'A' && c <= 'Z') || kShifted.find(static_cast<char>(c)) !=
-                                                       std::string_view::npos;
+    const bool shifted =
+        (c >= 'A' && c <= 'Z') || kShifted.find(static_cast<char>(c)) != std::string_view::npos;
     EmitAltScan(AltScanFor(c), shifted ? kModShift : 0);
   }
 }
 
-std::size_t Decoder::DecodeCsi(std::string_view in, bool final, bool alt) {
+// A control sequence is read first (ReadCsi), then handled by its final
+// byte (HandleCsi).  Two older forms come before that: the Linux console's
+// F1-F5 (ESC [ [ A..E) and mouse reports without SGR mode (ESC [ M b x y).
+Decoder::Decoded Decoder::DecodeCsi(std::string_view in, bool final, bool alt) {
   const std::size_t n = in.size();
   if (n == 2) {
-    if (!final) return 0;
+    if (!final) return Decoded::NeedMore();
     EmitAltScan(AltScanFor('['));  // ESC [ alone: Alt+[
-    return 2;
+    return Decoded::Used(2);
   }
-  if (in[2] == '[') {  // the Linux console's F1-F5: ESC [ [ A..E
-    if (n == 3) return final ? 3 : 0;
-    if (!IsFinalByte(in[3])) return 3;
+  if (in[2] == '[') {
+    if (n == 3) return final ? Decoded::Used(3) : Decoded::NeedMore();
+    if (!IsFinalByte(in[3])) return Decoded::Used(3);
     CsiKey(std::string(in.substr(0, 4)), 1, 1, alt);
-    return 4;
+    return Decoded::Used(4);
   }
-  if (in[2] == 'M') {  // a mouse report without SGR mode: ESC [ M b x y
-    if (n < 6) return final ? n : 0;
+  if (in[2] == 'M') {
+    if (n < 6) return final ? Decoded::Used(n) : Decoded::NeedMore();
     X10Mouse(in.substr(3, 3));
-    return 6;
+    return Decoded::Used(6);
   }
-  // First the form (ECMA-48): parameter bytes, intermediate bytes, a final
-  // byte.  Any other byte, or a parameter byte after an intermediate, is a
-  // stray byte: the sequence is dropped up to it and it is read anew.  The
-  // same rule holds byte by byte once a sequence is too long (SkipSequence).
+  const CsiRead read = ReadCsi(in);
+  switch (read.form) {
+    case CsiRead::kNoSequence:
+      EmitAltScan(AltScanFor('['));  // ESC [ before something that is no sequence: Alt+[
+      return Decoded::Used(2);
+    case CsiRead::kIncomplete:
+      return Incomplete(n, final, read.sawIntermediate);
+    case CsiRead::kDropped:
+      return Decoded::Used(read.size);
+    case CsiRead::kComplete:
+      HandleCsi(read, alt);
+      return Decoded::Used(read.size);
+  }
+  return Decoded::Used(read.size);
+}
+
+// The form (ECMA-48): parameter bytes, intermediate bytes, a final byte.  Any
+// other byte, or a parameter byte after an intermediate, is a stray byte: the
+// sequence is dropped up to it and it is read anew.  The same rule holds byte
+// by byte once a sequence is too long (SkipSequence).  A sequence with
+// intermediate bytes or longer than kMaxSequence is dropped whole.
+Decoder::CsiRead Decoder::ReadCsi(std::string_view in) {
+  const std::size_t n = in.size();
+  CsiRead read;
   std::size_t i = 2;
   while (i < n && IsParameterByte(in[i])) ++i;
   const std::size_t intermediates = i;
   while (i < n && IsIntermediateByte(in[i])) ++i;
-  if (i == 2 && !IsFinalByte(in[i])) {
-    EmitAltScan(AltScanFor('['));  // ESC [ before something that is no sequence: Alt+[
-    return 2;
+  read.sawIntermediate = i != intermediates;
+  if (i == 2 && !IsFinalByte(in[i])) return read;  // kNoSequence
+  if (i == n) {
+    read.form = CsiRead::kIncomplete;
+    return read;
   }
-  if (i == n) return Incomplete(n, final, i != intermediates);
-  const char last = in[i];
-  if (!IsFinalByte(last)) return i;  // malformed: dropped up to the stray byte
-  const std::size_t used = i + 1;
-  if (i >= kMaxSequence || i != intermediates) return used;
-  // Then the meaning.
-  Params p;
+  read.form = CsiRead::kDropped;
+  read.finalByte = in[i];
+  if (!IsFinalByte(read.finalByte)) {
+    read.size = i;  // dropped up to the stray byte
+    return read;
+  }
+  read.size = i + 1;
+  if (i >= kMaxSequence || read.sawIntermediate) return read;
+  read.form = CsiRead::kComplete;
   std::size_t j = 2;
-  if (in[j] == '<' || in[j] == '=' || in[j] == '>' || in[j] == '?') p.prefix = in[j++];
-  const bool unreadable = ParseParams(in, j, p) != intermediates || p.overflow;
+  if (in[j] == '<' || in[j] == '=' || in[j] == '>' || in[j] == '?') read.params.prefix = in[j++];
+  read.readable = ParseParams(in, j, read.params) == intermediates && !read.params.overflow;
+  return read;
+}
+
+// The meaning of a complete control sequence, by its prefix and final byte.
+void Decoder::HandleCsi(const CsiRead& csi, bool alt) {
+  const Params& p = csi.params;
+  const char last = csi.finalByte;
   if (p.prefix == '?' && last == 'c' && probing_) {
     // DA1 ends the probe, however many features the terminal lists (xterm: 12).
     probing_ = false;
     probeResult_ = kittyAnswered_;
     colourProbeResult_ = colourAnswer_;
-    return used;
+    return;
   }
-  if (unreadable) return used;
-
+  if (!csi.readable) return;
   switch (p.prefix) {
     case '<':
       if (last == 'M' || last == 'm') SgrMouse(p, last == 'm');
-      return used;
+      return;
     case '?':
       if (probing_ && last == 'u') kittyAnswered_ = true;
-      if (probing_ && last == 'c') {
-        probing_ = false;
-        probeResult_ = kittyAnswered_;
-        colourProbeResult_ = colourAnswer_;
-      }
-      return used;
+      return;
     case 0:
       break;
     default:
-      return used;
+      return;
   }
   const int first = p.Get(0, 1);
-  if (last == 'u') {
-    CsiU(p, alt);
-  } else if (last == '~' && first == 200) {
-    inPaste_ = true;
-    pasteEnded_ = false;
-    pasteText_.clear();
-  } else if (last == '~' && first == 27 && p.count >= 3) {  // modifyOtherKeys
-    CodepointKey(static_cast<char32_t>(p.Get(2, 0)), p.Get(1, 1), 0, alt);
-  } else if (last == 'R' && p.count == 2 && reportsExpected_ > 0) {
-    --reportsExpected_;  // the answer to our cursor-position request
-  } else {
-    // Modifiers as the second parameter (1;5D), or after a colon (1:5D).
-    int modifiers = p.count >= 2 ? p.Get(1, 1) : p.Sub(0, 1, 1);
-    const int eventType = p.count >= 2 ? p.Sub(1, 1, 1) : 1;
-    if (last == '^') modifiers = 1 + kModCtrl;  // rxvt marks Ctrl with ^, Ctrl+Shift with @
-    if (last == '@') modifiers = 1 + kModCtrl + kModShift;
-    const bool vt220 = last == '~' || last == '^' || last == '@';
-    CsiKey(vt220 ? "\x1b[" + std::to_string(first) + "~" : std::string("\x1b[") + last, modifiers,
-           eventType, alt);
+  switch (last) {
+    case 'u':
+      CsiU(p, alt);
+      return;
+    case '~':
+      if (first == 200) {  // a paste begins
+        inPaste_ = true;
+        pasteEnded_ = false;
+        pasteText_.clear();
+        return;
+      }
+      if (first == 27 && p.count >= 3) {  // modifyOtherKeys
+        CodepointKey(static_cast<char32_t>(p.Get(2, 0)), p.Get(1, 1), 0, alt);
+        return;
+      }
+      break;
+    case 'R':
+      if (p.count == 2 && reportsExpected_ > 0) {
+        --reportsExpected_;  // the answer to our cursor-position request
+        return;
+      }
+      break;
+    default:
+      break;
   }
-  return used;
+  ModifiedKey(p, last, alt);
 }
 
-std::size_t Decoder::DecodeSs3(std::string_view in, bool final, bool alt) {
+// An extended key as CSI [number] [; modifiers] final: the modifiers as the
+// second parameter (1;5D) or after a colon (1:5D); rxvt marks Ctrl with ^ and
+// Ctrl+Shift with @ in place of ~.
+void Decoder::ModifiedKey(const Params& p, char last, bool alt) {
+  int modifiers = p.count >= 2 ? p.Get(1, 1) : p.Sub(0, 1, 1);
+  const int eventType = p.count >= 2 ? p.Sub(1, 1, 1) : 1;
+  if (last == '^') modifiers = 1 + kModCtrl;
+  if (last == '@') modifiers = 1 + kModCtrl + kModShift;
+  const bool vt220 = last == '~' || last == '^' || last == '@';
+  CsiKey(vt220 ? "\x1b[" + std::to_string(p.Get(0, 1)) + "~" : std::string("\x1b[") + last,
+         modifiers, eventType, alt);
+}
+
+Decoder::Decoded Decoder::DecodeSs3(std::string_view in, bool final, bool alt) {
   const std::size_t n = in.size();
   if (n == 2) {
-    if (!final) return 0;
+    if (!final) return Decoded::NeedMore();
     EmitAltScan(AltScanFor('o'));  // ESC O alone: Alt+O
-    return 2;
+    return Decoded::Used(2);
   }
   // The same form as a control sequence: parameter bytes, intermediate
   // bytes, a final byte, so that a sequence too long to keep ends where
@@ -529,39 +573,41 @@ std::size_t Decoder::DecodeSs3(std::string_view in, bool final, bool alt) {
   const std::size_t parameters = i;
   if (i == 2 && !IsFinalByte(in[i])) {
     EmitAltScan(AltScanFor('o'));  // ESC O before something that is no sequence: Alt+O
-    return 2;
+    return Decoded::Used(2);
   }
   while (i < n && IsIntermediateByte(in[i])) ++i;
   if (i == n) return Incomplete(n, final, i != parameters);
-  if (!IsFinalByte(in[i])) return i;  // malformed: dropped up to the stray byte
+  if (!IsFinalByte(in[i])) return Decoded::Used(i);  // malformed: dropped up to the stray byte
   const std::size_t used = i + 1;
-  if (i >= kMaxSequence || i != parameters) return used;
+  if (i >= kMaxSequence || i != parameters) return Decoded::Used(used);
   Params p;
-  if (ParseParams(in, 2, p) != parameters || p.overflow) return used;
+  if (ParseParams(in, 2, p) != parameters || p.overflow) return Decoded::Used(used);
   const int modifiers = p.count > 0 ? p.Get(p.count - 1, 1) : 1;
   CsiKey(std::string("\x1bO") + in[i], modifiers, 1, alt);
-  return used;
+  return Decoded::Used(used);
 }
 
 // Pasted text is data: printable characters only, delivered as one Paste
 // event, never as keys.  Control characters are dropped; a newline ends the
 // pasted text (the rest up to ESC [201~ is dropped).
-std::size_t Decoder::DecodePaste(std::string_view in, bool final) {
+Decoder::Decoded Decoder::DecodePaste(std::string_view in, bool final) {
   constexpr std::string_view kPasteEnd = "\x1b[201~";
   if (in[0] == kEsc) {
     if (in.starts_with(kPasteEnd)) {
       inPaste_ = false;
       EndPaste();
-      return kPasteEnd.size();
+      return Decoded::Used(kPasteEnd.size());
     }
-    if (!final && in.size() < kPasteEnd.size() && kPasteEnd.starts_with(in)) return 0;
-    return 1;  // a stray Esc in pasted text is dropped
+    if (!final && in.size() < kPasteEnd.size() && kPasteEnd.starts_with(in)) {
+      return Decoded::NeedMore();
+    }
+    return Decoded::Used(1);  // a stray Esc in pasted text is dropped
   }
   const Utf8 utf8 = ReadUtf8(in);
-  if (utf8.status == Utf8::kIncomplete && !final) return 0;
-  if (utf8.status != Utf8::kComplete) return 1;  // not text: dropped
+  if (utf8.status == Utf8::kIncomplete && !final) return Decoded::NeedMore();
+  if (utf8.status != Utf8::kComplete) return Decoded::Used(1);  // not text: dropped
   EmitPasteChar(utf8.cp);
-  return utf8.size;
+  return Decoded::Used(utf8.size);
 }
 
 void Decoder::EmitPasteChar(char32_t cp) {
@@ -587,20 +633,20 @@ void Decoder::EndPaste() {
 
 // The body of a device control string up to ST (ESC \\, or BEL); only its
 // first kMaxDcs bytes are kept, however long it is and however it is split.
-std::size_t Decoder::DecodeDcs(std::string_view in, bool final) {
+Decoder::Decoded Decoder::DecodeDcs(std::string_view in, bool final) {
   if (in[0] == kEsc) {
-    if (in.size() == 1 && !final) return 0;
+    if (in.size() == 1 && !final) return Decoded::NeedMore();
     inDcs_ = false;
     DcsDone();
-    return in.size() >= 2 && in[1] == '\\' ? 2 : 1;
+    return Decoded::Used(in.size() >= 2 && in[1] == '\\' ? 2 : 1);
   }
   if (in[0] == '\a') {
     inDcs_ = false;
     DcsDone();
-    return 1;
+    return Decoded::Used(1);
   }
   if (dcs_.size() < kMaxDcs) dcs_ += in[0];
-  return 1;
+  return Decoded::Used(1);
 }
 
 // DECRQSS answers "1$r" and the SGR the terminal keeps: the 24-bit colour
@@ -610,8 +656,8 @@ void Decoder::DcsDone() {
   const bool direct = dcs_.find("48;2;1;2;3") != std::string::npos ||
                       dcs_.find("48:2::1:2:3") != std::string::npos ||
                       dcs_.find("48:2:1:2:3") != std::string::npos;
-  const bool indexed = dcs_.find("48;5;") != std::string::npos ||
-                       dcs_.find("48:5:") != std::string::npos;
+  const bool indexed =
+      dcs_.find("48;5;") != std::string::npos || dcs_.find("48:5:") != std::string::npos;
   colourAnswer_ = direct ? ColourAnswer::Direct : indexed ? ColourAnswer::Indexed : colourAnswer_;
 }
 

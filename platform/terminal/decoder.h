@@ -66,21 +66,40 @@ class Decoder {
   struct Params;  // the parameters of one control sequence
 
  private:
-  // Decodes one item from the start of in; the number of bytes used, or 0
-  // when the item is incomplete and more bytes may complete it.  final: no
-  // more bytes will come for it.
-  std::size_t DecodeOne(std::string_view in, bool final);
-  std::size_t DecodeEscape(std::string_view in, bool final);
-  std::size_t DecodeText(std::string_view in, bool final, bool alt);
-  std::size_t DecodeCsi(std::string_view in, bool final, bool alt);
-  std::size_t DecodeSs3(std::string_view in, bool final, bool alt);
-  std::size_t DecodePaste(std::string_view in, bool final);
-  std::size_t DecodeDcs(std::string_view in, bool final);
+  // What one step of decoding found at the start of the bytes: an item that
+  // used size bytes (decoded, or dropped as unreadable), or the start of an
+  // item that more bytes may complete (nothing is used yet).
+  struct Decoded {
+    enum Status { kUsed, kNeedMore };
+    Status status = kNeedMore;
+    std::size_t size = 0;
+    static Decoded Used(std::size_t bytes) { return {kUsed, bytes}; }
+    static Decoded NeedMore() { return {kNeedMore, 0}; }
+    // The same item behind a prefix of the given length (the Esc of Alt).
+    Decoded After(std::size_t prefix) const {
+      return status == kUsed ? Used(size + prefix) : *this;
+    }
+  };
+  // A control sequence as read, before its meaning.
+  struct CsiRead;
+
+  // Decodes one item from the start of in.  final: no more bytes will come
+  // for it, so it is never kNeedMore.
+  Decoded DecodeOne(std::string_view in, bool final);
+  Decoded DecodeEscape(std::string_view in, bool final);
+  Decoded DecodeText(std::string_view in, bool final, bool alt);
+  Decoded DecodeCsi(std::string_view in, bool final, bool alt);
+  Decoded DecodeSs3(std::string_view in, bool final, bool alt);
+  Decoded DecodePaste(std::string_view in, bool final);
+  Decoded DecodeDcs(std::string_view in, bool final);
   void DcsDone();
-  std::size_t Incomplete(std::size_t size, bool final, bool sawIntermediate);
+  Decoded Incomplete(std::size_t size, bool final, bool sawIntermediate);
   bool SkipSequence(char c);
   void DecodeAll(bool final);
 
+  static CsiRead ReadCsi(std::string_view in);
+  void HandleCsi(const CsiRead& csi, bool alt);
+  void ModifiedKey(const Params& params, char last, bool alt);
   void CsiKey(const std::string& canonical, int modifiers, int eventType, bool alt);
   void CsiU(const Params& params, bool alt);
   void CodepointKey(char32_t cp, int modifiers, char32_t baseKey, bool alt);

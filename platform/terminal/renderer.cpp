@@ -69,7 +69,7 @@ std::string Renderer::ResetSequence() const {
   return style_.linuxConsole ? "\x1b[0m\x1b[?0c" : "\x1b[0m\x1b[0 q";
 }
 
-std::string Renderer::Frame(const ScreenState& screen) {
+std::string Renderer::Frame(const PresentedScreen& screen) {
   out_.clear();
   const int rows = screen.rows;
   if (!FitsTerminal(rows)) {
@@ -90,7 +90,7 @@ std::string Renderer::Frame(const ScreenState& screen) {
   return out_;
 }
 
-void Renderer::Desired(const ScreenState& screen) {
+void Renderer::Desired(const PresentedScreen& screen) {
   const Page& page = *screen.page;
   for (int i = 0; i < screen.rows * kColumns; ++i) want_[i] = WordOf(page[i]);
   const int row = screen.mouseRow, column = screen.mouseColumn;
@@ -279,7 +279,7 @@ void Renderer::SetStyle(RenderStyle style) {
   Repaint();
 }
 
-void Renderer::PlaceCursor(const ScreenState& screen) {
+void Renderer::PlaceCursor(const PresentedScreen& screen) {
   const bool visible = screen.cursorVisible && screen.cursorRow >= 0 &&
                        screen.cursorRow < screen.rows && screen.cursorColumn >= 0 &&
                        screen.cursorColumn < kColumns;

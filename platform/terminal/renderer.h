@@ -36,7 +36,7 @@ class Renderer {
   void ForeignOutput();
 
   // The bytes for the new frame; empty when nothing changed.
-  std::string Frame(const ScreenState& screen);
+  std::string Frame(const PresentedScreen& screen);
 
   // Cursor movement to a 0-based cell.
   static std::string MoveTo(int row, int column);
@@ -59,7 +59,7 @@ class Renderer {
     bool operator==(const Pen&) const = default;
   };
 
-  void Desired(const ScreenState& screen);
+  void Desired(const PresentedScreen& screen);
   bool FitsTerminal(int rows) const;
   void Notice(int rows);
   void ClearAll();
@@ -67,7 +67,7 @@ class Renderer {
   void PaintRowSpan(int row, int first, int last, bool blinking);
   void PutCell(int row, int column, std::uint16_t word, bool blinking);
   void SetPen(const Pen& pen);
-  void PlaceCursor(const ScreenState& screen);
+  void PlaceCursor(const PresentedScreen& screen);
   Pen PenFor(std::uint8_t attr, bool blinking) const;
   void AppendColour(int colour, bool background);
   std::string ColourCode(int colour, bool background) const;

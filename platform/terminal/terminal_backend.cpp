@@ -43,7 +43,7 @@ bool IsLinuxConsole(std::string_view term) {
 }
 
 // The last row (0-based) that holds a character other than a blank; -1 when none.
-int LastRowWithText(const ScreenState& screen) {
+int LastRowWithText(const PresentedScreen& screen) {
   for (int row = screen.rows - 1; row >= 0; --row) {
     for (int column = 0; column < kColumns; ++column) {
       const int ch = (*screen.page)[row * kColumns + column].ch;
@@ -53,7 +53,7 @@ int LastRowWithText(const ScreenState& screen) {
   return -1;
 }
 
-bool ScreenIsBlank(const ScreenState& screen) { return LastRowWithText(screen) < 0; }
+bool ScreenIsBlank(const PresentedScreen& screen) { return LastRowWithText(screen) < 0; }
 
 }  // namespace
 
@@ -340,7 +340,7 @@ bool TerminalBackend::DeliverEvents() {
 
 void TerminalBackend::Present() {
   if (!tty::Taken()) return;  // a child has the terminal
-  const ScreenState screen = CurrentScreen();
+  const PresentedScreen screen = CurrentScreen();
   const std::string request = sizeRequest_.For(screen.rows, termRows_, termColumns_);
   if (!request.empty()) tty::WriteAll(request);
   const std::string bytes = renderer_.Frame(screen);
@@ -379,7 +379,7 @@ std::int64_t TerminalBackend::Milliseconds() {
 // program's text cursor when the program moved it since; in white on black.
 void TerminalBackend::HandOverTerminal() {
   Present();
-  const ScreenState screen = CurrentScreen();
+  const PresentedScreen screen = CurrentScreen();
   const bool followed = screen.cursorRow == followedRow_ && screen.cursorColumn == followedColumn_;
   if (followed && childEndRow_ >= 0) {
     tty::SetExitPosition(childEndRow_, childEndColumn_, false);
@@ -415,7 +415,7 @@ void TerminalBackend::TakeBackTerminal() {
 // top left of a cleared screen, else on a line of its own below the last text.
 void TerminalBackend::End(int status) {
   Present();
-  const ScreenState screen = CurrentScreen();
+  const PresentedScreen screen = CurrentScreen();
   const int lastText = LastRowWithText(screen);
   if (renderer_.NoticeShown()) {
     // The notice is no part of the screen: nothing of it stays after the end.

@@ -110,7 +110,7 @@ TEST_F(InterpreterTest, PauseWaitsForOneKey) {
   Key key;
   while (!ReadKey(key)) WaitForInput("test");
   EXPECT_EQ(key.ch, 'y');  // only one key was taken
-  EXPECT_THROW(RunCommandLine("PAUSE"), headless::ScriptExhausted);
+  EXPECT_THROW(platform::IgnoreError(RunCommandLine("PAUSE")), headless::ScriptExhausted);
 }
 
 TEST_F(InterpreterTest, RecorderSeesLinesAndNothingRuns) {

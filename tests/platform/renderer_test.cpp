@@ -70,7 +70,7 @@ class FakeTerminal {
 // The program's side: a page and the state around it.
 struct Screen {
   Page page{};
-  ScreenState state{};
+  PresentedScreen state{};
   Screen() {
     state.page = &page;
     state.rows = 25;
@@ -372,7 +372,7 @@ TEST(RendererColours, TheCubeTellsWhiteFromBrightWhite) {
   page[0] = Cell{'A', 0x1F};  // bright white on blue
   page[1] = Cell{'B', 0x17};  // white on blue
   page[2] = Cell{'C', 0x16};  // brown on blue
-  ScreenState screen{&page, 25, 0, 0, false, false, false, false, 0, 0, 0xFFFF, 0xFF00};
+  PresentedScreen screen{&page, 25, 0, 0, false, false, false, false, 0, 0, 0xFFFF, 0xFF00};
   const std::string frame = renderer.Frame(screen);
   EXPECT_NE(frame.find("38;5;231"), std::string::npos);  // FF FF FF
   EXPECT_NE(frame.find("38;5;145"), std::string::npos);  // AA AA AA

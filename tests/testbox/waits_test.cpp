@@ -3,6 +3,10 @@
 // The platform's wait counter says how often a loop waited.
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <vector>
+
+#include "platform/clock.h"
 #include "platform/interpreter.h"
 #include "platform/keyboard.h"
 #include "platform/mouse.h"
@@ -35,7 +39,7 @@ TEST_F(Waits, PauseSleepsWhileTheMouseMoves) {
   EXPECT_LE(platform::WaitCount() - before, 6);
   // Mouse reports alone never end the pause: it waits for a key.
   Feed(Script().MouseMove(7, 7));
-  EXPECT_THROW(platform::RunCommandLine("pause"), headless::ScriptExhausted);
+  EXPECT_THROW(platform::IgnoreError(platform::RunCommandLine("pause")), headless::ScriptExhausted);
 }
 
 TEST_F(Waits, AltReleaseSleepsWhileTheMouseMoves) {
@@ -79,6 +83,34 @@ TEST_F(Waits, AWaitThatReadsNoMouseIsNotWokenTwiceByOneReport) {
     ASSERT_LT(++waits, 10);
   }
   EXPECT_EQ(key.ch, 'k');
+}
+
+TEST_F(Waits, WaitUntilAsksBeforeEachWaitAndKeepsToTheTimeout) {
+  struct Case {
+    int asksUntilDone;
+    int timeoutMs;  // -1: no limit but the next second of the clock
+  };
+  for (const Case c : {Case{1, -1}, Case{3, 100}, Case{4, 30}}) {
+    SCOPED_TRACE(c.asksUntilDone);
+    Feed(Script().Wait(5000));
+    std::vector<std::int64_t> askedAt;
+    int timeout = c.timeoutMs;
+    const long before = platform::WaitCount();
+    platform::WaitUntil(
+        "test", platform::WaitFor::KeysAndMouse,
+        [&] {
+          askedAt.push_back(platform::Milliseconds());
+          return static_cast<int>(askedAt.size()) == c.asksUntilDone;
+        },
+        &timeout);
+    ASSERT_EQ(static_cast<int>(askedAt.size()), c.asksUntilDone);
+    // Asked first, then once after each wait: never asked twice without waiting.
+    EXPECT_EQ(platform::WaitCount() - before, c.asksUntilDone - 1);
+    for (std::size_t i = 1; i < askedAt.size(); ++i) {
+      EXPECT_GT(askedAt[i] - askedAt[i - 1], 0);
+      EXPECT_LE(askedAt[i] - askedAt[i - 1], c.timeoutMs);
+    }
+  }
 }
 
 TEST_F(Waits, HeldButtonRepeatsAtAHumanRate) {

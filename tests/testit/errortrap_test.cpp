@@ -50,7 +50,7 @@ TEST_F(ErrorTrap, FatalErrorsEndWithTheirMessageAboveTheLastRow) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.number);
     testsupport::ResetToolkit();
-    EXPECT_EQ(testit::HandleError(Error(c.number)), testit::kEndProgram);
+    EXPECT_EQ(testit::HandleError(Error(c.number)), testit::ErrorAction::EndProgram);
     EXPECT_EQ(Trimmed(24), c.message);
     EXPECT_EQ(headless::AttrAt(24, 1), 0x41);   // window colour on cursor colour
     EXPECT_EQ(headless::AttrAt(24, 80), 0x41);  // the whole row
@@ -72,7 +72,7 @@ TEST_F(ErrorTrap, UnknownNumbersEndWithTheirNumberRightAligned) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.number);
     testsupport::ResetToolkit();
-    EXPECT_EQ(testit::HandleError(Error(c.number)), testit::kEndProgram);
+    EXPECT_EQ(testit::HandleError(Error(c.number)), testit::ErrorAction::EndProgram);
     EXPECT_EQ(Trimmed(24), c.message);
     EXPECT_EQ(headless::AttrAt(24, 1), 0x41);
     EXPECT_EQ(Trimmed(25), "");
@@ -82,7 +82,7 @@ TEST_F(ErrorTrap, UnknownNumbersEndWithTheirNumberRightAligned) {
 
 TEST_F(ErrorTrap, FatalErrorBeforeTheConfigurationUsesTheReplacementSettings) {
   testbox::settings = testbox::Settings{};
-  EXPECT_EQ(testit::HandleError(Error(6)), testit::kEndProgram);
+  EXPECT_EQ(testit::HandleError(Error(6)), testit::ErrorAction::EndProgram);
   EXPECT_EQ(Trimmed(24), "Overflow. Program ends");
   EXPECT_EQ(headless::AttrAt(24, 1), 0x41);  // blue on red
   const testbox::Settings& s = testbox::settings;
@@ -119,7 +119,7 @@ TEST_F(ErrorTrap, QuestionsAreAnsweredWithAbortRetryOrIgnore) {
       SCOPED_TRACE(std::string(q.prompt) + a.key);
       testsupport::ResetToolkit();
       Feed(Script().Char(a.key));
-      EXPECT_EQ(testit::HandleError(q.error), a.action);
+      EXPECT_EQ(static_cast<int>(testit::HandleError(q.error)), a.action);
       const std::string letter(1, static_cast<char>(std::toupper(a.key)));
       EXPECT_EQ(Trimmed(25), q.prompt + letter);
       EXPECT_EQ(Trimmed(24), "");
@@ -130,7 +130,7 @@ TEST_F(ErrorTrap, QuestionsAreAnsweredWithAbortRetryOrIgnore) {
 TEST_F(ErrorTrap, OtherKeysAndClicksDoNotAnswerTheQuestion) {
   testbox::input.KeyChar = "q";  // the program's last key stays as it was
   Feed(Script().Char('x').Scan(59).Enter().Esc().Click(5, 25).Char('r'));
-  EXPECT_EQ(testit::HandleError(Error(72)), testit::kRetryStep);
+  EXPECT_EQ(testit::HandleError(Error(72)), testit::ErrorAction::RetryStep);
   EXPECT_EQ(testbox::input.KeyChar, "q");
   EXPECT_EQ(Trimmed(25), "Disk media error. Disk has bad sector(s). Abort, Retry, or Ignore? R");
   EXPECT_TRUE(Backend().ScriptDone());
@@ -139,12 +139,12 @@ TEST_F(ErrorTrap, OtherKeysAndClicksDoNotAnswerTheQuestion) {
 TEST_F(ErrorTrap, DiskNotReadyAsksForADisk) {
   const std::string prompt = "Please insert a disk and press a key, or press esc to abort: ";
   Feed(Script().Char('x'));
-  EXPECT_EQ(testit::HandleError(Error(71)), testit::kRetryStep);
+  EXPECT_EQ(testit::HandleError(Error(71)), testit::ErrorAction::RetryStep);
   EXPECT_EQ(Trimmed(25), testbox::TrimField(prompt));
   Feed(Script().Scan(59));
-  EXPECT_EQ(testit::HandleError(Error(71)), testit::kRetryStep);
+  EXPECT_EQ(testit::HandleError(Error(71)), testit::ErrorAction::RetryStep);
   Feed(Script().Esc());
-  EXPECT_EQ(testit::HandleError(Error(71)), testit::kEndProgram);
+  EXPECT_EQ(testit::HandleError(Error(71)), testit::ErrorAction::EndProgram);
   EXPECT_EQ(Trimmed(25), prompt + "<ESC>");
 }
 
@@ -288,7 +288,7 @@ TEST_F(NewDirectoryName, TheNoticeAndThePromptAreShown) {
 TEST_F(NewDirectoryName, TheNewNameHasAtMostEightCharacters) {
   // Typing on at the end of a full field overwrites its last character.
   Feed(Script().Char(' ').Text("ABCDEFGHIJ").Enter());
-  EXPECT_EQ(testit::HandleError(Error(75), testbox::StepKind::MakeDirectory), testit::kRetryStep);
+  EXPECT_EQ(testit::HandleError(Error(75), testbox::StepKind::MakeDirectory), testit::ErrorAction::RetryStep);
   EXPECT_EQ(testkit::newDirectory.NewDirectoryName, "ABCDEFGJ");
   EXPECT_EQ(testkit::newDirectory.NewDirectoryPath, "C:\\WORK\\ABCDEFGJ");
 }

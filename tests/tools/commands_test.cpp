@@ -139,7 +139,7 @@ TEST_F(ToolCommands, Scan) {
 
 TEST(ColumnFolder, FoldsAtEightyColumnsAndShowsControlCharacters) {
   const std::string eighty(80, 'a');
-  struct Case {
+  struct FoldCase {
     std::string in, out;
   } cases[] = {
       {"short\n", "short\n"},
@@ -152,7 +152,7 @@ TEST(ColumnFolder, FoldsAtEightyColumnsAndShowsControlCharacters) {
       {"r\rs", "r\rs"},
       {std::string(79, 'a') + "\xC3\xA9" + "x", std::string(79, 'a') + "\xC3\xA9\nx"},
   };
-  for (const Case& c : cases) {
+  for (const FoldCase& c : cases) {
     tools::ColumnFolder folder;
     EXPECT_EQ(folder.Fold(c.in), c.out) << c.in;
   }
