@@ -341,7 +341,7 @@ int main() {
   Compare("7. rebuild after a DOS command / find -type d", 1.0,
           [] {
             return RunOurs([] {
-              platform::ChangeDirectory("C:\\");
+              platform::IgnoreError(platform::ChangeDirectory("C:\\"));  // the mapped root exists
               testit::ReadMainLists("C:\\*.*", "C:\\*.*");
             });
           },
