@@ -6,7 +6,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -178,8 +177,12 @@ TerminfoColours ReadTerminfoColours(std::string_view term) {
     for (const std::string& sub : {std::string(1, term[0]), std::string(hex)}) {
       std::ifstream file(place + "/" + sub + "/" + std::string(term), std::ios::binary);
       if (!file) continue;
-      std::string entry((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-      if (entry.size() > 65536) return {};
+      // Entries are a few kilobytes; a larger file is no terminfo entry.
+      constexpr std::size_t kLargest = 65536;
+      std::string entry(kLargest + 1, '\0');
+      file.read(entry.data(), static_cast<std::streamsize>(entry.size()));
+      if (static_cast<std::size_t>(file.gcount()) > kLargest) return {};
+      entry.resize(static_cast<std::size_t>(file.gcount()));
       return ParseTerminfo(entry);
     }
   }
