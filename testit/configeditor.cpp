@@ -125,8 +125,9 @@ bool Confirmed(const std::string& question) {
 
 void DrawItemList() {
   int current = 0, first = 0;
-  testkit::RunPaneList(testkit::kDisplayOnly, 5, 1, 1, 22, kItemCount, kItems, kItemCount,
-                       current, first, 2, testkit::kSingleChoice);
+  testkit::RunPaneList({.mode = testkit::kDisplayOnly, .window = 5, .width = 22,
+                        .visible = kItemCount, .list = kItems, .count = kItemCount,
+                        .current = current, .start = first});
 }
 
 void ShowItemList() {
@@ -146,8 +147,9 @@ Choice ChooseItem() {
   int current = 0, first = 0;
   for (;;) {
     testbox::ClearEvent();
-    testkit::RunPaneList(testkit::kInteractive, 5, 1, 1, 22, kItemCount, kItems, kItemCount,
-                         current, first, 2, testkit::kSingleChoice);
+    testkit::RunPaneList({.mode = testkit::kInteractive, .window = 5, .width = 22,
+                          .visible = kItemCount, .list = kItems, .count = kItemCount,
+                          .current = current, .start = first});
     const bool askToLeave = input.ScanCode != 0 || input.MouseButtons == kRightButton ||
                             testbox::event.Code == kCloseBoxCode;
     const bool chosen = input.KeyChar == platform::kEnterKey && current != 0;
@@ -364,12 +366,15 @@ void GiveBackPanes(const EditorRun& run) {
   const testkit::DirectoryLists& lists = testkit::directory;
   const int visible = settings.ListHeight;
   int current = 0, first = 0;
-  testkit::RunPaneList(testkit::kDisplayOnly, 1, 1, 1, 13, visible, lists.DriveList,
-                       lists.DriveCount, current, first, 2, testkit::kSingleChoice);
-  testkit::RunPaneList(testkit::kDisplayOnly, 3, 1, 1, 33, visible, lists.FileList,
-                       lists.FileCount, current, first, 2, testkit::kSingleChoice);
-  testkit::RunPaneList(testkit::kDisplayOnly, 2, 1, 1, 28, visible, lists.TreeList,
-                       lists.TreeCount, current, first, 2, testkit::kSingleChoice);
+  testkit::RunPaneList({.mode = testkit::kDisplayOnly, .window = 1, .width = 13,
+                        .visible = visible, .list = lists.DriveList, .count = lists.DriveCount,
+                        .current = current, .start = first});
+  testkit::RunPaneList({.mode = testkit::kDisplayOnly, .window = 3, .width = 33,
+                        .visible = visible, .list = lists.FileList, .count = lists.FileCount,
+                        .current = current, .start = first});
+  testkit::RunPaneList({.mode = testkit::kDisplayOnly, .window = 2, .width = 28,
+                        .visible = visible, .list = lists.TreeList, .count = lists.TreeCount,
+                        .current = current, .start = first});
   testbox::ShowDiskSpace();
   if (run.panesRebuilt) input.KeyChar = platform::kEscKey;
 }

@@ -147,9 +147,11 @@ void FocusClickedWindow() {
 
 void RunPane(int pane, int width, testkit::PaneList& list, int marking) {
   testbox::ActivateWindow(pane);
-  testkit::RunPaneList(testkit::kInteractive, pane, 1, 1, width, settings.ListHeight, list,
-                       panes.PaneCount[pane], panes.PaneCurrent[pane], panes.StartIndex[pane], 1,
-                       marking);
+  testkit::RunPaneList({.mode = testkit::kInteractive, .window = pane, .width = width,
+                        .visible = settings.ListHeight, .list = list,
+                        .count = panes.PaneCount[pane], .current = panes.PaneCurrent[pane],
+                        .start = panes.StartIndex[pane], .waitMode = testbox::kWaitClockCommands,
+                        .marking = marking});
 }
 
 // Enter on a line of the drive pane.  A line without a letter (a gap in the

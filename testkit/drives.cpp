@@ -52,14 +52,16 @@ void PauseAfterMessage() {
 
 void DrawFilePane() {
   int current = 0;
-  RunPaneList(kDisplayOnly, 3, 1, 1, 33, testbox::settings.ListHeight, directory.FileList,
-              panes.PaneCount[3], current, panes.StartIndex[3], 2, kSingleChoice);
+  RunPaneList({.mode = kDisplayOnly, .window = 3, .width = 33,
+               .visible = testbox::settings.ListHeight, .list = directory.FileList,
+               .count = panes.PaneCount[3], .current = current, .start = panes.StartIndex[3]});
 }
 
 void DrawTreePane() {
   int current = 0;
-  RunPaneList(kDisplayOnly, 2, 1, 1, 28, testbox::settings.ListHeight, directory.TreeList,
-              panes.PaneCount[2], current, panes.StartIndex[2], 2, kSingleChoice);
+  RunPaneList({.mode = kDisplayOnly, .window = 2, .width = 28,
+               .visible = testbox::settings.ListHeight, .list = directory.TreeList,
+               .count = panes.PaneCount[2], .current = current, .start = panes.StartIndex[2]});
 }
 
 }  // namespace

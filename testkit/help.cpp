@@ -201,8 +201,8 @@ void RunHelpIndex(const std::vector<HelpIndexRecord>& records, int textHandle) {
     // A close-box click is answered once: a click the user took back with No
     // must not end the list again at the next key.
     testbox::event.Code = 0;
-    RunPaneList(kInteractive, kHelpWindow, 1, 1, 22, 5, titles, count, current, start, 2,
-                kSingleChoice);
+    RunPaneList({.mode = kInteractive, .window = kHelpWindow, .width = 22, .visible = 5,
+                 .list = titles, .count = count, .current = current, .start = start});
     if (input.ScanCode != 0) testbox::MapAltKey();
     if (input.ScanCode != 0 || testbox::event.Code == 1 || input.KeyChar == platform::kEscKey ||
         input.MouseButtons == 2 || current == 0) {

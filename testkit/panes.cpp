@@ -36,13 +36,7 @@ constexpr int kLeftButton = 1;
 constexpr int kRightButton = 2;
 
 // One run of the list control: its arguments and the scroll fraction.
-struct PaneRun {
-  int window, column, row, width, visible;
-  const PaneList& list;
-  const int& count;
-  int& current;
-  int& start;
-  int marking;
+struct PaneRun : PaneListCall {
   double fraction = 0.0;
 };
 
@@ -282,25 +276,24 @@ std::int64_t LineSize(const std::string& line) {
   return size;
 }
 
-void RunPaneList(int mode, int window, int column, int row, int width, int visible,
-                 const PaneList& list, const int& count, int& current, int& start, int keyBar,
-                 int marking) {
-  PaneRun run{window, column, row, width, visible, list, count, current, start, marking};
-  if (start > 0) {
-    current = start;
-    start = 0;
+void RunPaneList(const PaneListCall& call) {
+  PaneRun run{call};
+  if (run.start > 0) {
+    run.current = run.start;
+    run.start = 0;
     KeepInView(run);
   }
-  if (marking == kMarking) StartMarks(run);
-  if (mode == kDisplayOnly) {
-    Draw(run, current);
+  if (run.marking == kMarking) StartMarks(run);
+  if (run.mode == kDisplayOnly) {
+    Draw(run, run.current);
     return;
   }
   int windowColumn = 0, windowRow = 0, windowWidth = 0, windowHeight = 0, flags = 0;
-  testbox::GetWindowGeometry(window, windowColumn, windowRow, windowWidth, windowHeight, flags);
+  testbox::GetWindowGeometry(run.window, windowColumn, windowRow, windowWidth, windowHeight,
+                             flags);
   for (;;) {
-    Draw(run, current);
-    testbox::WaitForEvent(keyBar);
+    Draw(run, run.current);
+    testbox::WaitForEvent(run.waitMode);
     if (HandleMouse(run, windowColumn, windowRow)) break;
     if (HandleKeys(run)) break;
     if (EndsList()) break;
@@ -365,14 +358,17 @@ void OpenPaneWindow(int n, const std::string& title, int column, int width) {
 void DrawMainPanes() {
   const int visible = settings.ListHeight;
   int current = 0;
-  RunPaneList(kDisplayOnly, 1, 1, 1, 13, visible, directory.DriveList, panes.PaneCount[1], current,
-              panes.StartIndex[1], 2, kSingleChoice);
+  RunPaneList({.mode = kDisplayOnly, .window = 1, .width = 13, .visible = visible,
+               .list = directory.DriveList, .count = panes.PaneCount[1], .current = current,
+               .start = panes.StartIndex[1]});
   current = 0;
-  RunPaneList(kDisplayOnly, 2, 1, 1, 28, visible, directory.TreeList, panes.PaneCount[2], current,
-              panes.StartIndex[2], 2, kSingleChoice);
+  RunPaneList({.mode = kDisplayOnly, .window = 2, .width = 28, .visible = visible,
+               .list = directory.TreeList, .count = panes.PaneCount[2], .current = current,
+               .start = panes.StartIndex[2]});
   current = 0;
-  RunPaneList(kDisplayOnly, 3, 1, 1, 33, visible, directory.FileList, panes.PaneCount[3], current,
-              panes.StartIndex[3], 2, kSingleChoice);
+  RunPaneList({.mode = kDisplayOnly, .window = 3, .width = 33, .visible = visible,
+               .list = directory.FileList, .count = panes.PaneCount[3], .current = current,
+               .start = panes.StartIndex[3]});
 }
 
 void RedrawPanes(std::initializer_list<int> windowsToClose) {

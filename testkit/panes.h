@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "testbox/events.h"
 #include "testkit/directory.h"
 
 namespace testkit {
@@ -45,21 +46,36 @@ extern MarksState marks;
 // RunPaneList modes.
 constexpr int kDisplayOnly = -2;
 constexpr int kInteractive = 2;
-// RunPaneList marking argument.
+// RunPaneList marking choices.
 constexpr int kSingleChoice = 0;
 constexpr int kMarking = 1;
+
+// The arguments of one RunPaneList call.  The list and its count are read
+// through their references at every draw, so a command run while the list
+// waits may re-read them; current and start are updated in place.
+struct PaneListCall {
+  int mode = kInteractive;            // kDisplayOnly: draw once and return
+  int window = 0;                     // the window the list is drawn in
+  int column = 1;                     // window-relative column of the list
+  int row = 1;                        // window-relative row of its first line
+  int width = 0;                      // columns, scroll bar included
+  int visible = 0;                    // list lines shown
+  const PaneList& list;               // lines 1 to count
+  const int& count;                   // lines in use
+  int& current;                       // the highlighted line, 0 = none
+  int& start;                         // lines scrolled above the first visible one; a value
+                                      // above 0 at entry makes that line the current one
+  int waitMode = testbox::kPlainWait;  // the mode handed to WaitForEvent
+  int marking = kSingleChoice;        // kMarking: the file pane, where lines are marked
+};
 
 // Draws list lines start + 1 .. start + visible of the list into the window
 // with a scroll bar; in interactive mode lets the user move the current line
 // with Up, Down and the mouse, drag the scroll bar and (marking mode) mark
 // lines, until Enter (single choice), Tab, Shift+Tab, Esc, a held Alt key, a
 // click outside the list, the right button or a click on a close box ends it.
-// The ending event stays in the shared input state and event record.  The
-// list and its count are read through their references at every draw, so a
-// command run while the list waits may re-read them.
-void RunPaneList(int mode, int window, int column, int row, int width, int visible,
-                 const PaneList& list, const int& count, int& current, int& start, int keyBar,
-                 int marking);
+// The ending event stays in the shared input state and event record.
+void RunPaneList(const PaneListCall& call);
 
 // The size a file line reads back as: the number after the blanks that follow
 // the name (0 for the empty-directory line and for anything that is no

@@ -53,8 +53,9 @@ void FollowClick(Selection& s) {
 
 void DrawList(int window, int width, const PaneList& list, const int& count) {
   int current = 0, start = 0;
-  RunPaneList(kDisplayOnly, window, 1, 1, width, settings.ListHeight, list, count, current, start,
-              2, kSingleChoice);
+  RunPaneList({.mode = kDisplayOnly, .window = window, .width = width,
+               .visible = settings.ListHeight, .list = list, .count = count, .current = current,
+               .start = start});
 }
 
 void OpenTreeWindow(const PaneList& treeList) {
@@ -127,37 +128,27 @@ void ChooseDirectory(Selection& s, int current) {
   s.result = kTargetChosen;
 }
 
-void RunDrivePane(Selection& s) {
-  testbox::ActivateWindow(kDriveWindow);
+// One run of the pane s.pane: the drive list or the tree.  Enter chooses the
+// line, Tab moves to the other pane, a click follows its window; Esc and
+// anything else give up.
+void RunTargetPane(Selection& s) {
+  const bool drivePane = s.pane == kDriveWindow;
+  const int n = drivePane ? 1 : 2;  // the pane's entry in PaneCount and StartIndex
+  testbox::ActivateWindow(s.pane);
   int current = 0;
-  RunPaneList(kInteractive, kDriveWindow, 1, 1, 13, settings.ListHeight, s.driveList,
-              panes.PaneCount[1], current, panes.StartIndex[1], 2, kSingleChoice);
+  RunPaneList({.mode = kInteractive, .window = s.pane, .width = drivePane ? 13 : 28,
+               .visible = settings.ListHeight, .list = drivePane ? s.driveList : s.treeList,
+               .count = panes.PaneCount[n], .current = current, .start = panes.StartIndex[n]});
   if (input.KeyChar == platform::kEnterKey && current > 0) {
-    ChooseDrive(s, current);
+    if (drivePane) {
+      ChooseDrive(s, current);
+    } else {
+      ChooseDirectory(s, current);
+    }
   } else if (TabKey()) {
-    s.pane = kTreeWindow;
+    s.pane = OtherPane(s.pane);
   } else if (input.KeyChar == platform::kEscKey) {
-    panes.StartIndex[1] = 0;
-    s.result = kTargetGivenUp;
-  } else if (WindowClick()) {
-    FollowClick(s);
-  } else {
-    testbox::event.HotKey = '?';
-    s.result = kTargetGivenUp;
-  }
-}
-
-void RunTreePane(Selection& s) {
-  testbox::ActivateWindow(kTreeWindow);
-  int current = 0;
-  RunPaneList(kInteractive, kTreeWindow, 1, 1, 28, settings.ListHeight, s.treeList,
-              panes.PaneCount[2], current, panes.StartIndex[2], 2, kSingleChoice);
-  if (input.KeyChar == platform::kEnterKey && current > 0) {
-    ChooseDirectory(s, current);
-  } else if (TabKey()) {
-    s.pane = kDriveWindow;
-  } else if (input.KeyChar == platform::kEscKey) {
-    panes.StartIndex[2] = 0;
+    panes.StartIndex[n] = 0;
     s.result = kTargetGivenUp;
   } else if (WindowClick()) {
     FollowClick(s);
@@ -186,13 +177,7 @@ void SelectTarget(PaneList& driveList, PaneList& treeList, PaneList& fileList, i
     result = kTargetGivenUp;
     return;
   }
-  while (s.result == 0) {
-    if (s.pane == kDriveWindow) {
-      RunDrivePane(s);
-    } else {
-      RunTreePane(s);
-    }
-  }
+  while (s.result == 0) RunTargetPane(s);
   testbox::PollInput();
   result = s.result;
 }

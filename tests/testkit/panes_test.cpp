@@ -83,12 +83,15 @@ class Panes : public testsupport::ScreenTest {
 
   // Runs window 3 interactively until the fed script ends the list.
   void Run(const PaneList& list, int count, int marking = testkit::kSingleChoice) {
-    testkit::RunPaneList(testkit::kInteractive, 3, 1, 1, 33, kVisible, list, count, current, start,
-                         1, marking);
+    testkit::RunPaneList({.mode = testkit::kInteractive, .window = 3, .width = 33,
+                          .visible = kVisible, .list = list, .count = count, .current = current,
+                          .start = start, .waitMode = testbox::kWaitClockCommands,
+                          .marking = marking});
   }
   void Show(const PaneList& list, int count, int marking = testkit::kSingleChoice) {
-    testkit::RunPaneList(testkit::kDisplayOnly, 3, 1, 1, 33, kVisible, list, count, current, start,
-                         2, marking);
+    testkit::RunPaneList({.mode = testkit::kDisplayOnly, .window = 3, .width = 33,
+                          .visible = kVisible, .list = list, .count = count, .current = current,
+                          .start = start, .marking = marking});
   }
 
   int current = 0;
@@ -183,8 +186,9 @@ TEST_F(Panes, TheListEndsOnTheseEvents) {
 
 TEST_F(Panes, AHeldAltKeyEndsAListThatWaitsPlainly) {
   Feed(Script().Shift(8).Char('x'));
-  testkit::RunPaneList(testkit::kInteractive, 3, 1, 1, 33, kVisible, Lines(5), 5, current, start, 2,
-                       testkit::kSingleChoice);
+  testkit::RunPaneList({.mode = testkit::kInteractive, .window = 3, .width = 33,
+                        .visible = kVisible, .list = Lines(5), .count = 5, .current = current,
+                        .start = start, .waitMode = testbox::kPlainWait});
   EXPECT_EQ(input.KeyChar, "x");
 }
 
@@ -391,8 +395,9 @@ TEST_F(Panes, ACommandRunWhileTheListWaitsMayReadTheListAgain) {
       },
       nullptr);
   Feed(Script().Scan(80).Scan(63));
-  testkit::RunPaneList(testkit::kInteractive, 3, 1, 1, 33, kVisible, list, count, current, start, 1,
-                       testkit::kSingleChoice);
+  testkit::RunPaneList({.mode = testkit::kInteractive, .window = 3, .width = 33,
+                        .visible = kVisible, .list = list, .count = count, .current = current,
+                        .start = start, .waitMode = testbox::kWaitClockCommands});
   EXPECT_EQ(input.KeyChar, "\x1b");
   EXPECT_EQ(TextAt(RowOfLine(5), kTextColumn, 6), " LINE5");
 }
@@ -460,8 +465,10 @@ TEST_F(Panes, OnA50RowScreenTheByteTotalIsOnRow50) {
   testbox::InitMouse();
   testkit::OpenPaneWindow(3, "C:\\*.*", 46, 35);
   Feed(Script().Scan(80).Enter().Tab());
-  testkit::RunPaneList(testkit::kInteractive, 3, 1, 1, 33, visible, FileLines({1234}), 1, current,
-                       start, 1, testkit::kMarking);
+  testkit::RunPaneList({.mode = testkit::kInteractive, .window = 3, .width = 33,
+                        .visible = visible, .list = FileLines({1234}), .count = 1,
+                        .current = current, .start = start,
+                        .waitMode = testbox::kWaitClockCommands, .marking = testkit::kMarking});
   EXPECT_EQ(TextAt(50, 53, 27), "       1,234 bytes selected");
   EXPECT_EQ(TextAt(3 + 43, kBarColumn, 1), "\x19");  // the scroll bar spans the 43 lines
 }
