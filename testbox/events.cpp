@@ -80,28 +80,22 @@ void OfferCommand() {
 constexpr int kRepeatDelayMs = 400;
 constexpr int kRepeatRateMs = 75;
 
-struct HeldButton {
-  int buttons = 0, column = 0, row = 0;
-  int press = 0;  // MousePresses() of the press
-  std::int64_t nextStep = 0;
-};
-HeldButton held;
 
 // True when the buttons are held where they were when the wait last returned.
 bool HeldStill() {
-  return input.MouseButtons != 0 && input.MouseButtons == held.buttons &&
-         input.MouseColumn == held.column && input.MouseRow == held.row &&
-         MousePresses() == held.press;
+  return input.MouseButtons != 0 && input.MouseButtons == events.Held.buttons &&
+         input.MouseColumn == events.Held.column && input.MouseRow == events.Held.row &&
+         MousePresses() == events.Held.press;
 }
 
 // The wait returns with the mouse as it is: the next repeat is due later.
 void NoteReturn(std::int64_t now) {
   if (input.MouseButtons == 0) {
-    held = HeldButton{};
+    events.Held = HeldButton{};
   } else if (HeldStill()) {
-    held.nextStep = now + kRepeatRateMs;
+    events.Held.nextStep = now + kRepeatRateMs;
   } else {
-    held = HeldButton{input.MouseButtons, input.MouseColumn, input.MouseRow, MousePresses(),
+    events.Held = HeldButton{input.MouseButtons, input.MouseColumn, input.MouseRow, MousePresses(),
                       now + kRepeatDelayMs};
   }
 }
@@ -122,9 +116,9 @@ bool EventArrived(bool clock, bool commands, bool returnAlways, int& repeatWaitM
   PollInput();
   const std::int64_t now = platform::Milliseconds();
   repeatWaitMs = -1;
-  if (HeldStill() && now < held.nextStep) {
+  if (HeldStill() && now < events.Held.nextStep) {
     // The button is held still and its next repeat is not due: nothing yet.
-    repeatWaitMs = static_cast<int>(held.nextStep - now);
+    repeatWaitMs = static_cast<int>(events.Held.nextStep - now);
     input.MouseButtons = 0;
   }
   if (events.Busy == 0 && commands && CommandWanted()) OfferCommand();
