@@ -39,11 +39,7 @@ changed=$(menu_row)
 [[ $(stat -c %s "$E2E_DRIVE/HOME/TARNVEX.CFG") == 347 ]] || e2e_fail "record not 347 bytes"
 
 # Quit and start again: the new colours come from the record.
-pid=$(e2e_program_pid)
-e2e_keys F2
-e2e_wait_for "Yes"
-e2e_keys y
-e2e_wait_exit "$pid"
+e2e_quit
 e2e_command "clear; $TARNVEX_BUILD/tarnvex"
 e2e_wait_for "Version 2"
 e2e_keys Enter
@@ -51,10 +47,6 @@ e2e_wait_for "Drive C: Tree"
 sleep 0.3
 [[ $(menu_row) == "$changed" ]] || e2e_fail "the next start does not draw in the new colours"
 
-pid=$(e2e_program_pid)
-e2e_keys F2
-e2e_wait_for "Yes"
-e2e_keys y
-e2e_wait_exit "$pid"
+e2e_quit
 e2e_expect_sane_terminal
 echo "PASS"

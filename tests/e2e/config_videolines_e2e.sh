@@ -63,10 +63,6 @@ e2e_wait_for "Exit Configuration?"
 e2e_keys y
 wait_for_key_bar_on 42
 
-pid=$(e2e_program_pid)
-e2e_keys F2
-e2e_wait_for "Yes"
-e2e_keys y
-e2e_wait_exit "$pid"
+e2e_quit
 e2e_expect_sane_terminal
 echo "PASS"

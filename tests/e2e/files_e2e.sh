@@ -5,15 +5,7 @@
 source "$(dirname "$0")/lib.sh"
 source "$(dirname "$0")/fixture.sh"
 
-# Keys with a short pause between them, as a person types.
-press() {
-  local key
-  for key in "$@"; do
-    e2e_keys "$key"
-    sleep 0.15
-  done
-}
-downs() { local i; for ((i = 0; i < $1; i++)); do press Down; done; }
+downs() { local i; for ((i = 0; i < $1; i++)); do e2e_press Down; done; }
 
 e2e_make_fixture_drive
 e2e_start_program
@@ -21,15 +13,15 @@ e2e_start_program
 # C:\HOME: ALPHA.TXT, BETA.TXT, TARNVEX.CFG.
 
 # Mark ALPHA and BETA, F5, Tab into the target tree, choose SRC, confirm.
-press Tab Down Enter Down Enter
+e2e_press Tab Down Enter Down Enter
 e2e_wait_for "1,234"
-press F5
+e2e_press F5
 e2e_wait_for "Select Target Drive or Directory"
-press Tab
+e2e_press Tab
 downs 5
-press Enter
+e2e_press Enter
 e2e_wait_for "About to copy files."
-press y
+e2e_press y
 e2e_wait_for 'C:\SRC\*.*'
 cmp -s "$E2E_DRIVE/HOME/ALPHA.TXT" "$E2E_DRIVE/SRC/ALPHA.TXT" || e2e_fail "ALPHA not copied"
 cmp -s "$E2E_DRIVE/HOME/BETA.TXT" "$E2E_DRIVE/SRC/BETA.TXT" || e2e_fail "BETA not copied"
@@ -38,52 +30,48 @@ ls -A "$E2E_DRIVE/SRC" | grep -q '^\.tarnvex' && e2e_fail "temporary file left"
 # The file pane now shows C:\SRC.  Change SRC\ALPHA.TXT, copy it back over
 # HOME\ALPHA.TXT: the overwrite question comes first.
 printf 'changed' >"$E2E_DRIVE/SRC/ALPHA.TXT"
-press Down Enter F5
+e2e_press Down Enter F5
 e2e_wait_for "Select Target Drive or Directory"
-press Tab
+e2e_press Tab
 downs 4
-press Enter
+e2e_press Enter
 e2e_wait_for "Overwrite Existing File"
-press y
+e2e_press y
 e2e_wait_for "About to copy files."
-press y
+e2e_press y
 e2e_wait_for 'C:\HOME\*.*'
 [[ $(cat "$E2E_DRIVE/HOME/ALPHA.TXT") == changed ]] || e2e_fail "ALPHA not overwritten"
 
 # Delete BETA (line 2 of C:\HOME).
-press Down Down Enter F6
+e2e_press Down Down Enter F6
 e2e_wait_for "About to Delete File(s)"
-press y
+e2e_press y
 sleep 0.5
 e2e_wait_for 'C:\HOME\*.*'
 [[ -e $E2E_DRIVE/HOME/BETA.TXT ]] && e2e_fail "BETA not deleted"
 [[ -e $E2E_DRIVE/HOME/ALPHA.TXT ]] || e2e_fail "ALPHA deleted too"
 
 # F8: make NEWDIR in C:\.
-press F8
+e2e_press F8
 e2e_wait_for "Select Target Drive or Directory"
-press Tab Down Enter
+e2e_press Tab Down Enter
 e2e_wait_for "Enter the directory name"
 e2e_type NEWDIR
-press Enter
+e2e_press Enter
 e2e_wait_for "NEWDIR"
 [[ -d $E2E_DRIVE/NEWDIR ]] || e2e_fail "NEWDIR not made"
 
 # F7: remove it again (tree line 5 now).
-press F7
+e2e_press F7
 e2e_wait_for "Select Target Drive or Directory"
-press Tab
+e2e_press Tab
 downs 5
-press Enter
+e2e_press Enter
 e2e_wait_for "Delete Directory?"
-press y
+e2e_press y
 sleep 0.5
 [[ -e $E2E_DRIVE/NEWDIR ]] && e2e_fail "NEWDIR not removed"
 
-pid=$(e2e_program_pid)
-press F2
-e2e_wait_for "Yes"
-press y
-e2e_wait_exit "$pid"
+e2e_quit
 e2e_expect_sane_terminal
 echo "PASS"

@@ -54,10 +54,6 @@ after=$(e2e_screen | sed 1d)
 }
 
 # The program still answers: F2 and Y end it.
-pid=$(e2e_program_pid)
-e2e_keys F2
-e2e_wait_for "Would you like to Quit ?"
-e2e_keys y
-e2e_wait_exit "$pid"
+e2e_quit
 e2e_expect_sane_terminal
 echo "PASS"

@@ -53,11 +53,7 @@ e2e_wait_for "Exit help ?"
 e2e_keys y
 e2e_wait_for "Drive C: Tree"
 
-pid=$(e2e_program_pid)
-e2e_keys F2
-e2e_wait_for "Yes"
-e2e_keys y
-e2e_wait_exit "$pid"
+e2e_quit
 e2e_expect_sane_terminal
 
 # The second start finds the record and runs no installer.
@@ -65,8 +61,4 @@ e2e_command "clear; setpriv --reuid=nobody --regid=nogroup --clear-groups env HO
 e2e_wait_for "Version 2"
 e2e_keys Enter
 e2e_wait_for "Drive C: Tree"
-pid=$(e2e_program_pid)
-e2e_keys F2
-e2e_wait_for "Yes"
-e2e_keys y
-e2e_wait_exit "$pid"
+e2e_quit

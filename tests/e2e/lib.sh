@@ -32,6 +32,15 @@ e2e_start() {
 # Named keys as tmux spells them (Enter, F5, M-x, Up, BTab ...).
 e2e_keys() { e2e_tmux send-keys -t "$E2E_TARGET" "$@"; }
 # Text sent byte for byte.
+# Keys one at a time with a short pause between them, as a person types.
+e2e_press() {
+  local key
+  for key in "$@"; do
+    e2e_keys "$key"
+    sleep 0.15
+  done
+}
+
 e2e_type() { e2e_tmux send-keys -t "$E2E_TARGET" -l "$1"; }
 # A command line typed into the shell.
 e2e_command() {
@@ -89,6 +98,16 @@ e2e_wait_exit() {
     ((SECONDS < deadline)) || e2e_fail "process $pid did not end"
     sleep 0.05
   done
+}
+
+# Quits the program with F2 and Yes and waits until it has ended.
+e2e_quit() {
+  local pid
+  pid=$(e2e_program_pid)
+  e2e_keys F2
+  e2e_wait_for "Would you like to Quit ?"
+  e2e_keys y
+  e2e_wait_exit "$pid"
 }
 
 # Records the shell's terminal modes, to compare after a program ran.

@@ -26,10 +26,6 @@ grep -q "NAïVEF~1.TXT *4" <<<"$screen" || e2e_fail "alias of naïve file.txt"
 grep -q "___~1.TXT *5" <<<"$screen" || e2e_fail "alias of a name outside code page 437"
 grep -q "café.txt *3" <<<"$screen" || e2e_fail "café.txt with its size"
 
-pid=$(e2e_program_pid)
-e2e_keys F2
-e2e_wait_for "Yes"
-e2e_keys y
-e2e_wait_exit "$pid"
+e2e_quit
 e2e_expect_sane_terminal
 echo "PASS"

@@ -63,10 +63,7 @@ sleep 0.5
 e2e_screen | grep -q "Abort, Retry, or Ignore" && e2e_fail "asked twice"
 kill -0 "$pid" || e2e_fail "the program ended"
 
-e2e_keys F2
-e2e_wait_for "Yes"
-e2e_keys y
-e2e_wait_exit "$pid"
+e2e_quit
 e2e_expect_sane_terminal
 chmod 700 "$E2E_DRIVE/SECRET"
 echo "PASS"

@@ -52,10 +52,6 @@ e2e_wait_for 'C:\*.*'
 e2e_wait_for 'MADE'
 
 # F2 and Y end the program; the terminal is usable again.
-pid=$(e2e_program_pid)
-e2e_keys F2
-e2e_wait_for "Yes"
-e2e_keys y
-e2e_wait_exit "$pid"
+e2e_quit
 e2e_expect_sane_terminal
 echo "PASS"

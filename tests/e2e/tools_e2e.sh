@@ -51,36 +51,28 @@ start_tools_program() {
   e2e_wait_for "Drive C: Tree"
 }
 
-# Keys one at a time, each given time to be taken.
-keys() {
-  local key
-  for key in "$@"; do
-    e2e_keys "$key"
-    sleep 0.15
-  done
-}
 
 # In the tree pane: choose tree line n (Down, then Up to line 1 wherever the
 # list stood); Enter moves on to the file pane.
 choose_directory() {
   local n=$1 i
-  keys Down
+  e2e_press Down
   for ((i = 0; i < 8; i++)); do e2e_keys Up; done
-  for ((i = 1; i < n; i++)); do keys Down; done
-  keys Enter
+  for ((i = 1; i < n; i++)); do e2e_press Down; done
+  e2e_press Enter
 }
 
 # In the file pane: mark lines 1 .. n.
 mark_files() {
   local n=$1 i
-  for ((i = 0; i < n; i++)); do keys Down Enter; done
+  for ((i = 0; i < n; i++)); do e2e_press Down Enter; done
 }
 
 # The tool's output is shown above the pause line; a key ends it and the
 # main screen is back.
 end_pause() {
   e2e_wait_for "to continue press any key"
-  keys Space
+  e2e_press Space
   e2e_wait_for "Drive C: Tree"
 }
 
@@ -90,16 +82,16 @@ start_tools_program
 # View zip (Alt+V) on ARCH\SAMPLE.ZIP: the members as unzip lists them.
 choose_directory 2
 e2e_wait_for 'C:\ARCH\*.*'
-keys Down Down Enter # the second file line: SAMPLE.ZIP
-keys M-v
+e2e_press Down Down Enter # the second file line: SAMPLE.ZIP
+e2e_press M-v
 e2e_wait_for "Archive:"
 e2e_wait_for "HELLO.TXT"
 e2e_wait_for "WORLD.TXT"
 end_pause
 
 # View archive (Alt+W) on ARCH\SAMPLE.ARC.
-keys Down Enter # the first file line: SAMPLE.ARC
-keys M-w
+e2e_press Down Enter # the first file line: SAMPLE.ARC
+e2e_press M-w
 e2e_wait_for "Stowage"
 e2e_wait_for "HELLO.TXT"
 e2e_wait_for "WORLD.TXT"
@@ -107,31 +99,31 @@ end_pause
 
 # Scan directory (Alt+T) on SCAN: the EICAR file is reported, the clean one
 # is not; afterwards no directory is chosen any more.
-keys BTab
+e2e_press BTab
 choose_directory 6
 e2e_wait_for 'C:\SCAN\*.*'
-keys M-t
+e2e_press M-t
 e2e_wait_for "Infected files: 1" 30
 e2e_screen | tr -d '\n' | grep -q "EICAR.COM: Eicar-Test-Signature" || e2e_fail "EICAR not reported"
 e2e_screen | grep -q "CLEAN.TXT" && e2e_fail "the clean file is reported"
 end_pause
-keys M-t
+e2e_press M-t
 e2e_wait_for "Select a Directory"
-keys Enter
+e2e_press Enter
 
 # Scan file (Alt+F) on both files: two scans and one pause line, under the
 # report of the second file.
-keys Down Enter Down Enter
-keys M-f
+e2e_press Down Enter Down Enter
+e2e_press M-f
 e2e_wait_for "to continue press any key" 30
 e2e_screen | tr -d '\n' | grep -q "EICAR.COM: Eicar-Test-Signature" || e2e_fail "EICAR not reported"
 end_pause
 
 # Scan drive (Alt+D) after choosing drive C in the drive pane.
-keys Tab
-keys Down Down Down Enter
+e2e_press Tab
+e2e_press Down Down Down Enter
 e2e_wait_for 'C:\*.*'
-keys M-d
+e2e_press M-d
 e2e_wait_for "Infected files: 1" 30
 e2e_wait_for "Scanned directories: 8"
 end_pause
@@ -141,31 +133,31 @@ end_pause
 # runs again.
 choose_directory 4
 e2e_wait_for 'C:\MARK\*.*'
-keys Down Enter Down Enter
-keys M-k
+e2e_press Down Enter Down Enter
+e2e_press M-k
 e2e_wait_for "Select Target Drive or Directory"
-keys Tab
+e2e_press Tab
 choose_directory 5
 e2e_wait_for "as filename?"
 e2e_screen | grep -qF ' Use C:\OUT\0NOTES.ZIP' || e2e_fail "proposed zip name"
-keys y
+e2e_press y
 end_pause
 e2e_wait_for '0NOTES.ZIP'
 [[ $(unzip -Z1 "$E2E_DRIVE/OUT/0NOTES.ZIP") == $'0NOTES.TXT\nA$(touch X)' ]] ||
   e2e_fail "zip members: $(unzip -Z1 "$E2E_DRIVE/OUT/0NOTES.ZIP" | tr '\n' ' ')"
 
 # Create archive (Alt+R) of 0NOTES.TXT and the file with the backquotes.
-keys BTab
+e2e_press BTab
 choose_directory 4
 e2e_wait_for 'C:\MARK\*.*'
-keys Down Enter Down Down Enter
-keys M-r
+e2e_press Down Enter Down Down Enter
+e2e_press M-r
 e2e_wait_for "Select Target Drive or Directory"
-keys Tab
+e2e_press Tab
 choose_directory 5
 e2e_wait_for "as filename?"
 e2e_screen | grep -qF ' Use C:\OUT\0NOTES.ARC' || e2e_fail "proposed ARC name"
-keys y
+e2e_press y
 end_pause
 e2e_wait_for '0NOTES.ARC'
 members=$(arc l "$E2E_DRIVE/OUT/0NOTES.ARC")
@@ -179,14 +171,14 @@ grep -qF 'B`touch X`' <<<"$members" || e2e_fail "ARC members: $members"
 # (Alt+X) of ARCH\SAMPLE.ARC into C:\UNARC: the files come out byte-equal.
 extract() {
   local command=$1 line=$2 target=$3
-  keys BTab
+  e2e_press BTab
   choose_directory 2
   e2e_wait_for 'C:\ARCH\*.*'
-  for ((i = 0; i < line; i++)); do keys Down; done
-  keys Enter
-  keys "$command"
+  for ((i = 0; i < line; i++)); do e2e_press Down; done
+  e2e_press Enter
+  e2e_press "$command"
   e2e_wait_for "Select Target Drive or Directory"
-  keys Tab
+  e2e_press Tab
   choose_directory "$target"
   end_pause
 }
@@ -198,11 +190,7 @@ for dir in UNZIP UNARC; do
   done
 done
 
-pid=$(e2e_program_pid)
-keys F2
-e2e_wait_for "Yes"
-keys y
-e2e_wait_exit "$pid"
+e2e_quit
 e2e_expect_sane_terminal
 
 echo "PASS"

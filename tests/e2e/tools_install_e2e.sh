@@ -5,14 +5,6 @@ source "$(dirname "$0")/lib.sh"
 
 TOOLS_HOME="$TARNVEX_BUILD/home"
 
-keys() {
-  local key
-  for key in "$@"; do
-    e2e_keys "$key"
-    sleep 0.15
-  done
-}
-
 e2e_start
 # Without a configuration the installer searches drive C: and finds the
 # commands in the home: here a drive holding a copy of the home made of
@@ -25,20 +17,16 @@ done
 ln -s "$TARNVEX_BUILD/tarnvex" "$INSTALL_DRIVE/HOME/TARNVEX.EXE"
 e2e_command "cd $INSTALL_DRIVE/HOME && TARNVEX_DRIVES='C=$INSTALL_DRIVE' $TARNVEX_BUILD/tarnvex"
 e2e_wait_for "Install Tarnvex?"
-keys y
+e2e_press y
 e2e_wait_for "Hit any key or mouse button to Continue" 30
 for line in 'PKUnzip Path = C:\HOME\PKUNZIP.EXE' 'PKZip Path   = C:\HOME\PKZIP.EXE' \
   'Arc Path     = C:\HOME\ARC.EXE' 'Scan Path    = C:\HOME\SCAN.EXE'; do
   e2e_screen | grep -qF "$line" || e2e_fail "installer summary lacks: $line"
 done
-keys Space
+e2e_press Space
 e2e_wait_for "Version 2"
-keys Enter
+e2e_press Enter
 e2e_wait_for "Drive C: Tree"
 
-pid=$(e2e_program_pid)
-keys F2
-e2e_wait_for "Yes"
-keys y
-e2e_wait_exit "$pid"
+e2e_quit
 echo "PASS"

@@ -88,10 +88,7 @@ e2e_wait_for "F1 Help"
 e2e_screen | grep -q "Would you like to Quit" && e2e_fail "a key reached the program under the notice"
 
 # 5. Quitting: the screen is cleared and the prompt starts at the top left.
-e2e_keys F2
-e2e_wait_for "Yes"
-e2e_keys y
-e2e_wait_exit "$pid"
+e2e_quit
 sleep 0.3
 first=$(e2e_screen | head -n 1)
 [[ $first == "$E2E_PROMPT"* ]] || e2e_fail "the prompt is not at the top left: '$first'"
