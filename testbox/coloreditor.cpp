@@ -16,8 +16,6 @@ namespace testbox {
 
 namespace {
 
-constexpr int kLeftButton = 1;
-constexpr int kRightButton = 2;
 
 // The editor's rectangle: rows 3 to 22, columns 8 to 71 (0-based origin).
 constexpr int kLeft0 = 7, kTop0 = 2, kWidth = 64, kHeight = 20;

@@ -149,7 +149,7 @@ bool HandleEvent(Field& f, int foreground, int background) {
     return true;
   }
   if (input.MouseButtons > 1) input.KeyChar = "\x1B";
-  if (input.MouseButtons == 1 && !PlaceCursorByClick(f)) return false;
+  if (input.MouseButtons == kLeftButton && !PlaceCursorByClick(f)) return false;
   SetColor(foreground, background);
   return input.ScanCode != 0 ? HandleScanCode(f) : HandleCharacter(f);
 }

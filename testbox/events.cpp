@@ -37,7 +37,7 @@ void UpdateClock() {
   events.LastTime = now;
 }
 
-bool LeftClickOnRow(int row) { return input.MouseButtons == 1 && input.MouseRow == row; }
+bool LeftClickOnRow(int row) { return input.MouseButtons == kLeftButton && input.MouseRow == row; }
 
 // F10 stands for a lone Alt tap, which most terminals cannot report.
 bool AltAlone() {
@@ -122,7 +122,7 @@ bool EventArrived(bool clock, bool commands, bool returnAlways, int& repeatWaitM
     input.MouseButtons = 0;
   }
   if (events.Busy == 0 && commands && CommandWanted()) OfferCommand();
-  if (input.MouseButtons == 1) HitTestWindows();
+  if (input.MouseButtons == kLeftButton) HitTestWindows();
   const bool nothing = input.KeyChar.empty() && input.MouseButtons == 0 && input.ScanCode == 0 &&
                        input.MouseWheel == 0 && input.Paste.empty() && event.HotKey != '?' &&
                        EventCommand().empty();

@@ -13,13 +13,17 @@ struct InputState {
   int ScanCode = 0;      // scan code of the last extended key, 0 when none
   int MouseColumn = 0;   // 1 to 80
   int MouseRow = 0;      // 1 to ScreenLines
-  int MouseButtons = 0;  // 1 left, 2 right
+  int MouseButtons = 0;  // kLeftButton, kRightButton, both or 0
   int NoMouse = 0;       // 1 when no mouse driver was found
   int MouseWheel = 0;    // wheel steps of the last PollInput: negative up, positive down
   std::string Paste;     // pasted text of the last PollInput (only while TakesPaste)
   int TakesPaste = 0;    // 1 while an input field runs: pastes are read, else dropped
 };
 extern InputState input;
+
+// MouseButtons bits.
+constexpr int kLeftButton = 1;
+constexpr int kRightButton = 2;
 
 // The record's fields in their order.  Nothing stores it in a file, so it keeps
 // the compiler's natural alignment (one padding byte after Key, one at the
@@ -34,6 +38,9 @@ struct EventRecord {
   char Command[20];      // command name, blank-padded
 };
 extern EventRecord event;
+
+// EventRecord Code of a click on a window's close box.
+constexpr int kCloseBoxCode = 1;
 
 void ClearEvent();
 // The command field as text (TrimField of the 20 characters) and setting it.

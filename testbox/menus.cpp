@@ -186,7 +186,7 @@ std::array<int, 8> MouseStepState(const MenuRun& run) {
 
 void MouseStep(MenuRun& run) {
   run.lastMouseStep = MouseStepState(run);
-  if (input.MouseButtons == 2) {
+  if (input.MouseButtons == kRightButton) {
     run.action = MenuAction::Leave;
     return;
   }
@@ -202,7 +202,7 @@ void MouseStep(MenuRun& run) {
       }
     } else if (k == run.shown) {
       WaitForMouseChange();
-      if ((input.MouseButtons & 1) != 0) {
+      if ((input.MouseButtons & kLeftButton) != 0) {
         run.drag = 0;
       } else {
         run.drag = 1;

@@ -143,7 +143,7 @@ void DrawDialog(ButtonDialog& d, int current) {
 
 // The button under a left click on the button row, 0 when none.
 int ButtonAtMouse(const ButtonDialog& d) {
-  if (input.MouseButtons != 1 || input.MouseRow != ButtonRow(d)) return 0;
+  if (input.MouseButtons != kLeftButton || input.MouseRow != ButtonRow(d)) return 0;
   for (std::size_t i = 0; i < d.buttons.size(); ++i) {
     const int left = d.buttonColumns[i];
     const int right = left + ShownLength(d.buttons[i]) + 1;
@@ -222,7 +222,7 @@ void ShowMessage(const std::string& text, int kind) {
   if (kind != 0) {
     ShowMouse(1);
     WaitForAnswer();
-    if (input.MouseButtons == 1) {
+    if (input.MouseButtons == kLeftButton) {
       const platform::Cell cell = platform::GetCell(input.MouseRow - 1, input.MouseColumn - 1);
       input.KeyChar = std::string(1, static_cast<char>(cell.ch));
     } else if (input.MouseButtons != 0) {

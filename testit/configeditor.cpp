@@ -32,10 +32,9 @@ namespace testit {
 namespace {
 
 using testbox::input;
+using testbox::kCloseBoxCode, testbox::kRightButton;
 using testbox::settings;
 
-constexpr int kRightButton = 2;
-constexpr int kCloseBoxCode = 1;
 constexpr int kSearchPauseMs = 2000;
 constexpr int kMenuNoticePauseMs = 3000;
 

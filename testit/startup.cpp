@@ -266,7 +266,7 @@ void FocusFromLastEvent() {
 }
 
 bool ClickOnABar() {
-  return input.MouseButtons == 1 &&
+  return input.MouseButtons == testbox::kLeftButton &&
          (input.MouseRow == 1 || input.MouseRow == settings.ScreenLines - 1);
 }
 
@@ -278,10 +278,10 @@ void MainLoop() {
     do {
       PaneStep();
     } while (testbox::TestShiftKeys(platform::kAlt) == 0 && !ClickOnABar());
-    if (input.MouseButtons == 1 && input.MouseRow == 1) {
+    if (input.MouseButtons == testbox::kLeftButton && input.MouseRow == 1) {
       int open = 1;
       testbox::RunMenuBar(start.MenuIndex, open);
-    } else if (input.MouseButtons == 1 && input.MouseRow == settings.ScreenLines - 1) {
+    } else if (input.MouseButtons == testbox::kLeftButton && input.MouseRow == settings.ScreenLines - 1) {
       int open = 0;
       testbox::RunMenuBar(start.MenuIndex, open);
     }

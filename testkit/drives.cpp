@@ -95,7 +95,7 @@ void BuildDriveList(PaneList& list, int& count) {
 }
 
 void TreeLinePath(int p, const PaneList& treeList, std::string& path) {
-  if (testbox::input.MouseButtons == 1) return;
+  if (testbox::input.MouseButtons == testbox::kLeftButton) return;
   if (p < 1 || p > LastLine(treeList)) return;
   const std::string& root = treeList[1];
   if (p == 1) {

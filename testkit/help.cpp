@@ -204,8 +204,8 @@ void RunHelpIndex(const std::vector<HelpIndexRecord>& records, int textHandle) {
     RunPaneList({.mode = kInteractive, .window = kHelpWindow, .width = 22, .visible = 5,
                  .list = titles, .count = count, .current = current, .start = start});
     if (input.ScanCode != 0) testbox::MapAltKey();
-    if (input.ScanCode != 0 || testbox::event.Code == 1 || input.KeyChar == platform::kEscKey ||
-        input.MouseButtons == 2 || current == 0) {
+    if (input.ScanCode != 0 || testbox::event.Code == testbox::kCloseBoxCode || input.KeyChar == platform::kEscKey ||
+        input.MouseButtons == testbox::kRightButton || current == 0) {
       int defaultButton = 1;
       if (testbox::AskYesNo("Exit help ?", defaultButton) == 1) return;
       continue;

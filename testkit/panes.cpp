@@ -25,15 +25,13 @@ MarksState marks;
 namespace {
 
 using testbox::input;
+using testbox::kCloseBoxCode, testbox::kLeftButton, testbox::kRightButton;
 using testbox::settings;
 
 constexpr int kBytesColumn = 53;          // the byte total on the last row starts here
 constexpr std::size_t kBytesWidth = 28;   // columns 53 to 80
 constexpr std::size_t kNumberWidth = 11;  // the picture ###,###,###
 constexpr int kWheelLines = 3;            // lines one wheel step moves
-constexpr int kCloseBoxCode = 1;
-constexpr int kLeftButton = 1;
-constexpr int kRightButton = 2;
 
 // One run of the list control: its arguments and the scroll fraction.
 struct PaneRun : PaneListCall {
