@@ -16,7 +16,6 @@ using testkit::directory;
 
 void FileCommandTest::SetUp() {
   ScreenTest::SetUp();
-  directory = testkit::DirectoryLists{};
   testbox::InstallErrorTrap([this](const testbox::Step& step, testbox::StepKind) {
     for (;;) {
       const platform::DosError error = step();

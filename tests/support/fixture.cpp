@@ -1,6 +1,9 @@
 #include "tests/support/fixture.h"
 
+#include "platform/disk.h"
+#include "platform/interpreter.h"
 #include "platform/video.h"
+#include "testbox/dispatch.h"
 #include "testbox/events.h"
 #include "testbox/input.h"
 #include "testbox/messages.h"
@@ -8,34 +11,58 @@
 #include "testbox/screen.h"
 #include "testbox/settings.h"
 #include "testbox/windows.h"
+#include "testit/config.h"
+#include "testit/dispatcher.h"
+#include "testit/startup.h"
+#include "testkit/directory.h"
 #include "testkit/drives.h"
+#include "testkit/newdirectory.h"
 #include "testkit/panes.h"
 
 namespace testsupport {
 
-void ResetToolkit(int screenLines) {
+void ResetAllState(int screenLines) {
+  // Platform: the backend with its video and input, and the hooks tests set.
   headless::UseHeadless();
+  platform::SetTextRows(screenLines);
+  platform::SetBlinking(false);
+  platform::SetDiskFault(nullptr);
+  platform::SetCommandRecorder(nullptr);
+  // Toolkit.
   testbox::settings = testbox::Settings{};
   testbox::settings.TextColor = 7;
   testbox::settings.BackgroundColor = 1;
   testbox::settings.WindowColor = 1;
   testbox::settings.CursorColor = 4;
   testbox::SetScreenLines(screenLines);
-  platform::SetTextRows(screenLines);
-  platform::SetBlinking(false);
-  testbox::input = testbox::InputState{};
-  testbox::events = testbox::EventsState{};
-  testbox::screen = testbox::ScreenState{};
-  testbox::windows = testbox::WindowsState{};
-  testbox::menus = testbox::MenusState{};
+  // The toolkit keeps the buttons it last read to tell a new press from a
+  // button held on.  One read of the fresh mouse (no button down) makes it
+  // forget a button that the last test left held, so that a press at the same
+  // place starts a new hold.
+  testbox::input.NoMouse = 0;
+  testbox::ReadMouse();
+  testbox::input = {};
+  testbox::events = {};
+  testbox::screen = {};
+  testbox::windows = {};
+  testbox::menus = {};
   testbox::ClearEvent();
   testbox::SetColor(7, 0);
   testbox::SetQuitRestore(nullptr);
-  testkit::panes = testkit::PanesState{};
-  testkit::marks = testkit::MarksState{};
-  testkit::drives = testkit::DrivesState{};
+  testbox::InstallDispatcher(nullptr, nullptr);
+  testbox::InstallErrorTrap(nullptr);
+  // Panes and lists.
+  testkit::directory = {};
+  testkit::panes = {};
+  testkit::marks = {};
+  testkit::drives = {};
+  testkit::newDirectory = {};
+  // Program core.
+  testit::start = {};
+  testit::dispatcher = {};
+  testit::config = {};
 }
 
-void ScreenTest::SetUp() { ResetToolkit(); }
+void ScreenTest::SetUp() { ResetAllState(); }
 
 }  // namespace testsupport

@@ -15,8 +15,12 @@ class ScreenTest : public ::testing::Test {
   static headless::HeadlessBackend& Backend() { return headless::Backend(); }
 };
 
-// Resets the toolkit's shared state (input, event record, settings, windows,
-// menus, clock) to what start-up leaves before the configuration is read.
-void ResetToolkit(int screenLines = 25);
+// Puts every module's shared state back to what start-up finds before the
+// configuration is read: a fresh headless backend with screenLines rows, the
+// default colours, no event, window, menu, list, mark, chosen place, record or
+// start location, and no command handler, error trap, disk fault, command
+// recorder or quit step installed.  The drive map stays: each TempDrive maps
+// its own drive when it is made, which a fixture's members do before SetUp.
+void ResetAllState(int screenLines = 25);
 
 }  // namespace testsupport

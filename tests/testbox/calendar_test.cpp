@@ -98,7 +98,7 @@ class Calendar : public testsupport::ScreenTest {
   static void ShowOn(const platform::DateTime& today) {
     headless::Options options;
     options.start = today;
-    testsupport::ResetToolkit();
+    testsupport::ResetAllState();
     headless::UseHeadless(options);
     platform::SetBlinking(false);
     EXPECT_THROW(testbox::ShowCalendar(), headless::ScriptExhausted);
@@ -179,7 +179,7 @@ TEST_F(Calendar, ClosingKeyIsNotPassedOnAndTheScreenComesBack) {
       {"a click", Script().Click(40, 10)},
   };
   for (Close& close : closes) {
-    testsupport::ResetToolkit();
+    testsupport::ResetAllState();
     testbox::InitMouse();
     platform::PutCell(9, 39, {'Z', 0x4E});
     const platform::Page before = platform::VideoPage(0);

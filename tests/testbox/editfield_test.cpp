@@ -84,7 +84,7 @@ TEST_F(EditFieldTest, EditingKeys) {
        2},
   };
   for (Case& c : cases) {
-    testsupport::ResetToolkit();
+    testsupport::ResetAllState();
     testbox::InitMouse();
     const Edited result = Edit(c.text, c.length, c.position, c.keys.Enter());
     EXPECT_EQ(result.text, c.expected) << c.name;
@@ -113,7 +113,7 @@ TEST_F(EditFieldTest, KeysThatEndTheEditing) {
       {"right click", Script().Click(kColumn, kRow, 2), "\x1B", 0},
   };
   for (Case& c : cases) {
-    testsupport::ResetToolkit();
+    testsupport::ResetAllState();
     testbox::InitMouse();
     const Edited result = Edit("ABC", 8, 1, c.keys);
     EXPECT_EQ(result.text, "ABC") << c.name;
@@ -129,7 +129,7 @@ TEST_F(EditFieldTest, APasteGoesInWholeOrNotAtAll) {
   EXPECT_EQ(result.text, "Axyz!");
   EXPECT_EQ(Backend().beeps, 0);
   // Too long for the room left: nothing goes in, a beep, the field goes on.
-  testsupport::ResetToolkit();
+  testsupport::ResetAllState();
   testbox::InitMouse();
   const std::string command = "rm -rf /x/cache_entries_tmp/logs/and/some/more";
   result = Edit("", 40, 0, Script().Paste(command).Esc());
@@ -137,7 +137,7 @@ TEST_F(EditFieldTest, APasteGoesInWholeOrNotAtAll) {
   EXPECT_EQ(Backend().beeps, 1);
   EXPECT_EQ(input.KeyChar, "\x1B");  // only the typed Esc ended it
   // Exactly the room left fits.
-  testsupport::ResetToolkit();
+  testsupport::ResetAllState();
   testbox::InitMouse();
   result = Edit("1234", 8, 4, Script().Paste("5678").Enter());
   EXPECT_EQ(result.text, "12345678");
@@ -157,7 +157,7 @@ TEST_F(EditFieldTest, LeftClickOutsideTheFieldEndsAndKeepsTheClick) {
     int column, row;
   } cases[] = {{kColumn, kRow + 1}, {kColumn - 1, kRow}, {kColumn + 8, kRow}};
   for (const Case& c : cases) {
-    testsupport::ResetToolkit();
+    testsupport::ResetAllState();
     testbox::InitMouse();
     const Edited result = Edit("ABC", 8, 1, Script().Press(c.column, c.row));
     EXPECT_EQ(result.position, 1);

@@ -186,7 +186,7 @@ TEST_F(Events, ClicksOnTheBarsRunTheirCommands) {
 }
 
 TEST_F(Events, BarsFollowTheScreenLines) {
-  testsupport::ResetToolkit(43);
+  testsupport::ResetAllState(43);
   testbox::InitMouse();
   testbox::BuildMenus();
   testbox::DrawMainScreen();

@@ -120,7 +120,6 @@ TEST_F(Input, MouseSpeedSetsHorizontalAndDoubleVertical) {
 
 TEST_F(Input, WithoutAMouseEveryMouseRoutineReturnsAtOnce) {
   headless::UseHeadless(headless::Options{.mouse = false});
-  input = testbox::InputState{};
   testbox::InitMouse();
   EXPECT_EQ(input.NoMouse, 1);
   input.MouseButtons = 0;

@@ -20,7 +20,6 @@ class MainScreenTest : public ScreenTest {
     ScreenTest::SetUp();
     testbox::InitMouse();
     testbox::BuildMenus();
-    testbox::InstallDispatcher({}, {});
     testbox::DrawMainScreen();
   }
   void TearDown() override { testbox::InstallDispatcher({}, {}); }

@@ -64,7 +64,7 @@ TEST_F(Messages, MessageWidthAndPlace) {
       {"", 0, "", ""},
   };
   for (const Case& c : cases) {
-    testsupport::ResetToolkit();
+    testsupport::ResetAllState();
     FillScreen();
     const platform::Page before = Screen();
     testbox::ShowMessage(c.text, 0);
@@ -101,7 +101,7 @@ TEST_F(Messages, TooLongLineIsCutToFitTheScreen) {
 }
 
 TEST_F(Messages, OneLineMessageOn43LinesStartsOnRow19) {
-  testsupport::ResetToolkit(43);
+  testsupport::ResetAllState(43);
   testbox::ShowMessage("Hello", 0);
   ExpectFrame(19, 36, 9, 5, "43 lines");
 }
@@ -126,7 +126,7 @@ TEST_F(Messages, WaitingKindsAndTheKeyLeftForTheCaller) {
       {"kind 2, F1", 2, Script().Scan(59), "", 59},
   };
   for (Case& c : cases) {
-    testsupport::ResetToolkit();
+    testsupport::ResetAllState();
     testbox::InitMouse();
     FillScreen();
     const platform::Page before = Screen();
@@ -152,7 +152,7 @@ TEST_F(Messages, YesNoLayout) {
       {"About to Delete File(s) | Please confirm ", 24, 25, 8, 14},
   };
   for (const Case& c : cases) {
-    testsupport::ResetToolkit();
+    testsupport::ResetAllState();
     FillScreen();
     int current = 1;
     ShowUntilScriptEnds([&] { testbox::AskYesNo(c.question, current); });
@@ -210,7 +210,7 @@ TEST_F(Messages, CurrentButtonAndHotLettersAreHighlighted) {
 }
 
 TEST_F(Messages, YesNoOn43LinesStartsOnRow18) {
-  testsupport::ResetToolkit(43);
+  testsupport::ResetAllState(43);
   int current = 1;
   ShowUntilScriptEnds([&] { testbox::AskYesNo("Exit help ?", current); });
   ExpectFrame(18, 27, 24, 7, "43 lines");
@@ -252,7 +252,7 @@ TEST_F(Messages, YesNoAnswers) {
       {"right click on No", Script().Click(44, 15, 2).Esc(), 0, 1, 1},
   };
   for (Case& c : cases) {
-    testsupport::ResetToolkit();
+    testsupport::ResetAllState();
     testbox::InitMouse();
     FillScreen();
     const platform::Page before = Screen();
@@ -287,7 +287,7 @@ TEST_F(Messages, ButtonDialogWithThreeButtonsAndOneWithoutHotLetter) {
       {"five lines", "[1|2|3|4|5][ &Yes | &No ]", 1, Script().Char('n'), 2, 1, 0},
   };
   for (Case& c : cases) {
-    testsupport::ResetToolkit();
+    testsupport::ResetAllState();
     FillScreen();
     const platform::Page before = Screen();
     Feed(c.keys);
@@ -302,7 +302,7 @@ TEST_F(Messages, ButtonDialogWithThreeButtonsAndOneWithoutHotLetter) {
 
 TEST_F(Messages, MalformedButtonSpecOnlyBeeps) {
   for (const std::string spec : {"abc][ &Yes ]", "[abc][ &Yes ", "[abc]", "[", ""}) {
-    testsupport::ResetToolkit();
+    testsupport::ResetAllState();
     FillScreen();
     const platform::Page before = Screen();
     int current = 1, result = 7;
@@ -352,7 +352,7 @@ TEST_F(Messages, PromptReturnsTheEditedTextAndTheEndingKey) {
       {"blanks dropped", Script().Scan(79).Text("  ").Enter(), "OLD", "\r"},
   };
   for (Case& c : cases) {
-    testsupport::ResetToolkit();
+    testsupport::ResetAllState();
     FillScreen();
     const platform::Page before = Screen();
     // A command left over from before must not end the prompt.
@@ -379,7 +379,7 @@ TEST_F(Messages, PauseLineEndsOnKeysAndClicksButNotOnExtendedKeys) {
       {"left click", Script().Click(5, 5)}, {"right click", Script().Click(5, 5, 2)},
   };
   for (Case& c : cases) {
-    testsupport::ResetToolkit();
+    testsupport::ResetAllState();
     testbox::InitMouse();
     FillScreen();
     Feed(Script().Scan(59).Scan(72).Scan(77));
@@ -413,7 +413,7 @@ TEST_F(Messages, QuitConfirmedRestoresTheScreenAndEnds) {
     bool blinking;
   } cases[] = {{2, true}, {4, true}, {5, true}, {7, true}, {8, true}, {0, false}};
   for (const Case& c : cases) {
-    testsupport::ResetToolkit(43);
+    testsupport::ResetAllState(43);
     FillScreen();
     testbox::screen.DisplayCode = c.displayCode;
     int restores = 0;

@@ -83,7 +83,7 @@ TEST_F(Windows, LongTitlesAreCutWithADot) {
       {"Short", 20, "< Short >", 15},
   };
   for (const Case& c : cases) {
-    testsupport::ResetToolkit();
+    testsupport::ResetAllState();
     testbox::BuildMenus();
     testbox::DrawMainScreen();
     Show(2, c.title, 10, 5, c.width, 6);
@@ -133,7 +133,7 @@ TEST_F(Windows, OpenWindowInUseShowsStillActiveAndKeepsTheWindow) {
   EXPECT_NE(RowHolding("Error: Window 4 Still Active"), 0);
   EXPECT_EQ(Backend().beeps, 1);
 
-  testsupport::ResetToolkit();
+  testsupport::ResetAllState();
   testbox::DrawMainScreen();
   Show(4, "Help Index", 27, 3, 24, 7, 1);
   const platform::Page before = platform::VideoPage(0);
@@ -253,7 +253,7 @@ TEST_F(Windows, FullDrawMovesWindowsUpThatReachPastTheScreen) {
       {30, 10, 43, 30, 10}, {40, 10, 43, 33, 10},
   };
   for (const Case& c : cases) {
-    testsupport::ResetToolkit(c.lines);
+    testsupport::ResetAllState(c.lines);
     testbox::BuildMenus();
     testbox::DrawMainScreen();
     Show(5, "Data Fields", 10, c.row, 30, c.height);
@@ -372,7 +372,7 @@ TEST_F(Windows, ScrollBarThumbRoundsHalvesToEvenAndClamps) {
       {7, 0.625, 0.625, 4},                        // 3.5 -> 4
   };
   for (const Case& c : cases) {
-    testsupport::ResetToolkit();
+    testsupport::ResetAllState();
     double position = c.position;
     testbox::SetColor(1, 7);
     testbox::DrawScrollBar(0, 60, 3, c.length, position);
@@ -398,7 +398,7 @@ TEST_F(Windows, ScrollBarInAWindowIsPlacedRelativeToIt) {
 
 TEST_F(Windows, MainScreenHasBarsDesktopAndBlankStatusLine) {
   for (int lines : {25, 43, 50}) {
-    testsupport::ResetToolkit(25);
+    testsupport::ResetAllState(25);
     testbox::BuildMenus();
     testbox::SetScreenLines(lines);
     testbox::DrawMainScreen();

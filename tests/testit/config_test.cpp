@@ -147,7 +147,6 @@ class ConfigFile : public Config {
   void SetUp() override {
     Config::SetUp();
     testit::InstallErrorTrap();
-    testit::config = testit::ConfigState{};
   }
   void TearDown() override { platform::SetDiskFault(nullptr); }
   // Answers the installer: Yes, the five pauses run out, a key at the end.
@@ -204,7 +203,7 @@ TEST_F(ConfigFile, AFileOfAnotherLengthIsReplacedByTheInstaller) {
   const std::string valid = testit::EncodeConfigRecord(r);
   for (const std::string& content : {valid.substr(0, 346), valid + "X", std::string()}) {
     SCOPED_TRACE(content.size());
-    testsupport::ResetToolkit();
+    SetUp();  // a fresh program, with the error trap, for each file
     drive_.MakeFile("TARNVEX.CFG", content);
     Feed(Installation());
     testit::LoadConfiguration("C:");
@@ -222,8 +221,7 @@ TEST_F(ConfigFile, AnIgnoredWriteGoesOnWithTheInstallersRecord) {
   drive_.MakeFile("PKZIP.EXE");
   for (const char* operation : {"create", "rename"}) {
     SCOPED_TRACE(operation);
-    testsupport::ResetToolkit();
-    testit::config = testit::ConfigState{};
+    SetUp();  // a fresh program, with the error trap, for each failure
     platform::SetDiskFault([op = std::string(operation)](std::string_view o, const std::string&) {
       return o == op ? EACCES : 0;
     });

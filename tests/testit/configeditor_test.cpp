@@ -78,12 +78,6 @@ std::vector<std::string> DisabledToolItems() {
 
 class ConfigEditor : public testsupport::ScreenTest {
  protected:
-  void SetUp() override {
-    ScreenTest::SetUp();
-    testit::start = testit::StartState{};
-    testit::dispatcher = testit::DispatcherState{};
-    testit::config = testit::ConfigState{};
-  }
   void TearDown() override {
     testbox::InstallDispatcher(nullptr, nullptr);
     testbox::InstallErrorTrap(nullptr);
@@ -114,9 +108,7 @@ class ConfigEditor : public testsupport::ScreenTest {
   }
   // A fresh program for the next case of a table.
   void Restart(const testit::ConfigRecord& record, const std::vector<std::string>& files = {}) {
-    platform::SetDiskFault(nullptr);
-    testsupport::ResetToolkit();
-    SetUp();
+    testsupport::ResetAllState();
     Start(record, files);
   }
 

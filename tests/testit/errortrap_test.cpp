@@ -28,13 +28,7 @@ std::string Trimmed(int row) {
   return testbox::TrimField(RowText(row));
 }
 
-class ErrorTrap : public testsupport::ScreenTest {
- protected:
-  void SetUp() override {
-    ScreenTest::SetUp();
-    testkit::newDirectory = testkit::NewDirectoryState{};
-  }
-};
+class ErrorTrap : public testsupport::ScreenTest {};
 
 TEST_F(ErrorTrap, FatalErrorsEndWithTheirMessageAboveTheLastRow) {
   const struct {
@@ -49,7 +43,7 @@ TEST_F(ErrorTrap, FatalErrorsEndWithTheirMessageAboveTheLastRow) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.number);
-    testsupport::ResetToolkit();
+    testsupport::ResetAllState();
     EXPECT_EQ(testit::HandleError(Error(c.number)), testit::ErrorAction::EndProgram);
     EXPECT_EQ(Trimmed(24), c.message);
     EXPECT_EQ(headless::AttrAt(24, 1), 0x41);   // window colour on cursor colour
@@ -71,7 +65,7 @@ TEST_F(ErrorTrap, UnknownNumbersEndWithTheirNumberRightAligned) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.number);
-    testsupport::ResetToolkit();
+    testsupport::ResetAllState();
     EXPECT_EQ(testit::HandleError(Error(c.number)), testit::ErrorAction::EndProgram);
     EXPECT_EQ(Trimmed(24), c.message);
     EXPECT_EQ(headless::AttrAt(24, 1), 0x41);
@@ -117,7 +111,7 @@ TEST_F(ErrorTrap, QuestionsAreAnsweredWithAbortRetryOrIgnore) {
   for (const auto& q : questions) {
     for (const auto& a : answers) {
       SCOPED_TRACE(std::string(q.prompt) + a.key);
-      testsupport::ResetToolkit();
+      testsupport::ResetAllState();
       Feed(Script().Char(a.key));
       EXPECT_EQ(static_cast<int>(testit::HandleError(q.error)), a.action);
       const std::string letter(1, static_cast<char>(std::toupper(a.key)));
@@ -156,7 +150,7 @@ TEST_F(ErrorTrap, PromptsUseTheCurrentColours) {
 }
 
 TEST_F(ErrorTrap, ALargerScreenUsesItsLastRows) {
-  testsupport::ResetToolkit(43);
+  testsupport::ResetAllState(43);
   Feed(Script().Char('i'));
   testit::HandleError(Error(24));
   EXPECT_EQ(Trimmed(43), "Device timeout. Abort, Retry, or Ignore? I");

@@ -37,7 +37,6 @@ class Installer : public testsupport::ScreenTest {
   void SetUp() override {
     ScreenTest::SetUp();
     testit::InstallErrorTrap();
-    testit::config = testit::ConfigState{};
   }
   void TearDown() override { platform::SetDiskFault(nullptr); }
 
@@ -154,7 +153,7 @@ TEST_F(Installer, EachSearchBoxIsShownWhileItsSearchRuns) {
 TEST_F(Installer, YesShowsTheIntroductionEscDoesNot) {
   for (const char answer : {'\r', 'y', '\x1b'}) {
     SCOPED_TRACE(static_cast<int>(answer));
-    testsupport::ResetToolkit();
+    SetUp();  // a fresh program, with the error trap, for each answer
     std::filesystem::remove(drive_.Host("TARNVEX.CFG"));
     screens_.clear();
     CaptureScreenAtEachWalk();

@@ -42,8 +42,6 @@ class StartUp : public testsupport::ScreenTest {
  protected:
   void SetUp() override {
     ScreenTest::SetUp();
-    testit::start = testit::StartState{};
-    testit::dispatcher = testit::DispatcherState{};
     drive_.MakeDir("DOCS/LETTERS");
     drive_.MakeDir("SRC");
     drive_.MakeDir("HOME");
@@ -132,7 +130,7 @@ TEST_F(StartUp, TabAndShiftTabMoveTheFocusRound) {
     Loop(c.shiftTab ? Script().Scan(15) : Script().Tab());
     EXPECT_EQ(panes.FocusPane, c.to) << c.from << (c.shiftTab ? " Shift+Tab" : " Tab");
     EXPECT_EQ(testbox::windows.ActiveWindow, c.to);
-    testsupport::ResetToolkit();
+    testsupport::ResetAllState();
     ASSERT_EQ(platform::SetStartLocation(drive_.Host("HOME")), "");
   }
 }
@@ -166,7 +164,7 @@ TEST_F(StartUp, AStoredLineCountOtherThan25_43_50CountsAs25) {
     EXPECT_EQ(testbox::settings.WindowHeight, 20);
     EXPECT_EQ(testbox::settings.ListHeight, 18);
     EXPECT_EQ(platform::TextRows(), 25);
-    testsupport::ResetToolkit();
+    testsupport::ResetAllState();
     ASSERT_EQ(platform::SetStartLocation(drive_.Host("HOME")), "");
   }
 }
@@ -244,7 +242,7 @@ TEST_F(StartUp, AnUnreadableOrVanishedDirectoryAsksOnceAndIgnoreShowsItEmpty) {
     EXPECT_EQ(testkit::directory.FileList[1], testkit::kEmptyDirectoryLine);
     EXPECT_EQ(RowText(25).substr(0, 10), "Disk size ");
     if (c.removed) std::filesystem::rename(drive_.Host("GONE"), docs);
-    testsupport::ResetToolkit();
+    testsupport::ResetAllState();
     ASSERT_EQ(platform::SetStartLocation(drive_.Host("HOME")), "");
   }
 }

@@ -39,7 +39,6 @@ class ArchiveTools : public testsupport::ScreenTest {
     settings.ArcViewSwitch = " v ";
     testkit::SetSelectedDrive(testkit::kNotSelected);
     testkit::SetSelectedPath("C:\\DOCS\\");
-    testbox::ClearEvent();
     platform::SetCommandRecorder([this](const std::string& line) {
       lines.push_back(line);
       return platform::Ok();
@@ -255,7 +254,6 @@ class CreateArchive : public testsupport::ScreenTest {
     c.MakeFile("DOCS/REPORT.TXT", "report");
     c.MakeFile("DOCS/TODO.TXT", "todo");
     testsupport::MapDrives({&c});
-    directory = testkit::DirectoryLists{};
     testkit::BuildDriveList(directory.DriveList, directory.DriveCount);
     testkit::ReadDirectory("C:\\*.*", directory.TreeList, 16, directory.TreeCount);
     testkit::ReadDirectory("C:\\DOCS\\*.*", directory.FileList, 39, directory.FileCount);

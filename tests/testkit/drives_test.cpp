@@ -31,13 +31,7 @@ bool OnScreen(const std::string& text) {
   return false;
 }
 
-class Drives : public testsupport::ScreenTest {
- protected:
-  void SetUp() override {
-    ScreenTest::SetUp();
-    directory = testkit::DirectoryLists{};
-  }
-};
+class Drives : public testsupport::ScreenTest {};
 
 TEST_F(Drives, BuildDriveListListsTheLettersOfTheDrivesThatExist) {
   struct Case {

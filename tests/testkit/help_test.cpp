@@ -81,7 +81,7 @@ class Help : public testsupport::ScreenTest {
   // 4 registered, drive C: current with the help files in C:\TOOLS.
   void Start(int lines, const std::string& indexName = "TARNVEX.NDX",
              const std::string& textName = "TARNVEX.HLP") {
-    testsupport::ResetToolkit(lines);
+    testsupport::ResetAllState(lines);
     drive = std::make_unique<testsupport::TempDrive>('C');
     drive->MakeDir("TOOLS");
     drive->MakeFile("TOOLS/" + indexName, ReadHomeFile("TARNVEX.NDX"));
@@ -346,13 +346,12 @@ TEST_F(Help, ReadsTheStartUpDirectoryFromAnotherDriveAndReturns) {
 }
 
 TEST_F(Help, F1AndTheHelpCommandRunIt) {
-  testit::InstallDispatcher();
-  testit::start.StartDrive = "C:";
-  testit::start.StartPath = "C:\\TOOLS";
   for (const std::string command : {"F1 Help", "hElp"}) {
     SCOPED_TRACE(command);
     Start(25);
     testit::InstallDispatcher();
+    testit::start.StartDrive = "C:";
+    testit::start.StartPath = "C:\\TOOLS";
     Feed(Script());
     EXPECT_THROW(testit::RunCommand(command), headless::ScriptExhausted);
     EXPECT_EQ(TextAt(4, 29, 14), "Keys and mouse");

@@ -73,8 +73,7 @@ class Panes : public testsupport::ScreenTest {
 
   // A fresh screen and input with window 3 shown.
   void Reset() {
-    testsupport::ResetToolkit();
-    testkit::directory = testkit::DirectoryLists{};
+    testsupport::ResetAllState();
     testbox::InitMouse();
     testkit::OpenPaneWindow(3, "C:\\*.*", 46, 35);
     current = 0;
@@ -459,7 +458,7 @@ TEST_F(Panes, TheTotalOfHugeFilesIsExact) {
 }
 
 TEST_F(Panes, OnA50RowScreenTheByteTotalIsOnRow50) {
-  testsupport::ResetToolkit(50);
+  testsupport::ResetAllState(50);
   testbox::settings.WindowHeight = 45;  // the pane sizes of a 50-row screen
   const int visible = 43;
   testbox::InitMouse();

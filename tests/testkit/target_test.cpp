@@ -42,7 +42,6 @@ class Target : public testsupport::ScreenTest {
     d.MakeDir("WORK");
     d.MakeFile("WORK/W.TXT", "w");
     testsupport::MapDrives({&c, &d});
-    directory = testkit::DirectoryLists{};
     testkit::BuildDriveList(directory.DriveList, directory.DriveCount);
     testkit::ReadDirectory("C:\\*.*", directory.TreeList, 16, directory.TreeCount);
     testkit::ReadDirectory("C:\\*.*", directory.FileList, 39, directory.FileCount);

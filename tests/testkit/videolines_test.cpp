@@ -107,7 +107,7 @@ TEST_F(VideoLines, AsksByDisplayCodeUntilAnAllowedAnswer) {
   };
   for (Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.displayCode << " -> " << c.lines);
-    testsupport::ResetToolkit();
+    testsupport::ResetAllState();
     Fresh();
     testbox::screen.DisplayCode = c.displayCode;
     EXPECT_TRUE(Change(c.answers));
