@@ -12,12 +12,7 @@ namespace testbox {
 InputState input;
 EventRecord event;
 
-namespace {
-int pressCount = 0;
-int lastButtons = 0;
-}  // namespace
-
-int MousePresses() { return pressCount; }
+int MousePresses() { return input.PressCount; }
 
 void ClearEvent() {
   std::memset(&event, 0, sizeof event);
@@ -54,8 +49,8 @@ void ReadMouse() {
   if (input.NoMouse == 1) return;
   const platform::MouseState state = platform::MouseRead();
   input.MouseButtons = state.buttons;
-  if ((state.buttons & ~lastButtons) != 0) ++pressCount;
-  lastButtons = state.buttons;
+  if ((state.buttons & ~input.LastButtons) != 0) ++input.PressCount;
+  input.LastButtons = state.buttons;
   input.MouseColumn = state.x / 8 + 1;
   input.MouseRow = state.y / 8 + 1;
   input.MouseWheel += state.wheel;

@@ -18,6 +18,9 @@ struct InputState {
   int MouseWheel = 0;    // wheel steps of the last PollInput: negative up, positive down
   std::string Paste;     // pasted text of the last PollInput (only while TakesPaste)
   int TakesPaste = 0;    // 1 while an input field runs: pastes are read, else dropped
+  // ReadMouse's own record, to tell a new press from a button held on.
+  int LastButtons = 0;   // the buttons of the last read
+  int PressCount = 0;    // presses seen so far (see MousePresses)
 };
 extern InputState input;
 

@@ -35,12 +35,6 @@ void ResetAllState(int screenLines) {
   testbox::settings.WindowColor = 1;
   testbox::settings.CursorColor = 4;
   testbox::SetScreenLines(screenLines);
-  // The toolkit keeps the buttons it last read to tell a new press from a
-  // button held on.  One read of the fresh mouse (no button down) makes it
-  // forget a button that the last test left held, so that a press at the same
-  // place starts a new hold.
-  testbox::input.NoMouse = 0;
-  testbox::ReadMouse();
   testbox::input = {};
   testbox::events = {};
   testbox::screen = {};
