@@ -59,4 +59,18 @@ void ResetAllState(int screenLines) {
 
 void ScreenTest::SetUp() { ResetAllState(); }
 
+void ErrorRecordingTest::SetUp() {
+  ScreenTest::SetUp();
+  testbox::InstallErrorTrap([this](const testbox::Step& step, testbox::StepKind) {
+    const platform::DosError error = step();
+    if (error) errors_.push_back(error.number);
+    return !error;
+  });
+}
+
+void ErrorRecordingTest::TearDown() {
+  testbox::InstallErrorTrap(nullptr);
+  platform::SetDiskFault(nullptr);
+}
+
 }  // namespace testsupport

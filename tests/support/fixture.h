@@ -3,6 +3,8 @@
 // and a 25-row screen, and helpers to run a script.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "platform/headless/headless.h"
 
 namespace testsupport {
@@ -13,6 +15,16 @@ class ScreenTest : public ::testing::Test {
   // Feeds the script to the program's input.
   static void Feed(const headless::Script& script) { headless::Feed(script); }
   static headless::HeadlessBackend& Backend() { return headless::Backend(); }
+};
+
+// A screen test whose error trap records the error number of each failing
+// step and goes on after it, as Ignore would.
+class ErrorRecordingTest : public ScreenTest {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+
+  std::vector<int> errors_;  // the error numbers the trap saw, in order
 };
 
 // Puts every module's shared state back to what start-up finds before the

@@ -13,25 +13,9 @@
 namespace testbox {
 namespace {
 
-class DiskInfoTest : public testsupport::ScreenTest {
+class DiskInfoTest : public testsupport::ErrorRecordingTest {
  protected:
-  void SetUp() override {
-    ScreenTest::SetUp();
-    // The trap records each failing step and goes on after it.
-    InstallErrorTrap([this](const Step& step, StepKind) {
-      const platform::DosError error = step();
-      if (!error) return true;
-      errors_.push_back(error.number);
-      return false;
-    });
-  }
-  void TearDown() override {
-    InstallErrorTrap(nullptr);
-    platform::SetDiskFault(nullptr);
-  }
-
   testsupport::TempDrive drive_;
-  std::vector<int> errors_;
 };
 
 TEST_F(DiskInfoTest, CurrentDriveAndDirectory) {

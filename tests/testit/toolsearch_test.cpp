@@ -32,23 +32,9 @@ void PlainSearch(const std::string& dosDirectory, const std::string& wanted, std
   } while (!platform::FindNext(record));
 }
 
-class ToolSearchTest : public testsupport::ScreenTest {
+class ToolSearchTest : public testsupport::ErrorRecordingTest {
  protected:
-  void SetUp() override {
-    ScreenTest::SetUp();
-    testbox::InstallErrorTrap([this](const testbox::Step& step, testbox::StepKind) {
-      const platform::DosError error = step();
-      if (error) errors_.push_back(error.number);
-      return !error;
-    });
-  }
-  void TearDown() override {
-    testbox::InstallErrorTrap(nullptr);
-    platform::SetDiskFault(nullptr);
-  }
-
   testsupport::TempDrive drive_;
-  std::vector<int> errors_;
 };
 
 TEST_F(ToolSearchTest, OneWalkFindsWhatFivePlainSearchesFind) {

@@ -22,22 +22,8 @@ namespace fs = std::filesystem;
 namespace testkit {
 namespace {
 
-class DirectoryTest : public testsupport::ScreenTest {
+class DirectoryTest : public testsupport::ErrorRecordingTest {
  protected:
-  void SetUp() override {
-    ScreenTest::SetUp();
-    testbox::InstallErrorTrap([this](const testbox::Step& step, testbox::StepKind) {
-      const platform::DosError error = step();
-      if (!error) return true;
-      errors_.push_back(error.number);
-      return false;
-    });
-  }
-  void TearDown() override {
-    testbox::InstallErrorTrap(nullptr);
-    platform::SetDiskFault(nullptr);
-  }
-
   // Reads the mask and returns the lines in use.
   std::vector<std::string> Read(const std::string& mask, int attribute) {
     int count = 0;
@@ -48,7 +34,6 @@ class DirectoryTest : public testsupport::ScreenTest {
 
   testsupport::TempDrive drive_;
   PaneList list_;
-  std::vector<int> errors_;
 };
 
 TEST(DirectoryLines, Formats) {

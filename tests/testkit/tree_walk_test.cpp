@@ -36,21 +36,12 @@ std::vector<std::string> PlainTree(const std::string& root) {
   return lines;
 }
 
-class TreeWalkTest : public testsupport::ScreenTest {
+class TreeWalkTest : public testsupport::ErrorRecordingTest {
  protected:
   void SetUp() override {
-    ScreenTest::SetUp();
-    testbox::InstallErrorTrap([this](const testbox::Step& step, testbox::StepKind) {
-      const platform::DosError error = step();
-      if (error) errors_.push_back(error.number);
-      return !error;
-    });
+    ErrorRecordingTest::SetUp();
     testsupport::FillGeneratedTree(drive_);
     testsupport::InjectUnreadable();
-  }
-  void TearDown() override {
-    testbox::InstallErrorTrap(nullptr);
-    platform::SetDiskFault(nullptr);
   }
 
   std::vector<std::string> Read(const std::string& mask) {
@@ -61,7 +52,6 @@ class TreeWalkTest : public testsupport::ScreenTest {
   }
 
   testsupport::TempDrive drive_;
-  std::vector<int> errors_;
 };
 
 TEST_F(TreeWalkTest, LinesAreThoseOfAPlainRead) {
