@@ -117,7 +117,7 @@ TEST_F(Calendar, SheetsTitlesAndDays) {
       const Place first = DayPlace(k, s.firstWeekday, 1);
       EXPECT_EQ(first.row, r + 5) << what;
       EXPECT_EQ(headless::TextAt(first.row, col + 1, 3 * s.firstWeekday + 3),
-                std::string(3 * s.firstWeekday, ' ') + "  1")
+                std::string(static_cast<std::size_t>(s.firstWeekday) * 3, ' ') + "  1")
           << what;
       const Place last = DayPlace(k, s.firstWeekday, s.days);
       EXPECT_EQ(headless::TextAt(last.row, last.column, 3), DayText(s.days)) << what;

@@ -398,7 +398,7 @@ TEST_F(Messages, PauseLineEndsOnKeysAndClicksButNotOnExtendedKeys) {
 TEST_F(Messages, QuitNotConfirmedChangesNothing) {
   int restores = 0;
   testbox::SetQuitRestore([&] { ++restores; });
-  for (Script answer : {Script().Char('n'), Script().Esc(), Script().Tab().Enter()}) {
+  for (const Script& answer : {Script().Char('n'), Script().Esc(), Script().Tab().Enter()}) {
     const platform::Page before = Screen();
     Feed(answer);
     testbox::ConfirmQuit();
