@@ -4,6 +4,7 @@
 
 #include <cstdio>
 
+#include "platform/keys.h"
 #include "platform/video.h"
 #include "testbox/input.h"
 #include "testbox/settings.h"
@@ -175,7 +176,7 @@ TEST_F(Calendar, ClosingKeyIsNotPassedOnAndTheScreenComesBack) {
     Script script;
   } closes[] = {
       {"a letter", Script().Char('q')},
-      {"F1", Script().Scan(59)},
+      {"F1", Script().Scan(platform::kScanF1)},
       {"a click", Script().Click(40, 10)},
   };
   for (Close& close : closes) {
