@@ -82,6 +82,7 @@ Cost RunOurs(const std::function<void()>& work) {
 // Runs a tool with its output to /dev/null, without a shell.
 Cost RunTool(const std::vector<std::string>& command) {
   std::vector<char*> argv;
+  argv.reserve(command.size() + 1);
   for (const std::string& word : command) argv.push_back(const_cast<char*>(word.c_str()));
   argv.push_back(nullptr);
   posix_spawn_file_actions_t actions;
@@ -322,8 +323,11 @@ int main() {
         });
       });
 
-  for (const auto& [dir, mask] : {std::pair{files10k, "C:\\f10k\\*.*"},
-                                  std::pair{files100k, "C:\\f100k\\*.*"}}) {
+  for (const auto& pane : {std::pair{files10k, "C:\\f10k\\*.*"},
+                           std::pair{files100k, "C:\\f100k\\*.*"}}) {
+    // Plain names: clang 14 cannot capture a structured binding.
+    const std::string& dir = pane.first;
+    const char* const mask = pane.second;
     const std::string count = dir == files10k ? "10,000" : "100,000";
     const auto ours = [mask] {
       testkit::PaneList list;

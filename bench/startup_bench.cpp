@@ -20,7 +20,7 @@ namespace fs = std::filesystem;
 // 31 directories, each with 31, each with 30: 31 + 961 + 28,830 = 29,822.
 std::string GeneratedTree() {
   static const std::string root = [] {
-    const std::string dir = (fs::temp_directory_path() / "tarnvex-startup-bench").string();
+    std::string dir = (fs::temp_directory_path() / "tarnvex-startup-bench").string();
     if (!fs::exists(dir + "/D30/D30/D29")) {
       for (int a = 0; a < 31; ++a) {
         for (int b = 0; b < 31; ++b) {

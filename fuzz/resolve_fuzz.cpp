@@ -91,7 +91,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
        error = platform::FindNext(record), ++found) {
     const std::string name = record.Name();
     if (name.empty() || name.size() > 12 || name.find(' ') != std::string::npos) {
-      Fail("a search found no DOS name", path + " -> " + name);
+      Fail("a search found no DOS name", std::string(path).append(" -> ").append(name));
     }
   }
   return 0;

@@ -134,6 +134,7 @@ int main(int argc, char** argv) {
   }
   try {
     std::vector<Topic> topics;
+    topics.reserve(kTopicCount);
     for (int k = 0; k < kTopicCount; ++k) topics.push_back(ReadTopic(argv[2 + k]));
     std::string index, text;
     LayOut(topics, index, text);

@@ -304,7 +304,7 @@ DosError OpenCopySource(const std::string& dosPath, FileCopy& copy) {
   KnownHandle(handle, copy.sourceDrive);
   struct stat status {};
   if (fstat(handle, &status) != 0) {
-    const DosError error = ErrorFromErrno(errno, copy.sourceDrive, true);
+    DosError error = ErrorFromErrno(errno, copy.sourceDrive, true);
     IgnoreError(CloseFile(handle));  // the error that counts is the one above
     return error;
   }

@@ -32,5 +32,9 @@ constexpr int kScanRight = 77;
 constexpr int kScanEnd = 79;
 constexpr int kScanDown = 80;
 constexpr int kScanPgDn = 81;
+constexpr int kScanIns = 82;
+constexpr int kScanDel = 83;
+constexpr int kScanCtrlLeft = 115;
+constexpr int kScanCtrlRight = 116;
 
 }  // namespace platform

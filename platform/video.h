@@ -22,7 +22,7 @@ struct Cell {
   bool operator==(const Cell&) const = default;
 };
 
-using Page = std::array<Cell, kColumns * kMaxRows>;
+using Page = std::array<Cell, std::size_t{kColumns} * kMaxRows>;
 
 // Page 0 is the shown screen, page 1 the saved copy.  Cell (row, col), both
 // 0-based, is page[row * kColumns + col].

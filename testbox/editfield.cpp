@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "platform/keys.h"
 #include "platform/video.h"
 #include "testbox/events.h"
 #include "testbox/input.h"
@@ -54,24 +55,24 @@ bool HandleScanCode(Field& f) {
   switch (input.ScanCode) {
     case kHandledClick:
       return true;
-    case 75:  // Left
+    case platform::kScanLeft:
       if (f.p > 0) --f.p;
       return true;
-    case 77:  // Right
+    case platform::kScanRight:
       if (f.p < end) ++f.p;
       return true;
-    case 82:  // Ins
+    case platform::kScanIns:
       f.insert = !f.insert;
       return true;
-    case 83:  // Del
+    case platform::kScanDel:
       if (f.p < end) f.text.erase(f.p, 1);
       return true;
-    case 71:   // Home
-    case 115:  // Ctrl+Left
+    case platform::kScanHome:
+    case platform::kScanCtrlLeft:
       f.p = 0;
       return true;
-    case 79:   // End
-    case 116:  // Ctrl+Right
+    case platform::kScanEnd:
+    case platform::kScanCtrlRight:
       f.p = end;
       return true;
     default:  // Shift+Tab, Up, Down, PgUp, PgDn, function keys, Alt combinations
@@ -148,7 +149,7 @@ bool HandleEvent(Field& f, int foreground, int background) {
     TakePaste(f);
     return true;
   }
-  if (input.MouseButtons > 1) input.KeyChar = "\x1B";
+  if (input.MouseButtons > 1) input.KeyChar = platform::kEscKey;
   if (input.MouseButtons == kLeftButton && !PlaceCursorByClick(f)) return false;
   SetColor(foreground, background);
   return input.ScanCode != 0 ? HandleScanCode(f) : HandleCharacter(f);

@@ -7,6 +7,7 @@
 
 #include "platform/host.h"
 #include "platform/keyboard.h"
+#include "platform/keys.h"
 #include "platform/video.h"
 #include "testbox/editfield.h"
 #include "testbox/events.h"
@@ -226,7 +227,7 @@ void ShowMessage(const std::string& text, int kind) {
       const platform::Cell cell = platform::GetCell(input.MouseRow - 1, input.MouseColumn - 1);
       input.KeyChar = std::string(1, static_cast<char>(cell.ch));
     } else if (input.MouseButtons != 0) {
-      input.KeyChar = "\x1B";
+      input.KeyChar = platform::kEscKey;
     }
     if (kind == 2) input.KeyChar.clear();
   }

@@ -106,7 +106,8 @@ void DrawShadow(int col0, int row0, int innerWidth, int innerRows) {
 }
 
 void SaveRect(int col0, int row0, int width, int height, CellBuffer& buffer) {
-  if (buffer.size() < static_cast<std::size_t>(width * height)) buffer.resize(width * height + 1);
+  const std::size_t cells = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
+  if (buffer.size() < cells) buffer.resize(cells + 1);
   std::size_t i = 0;
   for (int r = 0; r < height; ++r) {
     for (int c = 0; c < width; ++c) {

@@ -37,10 +37,10 @@ int GetWord(const std::string& bytes, std::size_t offset) {
 platform::DosError ReadRecordOne(int handle, std::string& bytes) {
   bytes.assign(kConfigRecordSize, '\0');
   std::size_t total = 0;
-  if (const platform::DosError error = platform::SeekFile(handle, 0)) return error;
+  if (platform::DosError error = platform::SeekFile(handle, 0)) return error;
   for (;;) {
     std::size_t got = 0;
-    const platform::DosError error =
+    platform::DosError error =
         platform::ReadFile(handle, bytes.data() + total, kConfigRecordSize - total, got);
     if (error) return error;
     total += got;

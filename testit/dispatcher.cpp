@@ -6,6 +6,7 @@
 #include <cctype>
 
 #include "platform/disk.h"
+#include "platform/keys.h"
 #include "platform/video.h"
 #include "testbox/calendar.h"
 #include "testbox/diskinfo.h"
@@ -53,7 +54,7 @@ void DosCommandLine() {
   const std::string text =
       testbox::PromptForText("Enter DOS-Command: ", 40, 0, dispatcher.LastDosCommand);
   dispatcher.LastDosCommand = text;
-  if (testbox::input.KeyChar == "\x1B" || text.empty()) return;
+  if (testbox::input.KeyChar == platform::kEscKey || text.empty()) return;
   testbox::SaveScreen(1);
   testbox::SetColor(7, 0);
   testbox::ClearScreen();

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/interpreter.h"
+#include "platform/keys.h"
 #include "testbox/dispatch.h"
 #include "testbox/input.h"
 #include "testbox/messages.h"
@@ -98,7 +99,7 @@ bool ChooseArchivePath(const std::string& target, const std::string& extension,
   do {
     typed.clear();
     testbox::PromptForText("Please enter file name (no extension) or <esc> to quit: ", 8, 0, typed);
-    if (testbox::input.KeyChar == "\x1B") return false;
+    if (testbox::input.KeyChar == platform::kEscKey) return false;
   } while (typed.empty());
   archivePath = target + typed + "." + extension;
   return true;

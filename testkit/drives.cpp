@@ -107,7 +107,7 @@ void TreeLinePath(int p, const PaneList& treeList, std::string& path) {
   for (int k = p - 1; k >= 2 && indent != kFirstLevelIndent; --k) {
     const int lineIndent = Indentation(treeList[k]);
     if (lineIndent < indent) {
-      tail = WithoutLeadingBlanks(treeList[k]) + "\\" + tail;
+      tail.insert(0, WithoutLeadingBlanks(treeList[k]) + "\\");
       indent = lineIndent;
     }
   }

@@ -60,10 +60,10 @@ platform::DosError ReadBytes(int handle, std::uint64_t offset, std::size_t size,
                              std::string& bytes) {
   bytes.assign(size, '\0');
   std::size_t total = 0;
-  if (const platform::DosError error = platform::SeekFile(handle, offset)) return error;
+  if (platform::DosError error = platform::SeekFile(handle, offset)) return error;
   while (total < size) {
     std::size_t got = 0;
-    if (const platform::DosError error =
+    if (platform::DosError error =
             platform::ReadFile(handle, bytes.data() + total, size - total, got)) {
       return error;
     }
@@ -237,7 +237,7 @@ bool RunHelp(const std::string& startPath) {
   std::vector<HelpIndexRecord> records;
   bool damaged = indexBytes.size() != kHelpIndexSize;
   for (int k = 0; !damaged && k * kHelpRecordSize < kHelpIndexSize; ++k) {
-    records.push_back(DecodeHelpRecord(indexBytes.substr(k * kHelpRecordSize, kHelpRecordSize)));
+    records.push_back(DecodeHelpRecord(indexBytes.substr(static_cast<std::size_t>(k) * kHelpRecordSize, kHelpRecordSize)));
     damaged = !HelpBlockFits(records.back());
   }
   if (damaged) {

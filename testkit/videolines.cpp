@@ -69,7 +69,7 @@ std::string FileMask() {
   const std::string chosen = testbox::TrimField(drives.SelectedPath);
   if (chosen != kNotSelected) return chosen + "*.*";
   const std::string directory = testbox::GetCurrentDirectory();
-  const std::string mask =
+  std::string mask =
       testbox::GetCurrentDrive() + (directory == "\\" ? "\\" : directory + "\\") + "*.*";
   SetFileTitle(mask);
   return mask;

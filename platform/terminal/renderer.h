@@ -51,7 +51,7 @@ class Renderer {
   bool NoticeShown() const { return noticeShown_; }
 
  private:
-  using Words = std::array<std::uint16_t, kColumns * kMaxRows>;  // char | attr << 8
+  using Words = std::array<std::uint16_t, std::size_t{kColumns} * kMaxRows>;  // char | attr << 8
 
   struct Pen {
     int fg = -1, bg = -1;  // DOS colour numbers; -1 unknown

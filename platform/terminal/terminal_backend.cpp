@@ -95,6 +95,11 @@ int Number(std::string_view entry, std::size_t at, int width) {
   return static_cast<std::int32_t>(value);
 }
 
+// Where item index of an array of width-byte items starting at start lies.
+std::size_t ItemAt(std::size_t start, int index, int width) {
+  return start + static_cast<std::size_t>(index) * static_cast<std::size_t>(width);
+}
+
 }  // namespace
 
 // The compiled format (term(5)): a header of six shorts, the names, the
@@ -112,7 +117,7 @@ TerminfoColours ParseTerminfo(std::string_view entry) {
   if (namesSize < 0 || bools < 0 || numbers < 0 || strings < 0 || tableSize < 0) return out;
   std::size_t at = 12 + static_cast<std::size_t>(namesSize) + static_cast<std::size_t>(bools);
   at += at % 2;
-  if (numbers > 13) out.colours = std::max(Number(entry, at + 13 * width, width), 0);
+  if (numbers > 13) out.colours = std::max(Number(entry, ItemAt(at, 13, width), width), 0);
   at += static_cast<std::size_t>(numbers) * width + static_cast<std::size_t>(strings) * 2 +
         static_cast<std::size_t>(tableSize);
   at += at % 2;
@@ -131,13 +136,13 @@ TerminfoColours ParseTerminfo(std::string_view entry) {
   // The names follow the string values that are present.
   std::size_t names = table;
   for (int k = 0; k < extStrings; ++k) {
-    if (Short(entry, stringOffsetsAt + k * 2) < 0) continue;
+    if (Short(entry, ItemAt(stringOffsetsAt, k, 2)) < 0) continue;
     const std::size_t end = entry.find('\0', names);
     if (end == std::string_view::npos) return out;
     names = end + 1;
   }
   auto name = [&](int index) -> std::string_view {
-    const int offset = Short(entry, nameOffsetsAt + index * 2);
+    const int offset = Short(entry, ItemAt(nameOffsetsAt, index, 2));
     if (offset < 0 || names + offset >= entry.size()) return {};
     const std::string_view rest = entry.substr(names + offset);
     return rest.substr(0, rest.find('\0'));
@@ -149,12 +154,12 @@ TerminfoColours ParseTerminfo(std::string_view entry) {
     }
   }
   for (int k = 0; k < extNumbers; ++k) {
-    if (name(extBools + k) == "RGB" && Number(entry, numbersAt + k * width, width) > 0) {
+    if (name(extBools + k) == "RGB" && Number(entry, ItemAt(numbersAt, k, width), width) > 0) {
       out.direct = true;
     }
   }
   for (int k = 0; k < extStrings; ++k) {
-    if (name(extBools + extNumbers + k) == "RGB" && Short(entry, stringOffsetsAt + k * 2) >= 0) {
+    if (name(extBools + extNumbers + k) == "RGB" && Short(entry, ItemAt(stringOffsetsAt, k, 2)) >= 0) {
       out.direct = true;
     }
   }
@@ -175,7 +180,9 @@ TerminfoColours ReadTerminfoColours(std::string_view term) {
   std::snprintf(hex, sizeof hex, "%02x", static_cast<unsigned char>(term[0]));
   for (const std::string& place : places) {
     for (const std::string& sub : {std::string(1, term[0]), std::string(hex)}) {
-      std::ifstream file(place + "/" + sub + "/" + std::string(term), std::ios::binary);
+      std::string path = place;
+      path.append("/").append(sub).append("/").append(term);
+      std::ifstream file(path, std::ios::binary);
       if (!file) continue;
       // Entries are a few kilobytes; a larger file is no terminfo entry.
       constexpr std::size_t kLargest = 65536;

@@ -433,8 +433,8 @@ TEST(Decoder, PasteWithoutEndMarkerEndsAfterItsTimeout) {
   decoder.Expire(kPasteTimeoutMs - 1);
   decoder.Feed("\x1bx", kPasteTimeoutMs - 1);  // still pasting: Esc dropped, no Alt
   EXPECT_EQ(Describe(decoder.TakeEvents()), "");  // the pasted text comes whole at its end
-  decoder.Expire(2 * kPasteTimeoutMs);
-  decoder.Feed("\x1bx", 2 * kPasteTimeoutMs);
+  decoder.Expire(2 * std::int64_t{kPasteTimeoutMs});
+  decoder.Feed("\x1bx", 2 * std::int64_t{kPasteTimeoutMs});
   EXPECT_EQ(Describe(decoder.TakeEvents()), Describe(Then(Paste("abx"), Alt(45))));
 }
 

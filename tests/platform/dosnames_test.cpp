@@ -180,6 +180,7 @@ TEST(DosNames, NamesAreStableAndDistinct) {
   for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
   std::shuffle(order.begin(), order.end(), random);
   std::vector<std::string> shuffled;
+  shuffled.reserve(order.size());
   for (std::size_t i : order) shuffled.push_back(hosts[i]);
   const std::vector<std::string> again = AssignDosNames(shuffled);
   for (std::size_t k = 0; k < order.size(); ++k) EXPECT_EQ(again[k], first[order[k]]);

@@ -15,8 +15,7 @@ void FillGeneratedTree(const TempDrive& drive) {
   for (const char* dir :
        {"DOS/UTIL", "long directory name one/SUB", "long directory name two/SUB/DEEPER",
         "LONGDI~1/INSIDE", "MiXeD/lower", ".hidden/PKZIP/inner", "with blank/caf\xC3\xA9",
-        "ctl\x01"
-        "dir/X",
+        "ctl\001dir/X",
         "RODIR/SUB", "TARNVEX.EXE/TOOLS", "PKUNZIP.EXE", "no entry/SUB", "OPEN/no entry/SUB",
         "SHUT/SUB"}) {
     drive.MakeDir(dir);

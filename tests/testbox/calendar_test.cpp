@@ -4,6 +4,7 @@
 
 #include <cstdio>
 
+#include "platform/keys.h"
 #include "platform/video.h"
 #include "testbox/input.h"
 #include "testbox/settings.h"
@@ -117,7 +118,7 @@ TEST_F(Calendar, SheetsTitlesAndDays) {
       const Place first = DayPlace(k, s.firstWeekday, 1);
       EXPECT_EQ(first.row, r + 5) << what;
       EXPECT_EQ(headless::TextAt(first.row, col + 1, 3 * s.firstWeekday + 3),
-                std::string(3 * s.firstWeekday, ' ') + "  1")
+                std::string(static_cast<std::size_t>(s.firstWeekday) * 3, ' ') + "  1")
           << what;
       const Place last = DayPlace(k, s.firstWeekday, s.days);
       EXPECT_EQ(headless::TextAt(last.row, last.column, 3), DayText(s.days)) << what;
@@ -175,7 +176,7 @@ TEST_F(Calendar, ClosingKeyIsNotPassedOnAndTheScreenComesBack) {
     Script script;
   } closes[] = {
       {"a letter", Script().Char('q')},
-      {"F1", Script().Scan(59)},
+      {"F1", Script().Scan(platform::kScanF1)},
       {"a click", Script().Click(40, 10)},
   };
   for (Close& close : closes) {

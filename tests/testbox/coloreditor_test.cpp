@@ -6,6 +6,7 @@
 #include <array>
 #include <string>
 
+#include "platform/keys.h"
 #include "platform/video.h"
 #include "testbox/dispatch.h"
 #include "testbox/input.h"
@@ -20,7 +21,11 @@ using headless::Script;
 using headless::TextAt;
 using testbox::settings;
 
-constexpr int kUp = 72, kLeft = 75, kRight = 77, kDown = 80, kF10 = 68;
+constexpr int kUp = platform::kScanUp;
+constexpr int kLeft = platform::kScanLeft;
+constexpr int kRight = platform::kScanRight;
+constexpr int kDown = platform::kScanDown;
+constexpr int kF10 = platform::kScanF10;
 
 using Scheme = std::array<int, 4>;  // text, background, window, cursor
 
@@ -119,7 +124,7 @@ TEST_F(ColorEditor, KeysChangeTheColoursAndEnterKeepsThem) {
     Feed(c.keys.Enter());
     testbox::EditColorScheme();
     EXPECT_EQ(Colours(), c.result);
-    EXPECT_EQ(testbox::input.KeyChar, "\r");
+    EXPECT_EQ(testbox::input.KeyChar, platform::kEnterKey);
     EXPECT_EQ(redraws_, 1);  // the whole screen in the new colours
   }
 }

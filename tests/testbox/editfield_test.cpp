@@ -2,6 +2,7 @@
 // deleting, Ctrl+U and Ctrl+Y, mouse placement and the keys that end it.
 #include "testbox/editfield.h"
 
+#include "platform/keys.h"
 #include "platform/video.h"
 #include "testbox/input.h"
 #include "testbox/screen.h"
@@ -37,8 +38,14 @@ class EditFieldTest : public testsupport::ScreenTest {
 };
 
 constexpr char kCtrlU = 21, kCtrlY = 25, kCtrlK = 11, kCtrlL = 12, kBackspace = 8;
-constexpr int kIns = 82, kDel = 83, kLeft = 75, kRight = 77, kHome = 71, kEnd = 79;
-constexpr int kCtrlLeft = 115, kCtrlRight = 116;
+constexpr int kIns = platform::kScanIns;
+constexpr int kDel = platform::kScanDel;
+constexpr int kLeft = platform::kScanLeft;
+constexpr int kRight = platform::kScanRight;
+constexpr int kHome = platform::kScanHome;
+constexpr int kEnd = platform::kScanEnd;
+constexpr int kCtrlLeft = platform::kScanCtrlLeft;
+constexpr int kCtrlRight = platform::kScanCtrlRight;
 
 TEST_F(EditFieldTest, EditingKeys) {
   struct Case {
@@ -89,7 +96,7 @@ TEST_F(EditFieldTest, EditingKeys) {
     const Edited result = Edit(c.text, c.length, c.position, c.keys.Enter());
     EXPECT_EQ(result.text, c.expected) << c.name;
     EXPECT_EQ(result.position, c.expectedPosition) << c.name;
-    EXPECT_EQ(input.KeyChar, "\r") << c.name;
+    EXPECT_EQ(input.KeyChar, platform::kEnterKey) << c.name;
   }
 }
 
@@ -106,10 +113,10 @@ TEST_F(EditFieldTest, KeysThatEndTheEditing) {
       {"Ctrl+C", Script().Char(3), "\x03", 0},
       {"Ctrl+J", Script().Char(10), "\n", 0},
       {"Ctrl+P", Script().Char(16), "\x10", 0},
-      {"Up", Script().Scan(72), "", 72},
-      {"Down", Script().Scan(80), "", 80},
-      {"Shift+Tab", Script().Scan(15), "", 15},
-      {"F1", Script().Scan(59), "", 59},
+      {"Up", Script().Scan(platform::kScanUp), "", platform::kScanUp},
+      {"Down", Script().Scan(platform::kScanDown), "", platform::kScanDown},
+      {"Shift+Tab", Script().Scan(platform::kScanShiftTab), "", platform::kScanShiftTab},
+      {"F1", Script().Scan(platform::kScanF1), "", platform::kScanF1},
       {"right click", Script().Click(kColumn, kRow, 2), "\x1B", 0},
   };
   for (Case& c : cases) {
@@ -135,7 +142,7 @@ TEST_F(EditFieldTest, APasteGoesInWholeOrNotAtAll) {
   result = Edit("", 40, 0, Script().Paste(command).Esc());
   EXPECT_EQ(result.text, "");
   EXPECT_EQ(Backend().beeps, 1);
-  EXPECT_EQ(input.KeyChar, "\x1B");  // only the typed Esc ended it
+  EXPECT_EQ(input.KeyChar, platform::kEscKey);  // only the typed Esc ended it
   // Exactly the room left fits.
   testsupport::ResetAllState();
   testbox::InitMouse();

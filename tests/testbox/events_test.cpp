@@ -4,6 +4,7 @@
 
 #include "platform/headless/headless.h"
 #include "platform/keyboard.h"
+#include "platform/keys.h"
 #include "platform/video.h"
 #include "testbox/input.h"
 #include "testbox/screen.h"
@@ -18,7 +19,8 @@ using headless::TextAt;
 using testbox::event;
 using testbox::input;
 
-constexpr int kF1 = 59, kF10 = 68;
+constexpr int kF1 = platform::kScanF1;
+constexpr int kF10 = platform::kScanF10;
 
 class Events : public testsupport::MainScreenTest {
  protected:
@@ -125,7 +127,7 @@ TEST_F(Events, MinusOneReturnsAtOnce) {
 }
 
 TEST_F(Events, KeysAreCopiedIntoTheEventRecord) {
-  Feed(Script().MouseMove(30, 10).Char('a').Scan(72));
+  Feed(Script().MouseMove(30, 10).Char('a').Scan(platform::kScanUp));
   testbox::WaitForEvent(1);
   EXPECT_EQ(event.Key, 'a');
   EXPECT_EQ(event.Scan, 0);
@@ -224,7 +226,7 @@ TEST_F(Events, F10StandsForALoneAltTap) {
   for (int mode : {1, 0, -1}) {
     SetUp();
     RecordCommands();
-    Feed(Script().Scan(kF10).Scan(75).Enter().Enter());
+    Feed(Script().Scan(kF10).Scan(platform::kScanLeft).Enter().Enter());
     testbox::WaitForEvent(mode);
     EXPECT_EQ(commands, std::vector<std::string>{"dos-Command line"}) << "mode " << mode;
     EXPECT_EQ(event.Scan, 0);

@@ -4,6 +4,7 @@
 
 #include <cstring>
 
+#include "platform/keys.h"
 #include "platform/mouse.h"
 #include "tests/support/fixture.h"
 
@@ -21,15 +22,15 @@ class Input : public testsupport::ScreenTest {
 };
 
 TEST_F(Input, CharacterAndExtendedKeys) {
-  Feed(Script().Char('a').Scan(72).Enter());
+  Feed(Script().Char('a').Scan(platform::kScanUp).Enter());
   testbox::PollInput();
   EXPECT_EQ(input.KeyChar, "a");
   EXPECT_EQ(input.ScanCode, 0);
   testbox::PollInput();
   EXPECT_EQ(input.KeyChar, "");
-  EXPECT_EQ(input.ScanCode, 72);
+  EXPECT_EQ(input.ScanCode, platform::kScanUp);
   testbox::PollInput();
-  EXPECT_EQ(input.KeyChar, "\r");
+  EXPECT_EQ(input.KeyChar, platform::kEnterKey);
   testbox::PollInput();
   EXPECT_EQ(input.KeyChar, "");
   EXPECT_EQ(input.ScanCode, 0);
@@ -137,12 +138,12 @@ TEST_F(Input, AltIsSeenHeldBeforeTheKeyTypedWithIt) {
   Feed(Script().AltKey(34));  // Alt+G
   testbox::PollInput();
   EXPECT_EQ(input.ScanCode, 0);
-  EXPECT_EQ(testbox::TestShiftKeys(15), 8);
-  EXPECT_EQ(testbox::TestShiftKeys(8), 8);
+  EXPECT_EQ(testbox::TestShiftKeys(platform::kAllShiftKeys), platform::kAlt);
+  EXPECT_EQ(testbox::TestShiftKeys(platform::kAlt), platform::kAlt);
   testbox::PollInput();
   EXPECT_EQ(input.ScanCode, 34);
   testbox::WaitForAltRelease();
-  EXPECT_EQ(testbox::TestShiftKeys(8), 0);
+  EXPECT_EQ(testbox::TestShiftKeys(platform::kAlt), 0);
 }
 
 TEST_F(Input, AltIsStillHeldWhenAPlainWaitHasReadTheKey) {
@@ -152,9 +153,9 @@ TEST_F(Input, AltIsStillHeldWhenAPlainWaitHasReadTheKey) {
     if (input.ScanCode == 0) platform::WaitForInput("test");
   } while (input.ScanCode == 0);
   EXPECT_EQ(input.ScanCode, 49);
-  EXPECT_EQ(testbox::TestShiftKeys(8), 8);
+  EXPECT_EQ(testbox::TestShiftKeys(platform::kAlt), platform::kAlt);
   testbox::PollInput();  // the next read lets Alt go up
-  EXPECT_EQ(testbox::TestShiftKeys(8), 0);
+  EXPECT_EQ(testbox::TestShiftKeys(platform::kAlt), 0);
   testbox::PollInput();
   EXPECT_EQ(input.KeyChar, "z");
 }
@@ -162,8 +163,8 @@ TEST_F(Input, AltIsStillHeldWhenAPlainWaitHasReadTheKey) {
 TEST_F(Input, LoneAltTapIsSeenDownThenUp) {
   Feed(Script().AltTap().Char('x'));
   testbox::PollInput();
-  EXPECT_EQ(testbox::TestShiftKeys(15), 8);
-  EXPECT_EQ(testbox::TestShiftKeys(8), 0);
+  EXPECT_EQ(testbox::TestShiftKeys(platform::kAllShiftKeys), platform::kAlt);
+  EXPECT_EQ(testbox::TestShiftKeys(platform::kAlt), 0);
   testbox::PollInput();
   EXPECT_EQ(input.KeyChar, "x");
 }

@@ -4,6 +4,7 @@
 
 #include "platform/headless/headless.h"
 #include "platform/keyboard.h"
+#include "platform/keys.h"
 #include "platform/video.h"
 #include "testbox/events.h"
 #include "testbox/input.h"
@@ -21,7 +22,10 @@ using headless::TextAt;
 using testbox::event;
 using testbox::menus;
 
-constexpr int kUp = 72, kLeft = 75, kRight = 77, kDown = 80;
+constexpr int kUp = platform::kScanUp;
+constexpr int kLeft = platform::kScanLeft;
+constexpr int kRight = platform::kScanRight;
+constexpr int kDown = platform::kScanDown;
 constexpr int kBar = 0x17;        // TextColor 7 on BackgroundColor 1
 constexpr int kHotLetter = 0x1F;  // bright 7 on 1
 constexpr int kTitleHighlight = 0x71;
@@ -369,9 +373,9 @@ TEST_F(Menus, KeyBarClickWhileTheBarIsActiveButClosedChoosesItsEntry) {
 }
 
 TEST_F(Menus, F10LeavesTheMenuBar) {
-  EXPECT_EQ(Run(1, 0, Script().Scan(68)), "");
+  EXPECT_EQ(Run(1, 0, Script().Scan(platform::kScanF10)), "");
   SetUp();
-  EXPECT_EQ(Run(2, 1, Script().Scan(80).Scan(68)), "");
+  EXPECT_EQ(Run(2, 1, Script().Scan(kDown).Scan(platform::kScanF10)), "");
 }
 
 TEST_F(Menus, MouseRestingOnTheKeyBarEndsAtOnceWithTheStartingTitle) {

@@ -3,6 +3,7 @@
 #include "testbox/messages.h"
 
 #include "platform/keyboard.h"
+#include "platform/keys.h"
 #include "platform/video.h"
 #include "testbox/input.h"
 #include "testbox/screen.h"
@@ -120,10 +121,10 @@ TEST_F(Messages, WaitingKindsAndTheKeyLeftForTheCaller) {
       {"kind 1, left click on o", 1, Script().Click(42, 12), "o", 0},
       {"kind 1, left click on the frame", 1, Script().Click(36, 10), "\xDA", 0},
       {"kind 1, right click", 1, Script().Click(38, 12, 2), "\x1B", 0},
-      {"kind 1, F1", 1, Script().Scan(59), "", 59},
+      {"kind 1, F1", 1, Script().Scan(platform::kScanF1), "", platform::kScanF1},
       {"kind 2, a key", 2, Script().Char('q'), "", 0},
       {"kind 2, left click", 2, Script().Click(38, 12), "", 0},
-      {"kind 2, F1", 2, Script().Scan(59), "", 59},
+      {"kind 2, F1", 2, Script().Scan(platform::kScanF1), "", platform::kScanF1},
   };
   for (Case& c : cases) {
     testsupport::ResetAllState();
@@ -239,7 +240,7 @@ TEST_F(Messages, YesNoAnswers) {
       {"Alt+Y", HeldAlt(21), 1, 1, 0},
       {"Esc", Script().Esc(), 0, 1, 0},
       {"Tab, Esc", Script().Tab().Esc(), 0, 2, 0},
-      {"an arrow beeps", Script().Scan(80).Esc(), 0, 1, 1},
+      {"an arrow beeps", Script().Scan(platform::kScanDown).Esc(), 0, 1, 1},
       {"another letter beeps", Script().Char('x').Esc(), 0, 1, 1},
       {"Alt+X beeps", HeldAlt(45).Esc(), 0, 1, 1},
       {"click on No", Script().Click(44, 15), 2, 1, 0},
@@ -349,7 +350,7 @@ TEST_F(Messages, PromptReturnsTheEditedTextAndTheEndingKey) {
   } cases[] = {
       {"Enter", Script().Char(25).Text("NEW").Enter(), "NEW", "\r"},
       {"Esc", Script().Char('X').Esc(), "XLD", "\x1B"},
-      {"blanks dropped", Script().Scan(79).Text("  ").Enter(), "OLD", "\r"},
+      {"blanks dropped", Script().Scan(platform::kScanEnd).Text("  ").Enter(), "OLD", "\r"},
   };
   for (Case& c : cases) {
     testsupport::ResetAllState();
@@ -382,7 +383,7 @@ TEST_F(Messages, PauseLineEndsOnKeysAndClicksButNotOnExtendedKeys) {
     testsupport::ResetAllState();
     testbox::InitMouse();
     FillScreen();
-    Feed(Script().Scan(59).Scan(72).Scan(77));
+    Feed(Script().Scan(platform::kScanF1).Scan(platform::kScanUp).Scan(platform::kScanRight));
     EXPECT_THROW(testbox::WaitForKeyOrClick(), headless::ScriptExhausted) << c.name;
     EXPECT_EQ(headless::TextAt(25, 10, 46), " to continue press any key or mouse button... ");
     Feed(c.end);
@@ -398,7 +399,7 @@ TEST_F(Messages, PauseLineEndsOnKeysAndClicksButNotOnExtendedKeys) {
 TEST_F(Messages, QuitNotConfirmedChangesNothing) {
   int restores = 0;
   testbox::SetQuitRestore([&] { ++restores; });
-  for (Script answer : {Script().Char('n'), Script().Esc(), Script().Tab().Enter()}) {
+  for (const Script& answer : {Script().Char('n'), Script().Esc(), Script().Tab().Enter()}) {
     const platform::Page before = Screen();
     Feed(answer);
     testbox::ConfirmQuit();

@@ -9,6 +9,7 @@
 #include "platform/clock.h"
 #include "platform/interpreter.h"
 #include "platform/keyboard.h"
+#include "platform/keys.h"
 #include "platform/mouse.h"
 #include "testbox/events.h"
 #include "testbox/input.h"
@@ -45,10 +46,10 @@ TEST_F(Waits, PauseSleepsWhileTheMouseMoves) {
 TEST_F(Waits, AltReleaseSleepsWhileTheMouseMoves) {
   testsupport::SpinGuard guard;
   Feed(Script().Shift(platform::kAlt).MouseMove(3, 3).MouseMove(9, 3, 1).Shift(0));
-  EXPECT_EQ(testbox::TestShiftKeys(8), 8);
+  EXPECT_EQ(testbox::TestShiftKeys(platform::kAlt), platform::kAlt);
   const long before = platform::WaitCount();
   testbox::WaitForAltRelease();
-  EXPECT_EQ(testbox::TestShiftKeys(8), 0);
+  EXPECT_EQ(testbox::TestShiftKeys(platform::kAlt), 0);
   EXPECT_LE(platform::WaitCount() - before, 6);
   // The mouse reports were set aside, not lost: the press is still there.
   testbox::ReadMouse();
@@ -60,7 +61,7 @@ TEST_F(Waits, AltReleaseSleepsWhileTheMouseMoves) {
 TEST_F(Waits, AltHeldWithTheMouseMovingSleepsInTheScriptEnd) {
   testsupport::SpinGuard guard;
   Feed(Script().Shift(platform::kAlt).MouseMove(3, 3));
-  EXPECT_EQ(testbox::TestShiftKeys(8), 8);
+  EXPECT_EQ(testbox::TestShiftKeys(platform::kAlt), platform::kAlt);
   EXPECT_THROW(testbox::WaitForAltRelease(), headless::ScriptExhausted);
 }
 

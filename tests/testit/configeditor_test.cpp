@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/disk.h"
+#include "platform/keys.h"
 #include "platform/video.h"
 #include "testbox/diskinfo.h"
 #include "testbox/dispatch.h"
@@ -34,8 +35,8 @@ using testbox::settings;
 using testbox::TrimField;
 using testsupport::TempDrive;
 
-constexpr int kDown = 80;
-constexpr int kShiftTab = 15;
+constexpr int kDown = platform::kScanDown;
+constexpr int kShiftTab = platform::kScanShiftTab;
 
 const std::vector<std::string> kToolItems = {
     "pkunZip",    "View zip",      "pKzip",      "eXtract archive", "vieW archive", "cReate archive",
@@ -371,7 +372,8 @@ TEST_F(ConfigEditor, FortyThreeLinesGiveThePanesBackAtTheNewHeight) {
   EXPECT_EQ(testbox::windows.WindowSlot[5].Width, 24);
   EXPECT_EQ(RowText(42).substr(0, 16), "F1 Help  F2 Quit");
   EXPECT_NE(ScreenText().find("ALPHA"), std::string::npos);
-  EXPECT_EQ(testbox::input.KeyChar, "\x1b");  // the waiting pane starts again at the new height
+  // The waiting pane starts again at the new height.
+  EXPECT_EQ(testbox::input.KeyChar, platform::kEscKey);
 }
 
 TEST_F(ConfigEditor, ColourSchemeItem) {
@@ -499,7 +501,7 @@ TEST_F(ConfigEditor, LeavingRestoresTheCallersDirectoryAndPanes) {
   EXPECT_LT(testbox::windows.WindowSlot[5].State, 0);
   EXPECT_NE(ScreenText().find("ALPHA"), std::string::npos);
   EXPECT_NE(ScreenText().find("Disk size"), std::string::npos);
-  EXPECT_NE(testbox::input.KeyChar, "\x1b");  // the panes were not re-read
+  EXPECT_NE(testbox::input.KeyChar, platform::kEscKey);  // the panes were not re-read
 }
 
 TEST_F(ConfigEditor, TheOptionsItemRunsTheEditor) {

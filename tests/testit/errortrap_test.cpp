@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "platform/keys.h"
 #include "testbox/input.h"
 #include "testbox/screen.h"
 #include "testbox/settings.h"
@@ -123,7 +124,7 @@ TEST_F(ErrorTrap, QuestionsAreAnsweredWithAbortRetryOrIgnore) {
 
 TEST_F(ErrorTrap, OtherKeysAndClicksDoNotAnswerTheQuestion) {
   testbox::input.KeyChar = "q";  // the program's last key stays as it was
-  Feed(Script().Char('x').Scan(59).Enter().Esc().Click(5, 25).Char('r'));
+  Feed(Script().Char('x').Scan(platform::kScanF1).Enter().Esc().Click(5, 25).Char('r'));
   EXPECT_EQ(testit::HandleError(Error(72)), testit::ErrorAction::RetryStep);
   EXPECT_EQ(testbox::input.KeyChar, "q");
   EXPECT_EQ(Trimmed(25), "Disk media error. Disk has bad sector(s). Abort, Retry, or Ignore? R");
@@ -135,7 +136,7 @@ TEST_F(ErrorTrap, DiskNotReadyAsksForADisk) {
   Feed(Script().Char('x'));
   EXPECT_EQ(testit::HandleError(Error(71)), testit::ErrorAction::RetryStep);
   EXPECT_EQ(Trimmed(25), testbox::TrimField(prompt));
-  Feed(Script().Scan(59));
+  Feed(Script().Scan(platform::kScanF1));
   EXPECT_EQ(testit::HandleError(Error(71)), testit::ErrorAction::RetryStep);
   Feed(Script().Esc());
   EXPECT_EQ(testit::HandleError(Error(71)), testit::ErrorAction::EndProgram);

@@ -7,6 +7,7 @@
 
 #include "platform/disk.h"
 #include "platform/interpreter.h"
+#include "platform/keys.h"
 #include "platform/video.h"
 #include "testbox/dispatch.h"
 #include "testbox/input.h"
@@ -28,6 +29,8 @@ namespace {
 using headless::RowText;
 using headless::Script;
 using testkit::panes;
+
+constexpr int kDown = platform::kScanDown;
 
 // A record with every tool absent, 25 lines and the default colours.
 std::string DefaultRecord() {
@@ -127,7 +130,7 @@ TEST_F(StartUp, TabAndShiftTabMoveTheFocusRound) {
   for (const Case& c : cases) {
     Start();
     panes.FocusPane = c.from;
-    Loop(c.shiftTab ? Script().Scan(15) : Script().Tab());
+    Loop(c.shiftTab ? Script().Scan(platform::kScanShiftTab) : Script().Tab());
     EXPECT_EQ(panes.FocusPane, c.to) << c.from << (c.shiftTab ? " Shift+Tab" : " Tab");
     EXPECT_EQ(testbox::windows.ActiveWindow, c.to);
     testsupport::ResetAllState();
@@ -137,7 +140,7 @@ TEST_F(StartUp, TabAndShiftTabMoveTheFocusRound) {
 
 TEST_F(StartUp, EnterOnATreeLineListsThatDirectory) {
   Start();
-  Loop(Script().Scan(80).Scan(80).Enter());  // line 2 of the tree is DOCS
+  Loop(Script().Scan(kDown).Scan(kDown).Enter());  // line 2 of the tree is DOCS
   EXPECT_EQ(testbox::TrimField(testkit::drives.FileTitle), "C:\\DOCS\\*.*");
   EXPECT_NE(RowText(3).find("< C:\\DOCS\\*.* >"), std::string::npos);
   EXPECT_NE(RowText(4).find("NOTE.TXT"), std::string::npos);
@@ -146,7 +149,7 @@ TEST_F(StartUp, EnterOnATreeLineListsThatDirectory) {
 
 TEST_F(StartUp, MarkingTwoFilesShowsTheirTotal) {
   Start();
-  Loop(Script().Tab().Scan(80).Enter().Scan(80).Enter());
+  Loop(Script().Tab().Scan(kDown).Enter().Scan(kDown).Enter());
   EXPECT_EQ(testkit::marks.MarkedCount, 2);
   EXPECT_NE(RowText(25).find("1,234"), std::string::npos);
 }
@@ -201,7 +204,7 @@ TEST_F(StartUp, EnterOnAnEmptyDriveLineKeepsEveryPane) {
   Start();
   panes.FocusPane = 1;
   panes.StartIndex = {0, 0, 2, 1};
-  Loop(Script().Scan(80).Enter());
+  Loop(Script().Scan(kDown).Enter());
   ASSERT_EQ(testkit::directory.DriveList[1], "");
   EXPECT_EQ(panes.StartIndex[1], 0);
   EXPECT_EQ(panes.StartIndex[2], 2);
@@ -230,7 +233,7 @@ TEST_F(StartUp, AnUnreadableOrVanishedDirectoryAsksOnceAndIgnoreShowsItEmpty) {
       });
     }
     // Line 2 of the tree is DOCS; the answer, then the pane waits again.
-    Feed(Script().Scan(80).Scan(80).Enter().Char('i'));
+    Feed(Script().Scan(kDown).Scan(kDown).Enter().Char('i'));
     try {
       testit::MainLoop();
     } catch (const headless::ScriptExhausted& e) {

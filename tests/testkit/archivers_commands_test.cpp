@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/interpreter.h"
+#include "platform/keys.h"
 #include "testbox/input.h"
 #include "testbox/screen.h"
 #include "testbox/settings.h"
@@ -23,7 +24,7 @@ using testkit::directory;
 using testkit::marks;
 using testkit::panes;
 
-constexpr int kDown = 80;
+constexpr int kDown = platform::kScanDown;
 
 // The pause line under a tool's output ends with one key.
 const char kPause = ' ';

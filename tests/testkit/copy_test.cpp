@@ -14,6 +14,7 @@
 
 #include "platform/disk.h"
 #include "platform/interpreter.h"
+#include "platform/keys.h"
 #include "testbox/input.h"
 #include "testbox/screen.h"
 #include "testkit/drives.h"
@@ -27,7 +28,7 @@ using headless::Script;
 using testbox::TrimField;
 using testkit::directory;
 
-constexpr int kDown = 80;
+constexpr int kDown = platform::kScanDown;
 constexpr int kRetry = 2;
 constexpr int kGoOn = 3;
 
@@ -104,7 +105,7 @@ TEST_F(Copy, TwoFilesIntoAnotherDirectoryAfterTheQuestions) {
   EXPECT_EQ(directory.FileList[1], testkit::FileLine("A.TXT", 5));
   EXPECT_EQ(directory.FileList[2], testkit::FileLine("B.TXT", 5));
   EXPECT_EQ(testkit::marks.MarkedCount, 0);
-  EXPECT_EQ(testbox::input.KeyChar, "\x1b");  // the waiting pane ends
+  EXPECT_EQ(testbox::input.KeyChar, platform::kEscKey);  // the waiting pane ends
   EXPECT_TRUE(Backend().ScriptDone());
   EXPECT_TRUE(errors.empty());
 }

@@ -1,6 +1,7 @@
 // Making and removing directories, with the new-name repair of the error trap.
 #include "testkit/directories.h"
 
+#include "platform/keys.h"
 #include "testbox/diskinfo.h"
 #include "testbox/input.h"
 #include "testbox/screen.h"
@@ -16,7 +17,7 @@ using headless::Script;
 using testbox::TrimField;
 using testkit::directory;
 
-constexpr int kDown = 80;
+constexpr int kDown = platform::kScanDown;
 
 // Tab into the tree, then tree line n; a moment passes before the next key
 // (target selection polls the input once when it ends).

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/disk.h"
+#include "platform/keys.h"
 #include "platform/video.h"
 #include "testbox/dispatch.h"
 #include "testbox/input.h"
@@ -29,10 +30,10 @@ using headless::Script;
 using headless::TextAt;
 using testbox::input;
 
-constexpr int kDown = 80;
-constexpr int kPgUp = 73;
-constexpr int kPgDn = 81;
-constexpr int kShiftTab = 15;
+constexpr int kDown = platform::kScanDown;
+constexpr int kPgUp = platform::kScanPgUp;
+constexpr int kPgDn = platform::kScanPgDn;
+constexpr int kShiftTab = platform::kScanShiftTab;
 constexpr int kAltX = 45;
 
 std::string ReadHomeFile(const std::string& name) {
@@ -45,7 +46,7 @@ std::string ReadHomeFile(const std::string& name) {
 // The text lines of topic k as the home's help files hold them.
 std::vector<std::string> TopicLines(int k) {
   const std::string index = ReadHomeFile("TARNVEX.NDX");
-  const testkit::HelpIndexRecord record = testkit::DecodeHelpRecord(index.substr((k - 1) * 70, 70));
+  const testkit::HelpIndexRecord record = testkit::DecodeHelpRecord(index.substr(static_cast<std::size_t>(k - 1) * 70, 70));
   return testkit::SplitHelpBlock(
       ReadHomeFile("TARNVEX.HLP").substr(record.TextPosition - 1, record.TextLength));
 }

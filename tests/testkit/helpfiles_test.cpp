@@ -57,7 +57,7 @@ TEST(HelpFiles, EveryRecordAndBlockMatchesItsTopicSource) {
     const std::vector<std::string> source = SourceLines(k);
     ASSERT_GE(source.size(), 2u);
     const testkit::HelpIndexRecord record =
-        testkit::DecodeHelpRecord(index.substr((k - 1) * 70, 70));
+        testkit::DecodeHelpRecord(index.substr(static_cast<std::size_t>(k - 1) * 70, 70));
     std::string title = source[0];
     title.resize(50, ' ');
     EXPECT_EQ(record.TopicTitle, title);

@@ -2,6 +2,7 @@
 // left in the shared state for the command that asked.
 #include "testkit/target.h"
 
+#include "platform/keys.h"
 #include "testbox/diskinfo.h"
 #include "testbox/input.h"
 #include "testbox/screen.h"
@@ -22,8 +23,8 @@ using testkit::drives;
 using testkit::panes;
 using testsupport::TempDrive;
 
-constexpr int kDown = 80;
-constexpr int kShiftTab = 15;
+constexpr int kDown = platform::kScanDown;
+constexpr int kShiftTab = platform::kScanShiftTab;
 
 bool WindowShown(int n) {
   return testbox::windows.WindowSlot[n].State > 0;

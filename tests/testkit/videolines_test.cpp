@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/disk.h"
+#include "platform/keys.h"
 #include "platform/video.h"
 #include "testbox/input.h"
 #include "testbox/menus.h"
@@ -24,6 +25,9 @@ using headless::RowText;
 using headless::Script;
 using testbox::settings;
 using testbox::windows;
+
+constexpr int kUp = platform::kScanUp;
+constexpr int kEnd = platform::kScanEnd;
 
 std::string ScreenText() {
   std::string text;
@@ -100,10 +104,10 @@ TEST_F(VideoLines, AsksByDisplayCodeUntilAnAllowedAnswer) {
       {8, Script().Text("43").Enter(), 43},
       {7, Script().Text("25").Enter(), 25},
       {8, Script().Text("30").Enter().Text("43").Enter(), 43},  // asked again, "30" in the field
-      {8, Script().Enter().Text("5").Enter().Scan(79).Char('0').Enter(), 50},  // "5", End, "0"
+      {8, Script().Enter().Text("5").Enter().Scan(kEnd).Char('0').Enter(), 50},  // "5", End, "0"
       {5, Script().Text("50").Enter().Text("43").Enter(), 43},  // 50 is not for EGA
-      {4, Script().Text("50").Scan(72).Text("43").Enter(), 43},  // Up ends the field too
-      {4, Script().Text("43").Scan(72), 43},                     // an allowed answer needs no Enter
+      {4, Script().Text("50").Scan(kUp).Text("43").Enter(), 43},  // Up ends the field too
+      {4, Script().Text("43").Scan(kUp), 43},                     // an allowed answer needs no Enter
   };
   for (Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.displayCode << " -> " << c.lines);
@@ -117,7 +121,7 @@ TEST_F(VideoLines, AsksByDisplayCodeUntilAnAllowedAnswer) {
     EXPECT_EQ(settings.WindowHeight, c.lines - 5);
     EXPECT_EQ(settings.ListHeight, c.lines - 7);
     EXPECT_EQ(settings.PaneArraySize, c.lines + 1);
-    EXPECT_EQ(testbox::input.KeyChar, "\x1b");
+    EXPECT_EQ(testbox::input.KeyChar, platform::kEscKey);
   }
 }
 
@@ -151,7 +155,7 @@ TEST_F(VideoLines, EscChangesNothing) {
   EXPECT_EQ(windows.WindowStack, windowsBefore.WindowStack);
   EXPECT_EQ(windows.WindowSlot[5].Width, 23);
   EXPECT_EQ(testkit::marks.MarkedCount, 1);
-  EXPECT_EQ(testbox::input.KeyChar, "\x1b");
+  EXPECT_EQ(testbox::input.KeyChar, platform::kEscKey);
 }
 
 TEST_F(VideoLines, FiftyLinesRebuildEveryWindowAndPane) {

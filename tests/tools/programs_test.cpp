@@ -38,6 +38,7 @@ Result RunProgram(const std::vector<std::string>& arguments, const std::string& 
     if (chdir(directory.c_str()) != 0) _exit(126);
     for (const std::string& setting : environment) putenv(const_cast<char*>(setting.c_str()));
     std::vector<char*> pointers;
+    pointers.reserve(arguments.size() + 1);
     for (const std::string& a : arguments) pointers.push_back(const_cast<char*>(a.c_str()));
     pointers.push_back(nullptr);
     execvp(pointers[0], pointers.data());
