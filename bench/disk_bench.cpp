@@ -98,9 +98,7 @@ void BM_LsF(benchmark::State& state) {
   RunTool(state, "ls -f " + Data().filesDir + " > /dev/null");
 }
 
-void BM_ShellAlone(benchmark::State& state) {
-  RunTool(state, ": > /dev/null");
-}
+void BM_ShellAlone(benchmark::State& state) { RunTool(state, ": > /dev/null"); }
 
 testkit::PaneList RandomFileLines() {
   std::mt19937 random(42);

@@ -56,9 +56,7 @@ struct Cost {
   double cpu = 0;
 };
 
-double Milliseconds(const timeval& t) {
-  return t.tv_sec * 1e3 + t.tv_usec / 1e3;
-}
+double Milliseconds(const timeval& t) { return t.tv_sec * 1e3 + t.tv_usec / 1e3; }
 
 double CpuOfSelf() {
   rusage usage{};
@@ -142,9 +140,7 @@ void MakeDir(const std::string& path) {
   }
 }
 
-void MakeFile(const std::string& path) {
-  std::ofstream(path) << "x";
-}
+void MakeFile(const std::string& path) { std::ofstream(path) << "x"; }
 
 // a x b x c directories below root, half of them with long names, and a
 // file in each directory of the second level.
@@ -182,8 +178,9 @@ void MakeChain(const std::string& root, int depth) {
 void MakeFiles(const std::string& dir, int count) {
   MakeDir(dir);
   for (int i = 0; i < count; ++i) {
-    MakeFile(dir + "/" + (i % 2 == 0 ? "F" + std::to_string(i) + ".TXT"
-                                     : "long file name " + std::to_string(i) + ".text"));
+    MakeFile(dir + "/" +
+             (i % 2 == 0 ? "F" + std::to_string(i) + ".TXT"
+                         : "long file name " + std::to_string(i) + ".text"));
   }
 }
 
@@ -282,14 +279,19 @@ int main() {
   MeasureStartupMemory("2. start-up memory, 122,448 directories", bigTree, 60);
   const std::vector<std::string> findTree = {"find", tree, "-type", "d"};
   MapDrive(tree);
-  Compare("1. start-up read / find -type d", 1.0,
-          [] { return RunOurs([] { testit::ReadMainLists("C:\\*.*", "C:\\*.*"); }); },
-          [&] { return RunTool(findTree); });
+  Compare(
+      "1. start-up read / find -type d", 1.0,
+      [] { return RunOurs([] { testit::ReadMainLists("C:\\*.*", "C:\\*.*"); }); },
+      [&] { return RunTool(findTree); });
 
-  Compare("3. 2,000-deep chain / find -type d", 2.0, [&] { return ReadTreeOf(chain); },
-          [&] { return RunTool({"find", chain, "-type", "d"}); });
-  Compare("3. 2,000-deep chain / 1,000-deep chain", 2.2, [&] { return ReadTreeOf(chain); },
-          [&] { return ReadTreeOf(halfChain); });
+  Compare(
+      "3. 2,000-deep chain / find -type d", 2.0, [&] { return ReadTreeOf(chain); },
+      [&] {
+        return RunTool({"find", chain, "-type", "d"});
+      });
+  Compare(
+      "3. 2,000-deep chain / 1,000-deep chain", 2.2, [&] { return ReadTreeOf(chain); },
+      [&] { return ReadTreeOf(halfChain); });
 
   MapDrive(tree);
   Compare(
@@ -298,11 +300,12 @@ int main() {
         return RunOurs([] {
           std::vector<std::string> found(5);
           testit::SearchDriveForFiles(
-              "C:\\*.*", {"PKUNZIP.EXE", "PKZIP.EXE", "ARC.EXE", "SCAN.EXE", "TARNVEX.EXE"},
-              found);
+              "C:\\*.*", {"PKUNZIP.EXE", "PKZIP.EXE", "ARC.EXE", "SCAN.EXE", "TARNVEX.EXE"}, found);
         });
       },
-      [&] { return RunTool({"find", tree, "-name", "PKUNZIP.EXE"}); });
+      [&] {
+        return RunTool({"find", tree, "-name", "PKUNZIP.EXE"});
+      });
 
   MapDrive(base);
   Compare(
@@ -323,8 +326,8 @@ int main() {
         });
       });
 
-  for (const auto& pane : {std::pair{files10k, "C:\\f10k\\*.*"},
-                           std::pair{files100k, "C:\\f100k\\*.*"}}) {
+  for (const auto& pane :
+       {std::pair{files10k, "C:\\f10k\\*.*"}, std::pair{files100k, "C:\\f100k\\*.*"}}) {
     // Plain names: clang 14 cannot capture a structured binding.
     const std::string& dir = pane.first;
     const char* const mask = pane.second;
@@ -337,19 +340,21 @@ int main() {
     Compare(("6. file pane of " + count + " / find -printf").c_str(), 1.2, ours, [dir] {
       return RunTool({"find", dir, "-maxdepth", "1", "-printf", "%f %s %T@\\n"});
     });
-    Compare(("6. file pane of " + count + " / ls -l").c_str(), 1.0, ours,
-            [dir] { return RunTool({"ls", "-l", dir}); });
+    Compare(("6. file pane of " + count + " / ls -l").c_str(), 1.0, ours, [dir] {
+      return RunTool({"ls", "-l", dir});
+    });
   }
 
   MapDrive(tree);
-  Compare("7. rebuild after a DOS command / find -type d", 1.0,
-          [] {
-            return RunOurs([] {
-              platform::IgnoreError(platform::ChangeDirectory("C:\\"));  // the mapped root exists
-              testit::ReadMainLists("C:\\*.*", "C:\\*.*");
-            });
-          },
-          [&] { return RunTool(findTree); });
+  Compare(
+      "7. rebuild after a DOS command / find -type d", 1.0,
+      [] {
+        return RunOurs([] {
+          platform::IgnoreError(platform::ChangeDirectory("C:\\"));  // the mapped root exists
+          testit::ReadMainLists("C:\\*.*", "C:\\*.*");
+        });
+      },
+      [&] { return RunTool(findTree); });
 
   double load[3] = {};
   getloadavg(load, 3);

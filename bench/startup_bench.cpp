@@ -54,7 +54,9 @@ void ReadStartDrive(benchmark::State& state, const std::string& hostRoot) {
   state.counters["directories"] = lists.TreeCount;
 }
 
-void BM_StartupReadGeneratedTree(benchmark::State& state) { ReadStartDrive(state, GeneratedTree()); }
+void BM_StartupReadGeneratedTree(benchmark::State& state) {
+  ReadStartDrive(state, GeneratedTree());
+}
 void BM_StartupReadRoot(benchmark::State& state) { ReadStartDrive(state, "/"); }
 
 BENCHMARK(BM_StartupReadGeneratedTree)->Unit(benchmark::kMillisecond)->Iterations(3);

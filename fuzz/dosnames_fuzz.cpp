@@ -53,13 +53,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   std::set<std::string> kept, seen;
   for (std::size_t i = 0; i < hostNames.size(); ++i) {
-    if (platform::KeepsHostName(hostNames[i])) kept.insert(platform::UpperCase(DosText(hostNames[i])));
+    if (platform::KeepsHostName(hostNames[i]))
+      kept.insert(platform::UpperCase(DosText(hostNames[i])));
   }
   for (std::size_t i = 0; i < hostNames.size(); ++i) {
     const std::string& dos = dosNames[i];
     const bool keeps = platform::KeepsHostName(hostNames[i]);
     // A kept name is its host name's code-page-437 text and leads back to it.
-    if (keeps && dos != DosText(hostNames[i])) Fail("a valid name keeps its spelling", hostNames[i]);
+    if (keeps && dos != DosText(hostNames[i]))
+      Fail("a valid name keeps its spelling", hostNames[i]);
     if (keeps && platform::HostNameOf(dos) != hostNames[i]) Fail("a kept name leads back", dos);
     if (dos.empty() || dos.size() > 12) Fail("1 to 12 characters", dos);
     if (dos.find(' ') != std::string::npos) Fail("no blanks", dos);

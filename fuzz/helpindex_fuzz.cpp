@@ -32,8 +32,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // The rest of the input is the text file, padded to its length.
   std::string text = size > testkit::kHelpRecordSize ? input.substr(testkit::kHelpRecordSize) : "";
   text.resize(testkit::kHelpTextSize, ' ');
-  const std::string block = text.substr(static_cast<std::size_t>(first - 1),
-                                        static_cast<std::size_t>(length));
+  const std::string block =
+      text.substr(static_cast<std::size_t>(first - 1), static_cast<std::size_t>(length));
   std::size_t shown = 0;
   for (const std::string& line : testkit::SplitHelpBlock(block)) {
     if (line.find('\r') != std::string::npos) Fail("a line holds its CR");

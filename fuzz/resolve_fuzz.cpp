@@ -81,7 +81,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (platform::GetCurrentDirectory(2, current)) Fail("no current directory after", path);
     if (platform::HostPath("C:\\" + current, host)) Fail("the current directory is lost", path);
     std::error_code error;
-    if (!Inside(root, host) || !fs::is_directory(host, error)) Fail("changed out of the drive", path);
+    if (!Inside(root, host) || !fs::is_directory(host, error))
+      Fail("changed out of the drive", path);
     if (platform::ChangeDirectory("C:\\")) Fail("the root cannot be made current", path);
   }
 

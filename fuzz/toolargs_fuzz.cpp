@@ -29,7 +29,9 @@ std::vector<std::string> Arguments(const std::string& input) {
   return arguments;
 }
 
-bool IsSwitch(const std::string& word) { return !word.empty() && (word[0] == '-' || word[0] == '/'); }
+bool IsSwitch(const std::string& word) {
+  return !word.empty() && (word[0] == '-' || word[0] == '/');
+}
 
 }  // namespace
 
@@ -58,9 +60,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (word.empty() || IsSwitch(word)) continue;
     // A name reaches the program whole, possibly with its wildcards escaped
     // or as the directory the run happens in.
-    const bool whole = std::any_of(plan.arguments.begin() + 1, plan.arguments.end(),
-                                   [&](const std::string& a) { return a.find(word) != std::string::npos; });
-    if (!whole && plan.directory.find(word) == std::string::npos && word.find_first_of("*?[\\") == std::string::npos) {
+    const bool whole =
+        std::any_of(plan.arguments.begin() + 1, plan.arguments.end(),
+                    [&](const std::string& a) { return a.find(word) != std::string::npos; });
+    if (!whole && plan.directory.find(word) == std::string::npos &&
+        word.find_first_of("*?[\\") == std::string::npos) {
       Fail("an argument did not reach the program whole", word);
     }
   }

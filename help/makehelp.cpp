@@ -81,9 +81,7 @@ Topic ReadTopic(const std::string& file) {
   return topic;
 }
 
-std::string TwoDigits(int n) {
-  return std::string(1, char('0' + n / 10)) + char('0' + n % 10);
-}
+std::string TwoDigits(int n) { return std::string(1, char('0' + n / 10)) + char('0' + n % 10); }
 
 std::string Block(const Topic& topic, int number) {
   std::string block = "@" + TwoDigits(number);

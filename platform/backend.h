@@ -15,13 +15,13 @@ namespace platform {
 struct InputEvent {
   enum class Type { Key, Shift, Mouse, Paste };
   Type type = Type::Key;
-  Key key;              // Type::Key
-  int shiftFlags = 0;   // Type::Shift: the new shift flags
-  int buttons = 0;      // Type::Mouse: 1 left, 2 right, 4 middle
-  int column = 1;       // Type::Mouse: 1-based text cell
+  Key key;             // Type::Key
+  int shiftFlags = 0;  // Type::Shift: the new shift flags
+  int buttons = 0;     // Type::Mouse: 1 left, 2 right, 4 middle
+  int column = 1;      // Type::Mouse: 1-based text cell
   int row = 1;
-  int wheel = 0;        // Type::Mouse: wheel steps, negative up (no button change)
-  std::string text;     // Type::Paste: code-page-437 printable characters
+  int wheel = 0;     // Type::Mouse: wheel steps, negative up (no button change)
+  std::string text;  // Type::Paste: code-page-437 printable characters
 };
 
 class Backend {
@@ -58,13 +58,13 @@ void ResetInput();
 // What a backend needs to present the screen (testbox::ScreenState is the
 // program's own screen variables).
 struct PresentedScreen {
-  const Page* page;       // page 0
-  int rows;               // 25, 43 or 50
+  const Page* page;  // page 0
+  int rows;          // 25, 43 or 50
   int cursorRow, cursorColumn;
   bool cursorVisible;
   bool cursorBlock;
   bool blinking;
-  bool mouseCursorShown;  // the driver's cursor, drawn at mouseRow/mouseColumn
+  bool mouseCursorShown;      // the driver's cursor, drawn at mouseRow/mouseColumn
   int mouseRow, mouseColumn;  // 0-based
   int mouseScreenMask, mouseCursorMask;
 };

@@ -143,16 +143,16 @@ DosError ReplaceFile(const std::string& dosPath, const std::string& bytes);
 // it was.
 
 struct FileCopy {
-  int source = -1;               // the source, open for reading
-  std::uint64_t length = 0;      // the source's length when it was opened
-  unsigned sourceMode = 0;       // the source's permission bits
+  int source = -1;                                        // the source, open for reading
+  std::uint64_t length = 0;                               // the source's length when it was opened
+  unsigned sourceMode = 0;                                // the source's permission bits
   std::int64_t sourceSeconds = 0, sourceNanoseconds = 0;  // its modification time
   char sourceDrive = 0;
-  int temporary = -1;            // the temporary file, open for writing
+  int temporary = -1;  // the temporary file, open for writing
   std::string temporaryHost;
-  std::string targetHost;        // the file the temporary one becomes
-  bool replaces = false;         // true when it replaces an old target
-  unsigned targetMode = 0;       // the permission bits the new file gets
+  std::string targetHost;   // the file the temporary one becomes
+  bool replaces = false;    // true when it replaces an old target
+  unsigned targetMode = 0;  // the permission bits the new file gets
   unsigned targetOwner = 0, targetGroup = 0;
   char targetDrive = 0;
 };

@@ -10,9 +10,7 @@
 namespace platform {
 namespace {
 
-char UpperChar(char ch) {
-  return ch >= 'a' && ch <= 'z' ? static_cast<char>(ch - 'a' + 'A') : ch;
-}
+char UpperChar(char ch) { return ch >= 'a' && ch <= 'z' ? static_cast<char>(ch - 'a' + 'A') : ch; }
 
 bool AllDosNameChars(std::string_view text) {
   return std::all_of(text.begin(), text.end(),
@@ -147,9 +145,7 @@ std::string DosTextOf(std::string_view hostName, bool& exact) {
   return text;
 }
 
-std::string HostNameOf(std::string_view dosText) {
-  return terminal::Cp437ToUtf8(dosText);
-}
+std::string HostNameOf(std::string_view dosText) { return terminal::Cp437ToUtf8(dosText); }
 
 bool KeepsHostName(std::string_view hostName) {
   bool exact = false;

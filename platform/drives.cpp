@@ -305,13 +305,9 @@ void SelectDisk(int drive) {
   if (DriveExists(drive)) currentDrive = drive;
 }
 
-int CurrentDrive() {
-  return currentDrive;
-}
+int CurrentDrive() { return currentDrive; }
 
-bool DriveExists(int drive) {
-  return drive >= 0 && drive < 26 && drives[drive].mapped;
-}
+bool DriveExists(int drive) { return drive >= 0 && drive < 26 && drives[drive].mapped; }
 
 int LastDrive() {
   int last = 0;

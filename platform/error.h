@@ -9,9 +9,9 @@ namespace platform {
 // [[nodiscard]]: a step's error is handled or passed on; where a caller
 // deliberately goes on whatever happened, it says so with IgnoreError.
 struct [[nodiscard]] DosError {
-  int number = 0;           // run-time error number (53 file not found ...); 0 = success
-  int deviceWord = 0;       // device errors (25, 57): low byte = critical-error code
-  std::string deviceName;   // device errors: "C:" for a drive, else the device's name
+  int number = 0;          // run-time error number (53 file not found ...); 0 = success
+  int deviceWord = 0;      // device errors (25, 57): low byte = critical-error code
+  std::string deviceName;  // device errors: "C:" for a drive, else the device's name
 
   explicit operator bool() const { return number != 0; }
   bool operator==(const DosError&) const = default;

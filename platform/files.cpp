@@ -42,9 +42,7 @@ DosError FindEntry(const std::string& dosPath, DosPlace& parent, std::string& na
   return error;
 }
 
-bool IsValidNewName(const std::string& name) {
-  return !HasWildcards(name) && IsDosName(name);
-}
+bool IsValidNewName(const std::string& name) { return !HasWildcards(name) && IsDosName(name); }
 
 // Opens a host file and keeps it only when it is a regular file: nothing else
 // (a device or FIFO put there meanwhile) is ever used.
@@ -82,9 +80,7 @@ DosError WriteAll(int fd, const char* data, std::size_t size, const std::string&
   return Ok();
 }
 
-std::string HandlePath(int handle) {
-  return "/proc/self/fd/" + std::to_string(handle);
-}
+std::string HandlePath(int handle) { return "/proc/self/fd/" + std::to_string(handle); }
 
 mode_t CurrentUmask() {
   const mode_t mask = umask(0);
@@ -92,9 +88,7 @@ mode_t CurrentUmask() {
   return mask;
 }
 
-mode_t NewFileMode() {
-  return 0666 & ~CurrentUmask();
-}
+mode_t NewFileMode() { return 0666 & ~CurrentUmask(); }
 
 // The host directory of a host file path.
 std::string HostDirectory(const std::string& host) {

@@ -89,9 +89,7 @@ void SetDosTime(time_t when, HostEntry& entry) {
       static_cast<std::uint16_t>(((year - 1980) << 9) | ((local.tm_mon + 1) << 5) | local.tm_mday);
 }
 
-bool IsDotName(std::string_view name) {
-  return !name.empty() && name.front() == '.';
-}
+bool IsDotName(std::string_view name) { return !name.empty() && name.front() == '.'; }
 
 // The DOS attribute of an entry from its status (the target's status for a
 // link); 0 for entries that are not listed.
@@ -144,17 +142,13 @@ bool NeverListed(unsigned char type) {
 
 }  // namespace
 
-void SetDiskFault(DiskFault fault) {
-  diskFault = std::move(fault);
-}
+void SetDiskFault(DiskFault fault) { diskFault = std::move(fault); }
 
 int InjectedFault(std::string_view operation, const std::string& hostPath) {
   return diskFault ? diskFault(operation, hostPath) : 0;
 }
 
-bool DiskFaultInstalled() {
-  return static_cast<bool>(diskFault);
-}
+bool DiskFaultInstalled() { return static_cast<bool>(diskFault); }
 
 std::string JoinHost(const std::string& dir, const std::string& name) {
   return dir == "/" ? "/" + name : dir + "/" + name;
@@ -191,9 +185,7 @@ const HostEntry* HostListing::Find(const std::string& name) const {
   return matches == 1 ? match : nullptr;
 }
 
-ListingSnapshot::ListingSnapshot() {
-  ++snapshotDepth;
-}
+ListingSnapshot::ListingSnapshot() { ++snapshotDepth; }
 
 ListingSnapshot::~ListingSnapshot() {
   if (--snapshotDepth == 0) snapshotListings.clear();
@@ -303,9 +295,7 @@ constexpr int kHeldLevels = 64;
 constexpr int kAnchorSpacing = 16;
 constexpr int kWalkOpenFlags = O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY;
 
-bool HoldsHandle(int depth) {
-  return depth < kHeldLevels || depth % kAnchorSpacing == 0;
-}
+bool HoldsHandle(int depth) { return depth < kHeldLevels || depth % kAnchorSpacing == 0; }
 
 // The attribute of one entry of a walked directory, and whether it is listed.
 // Plain files need no status call; directories one; links and entries of an
@@ -325,9 +315,7 @@ bool WalkAttribute(int fd, const char* name, unsigned char type, int& attribute)
 
 }  // namespace
 
-WalkDirectory::~WalkDirectory() {
-  Close();
-}
+WalkDirectory::~WalkDirectory() { Close(); }
 
 void WalkDirectory::Close() {
   if (fd_ >= 0) close(fd_);

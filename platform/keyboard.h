@@ -47,8 +47,7 @@ enum class WaitFor { Keys, KeysAndMouse, Shift };
 // begins, or timeoutMs (when not negative) passed.  The name says which wait
 // of the program this is (the test backend reports it when its script has run
 // out).
-void WaitForInput(const char* waitName, WaitFor what = WaitFor::KeysAndMouse,
-                  int timeoutMs = -1);
+void WaitForInput(const char* waitName, WaitFor what = WaitFor::KeysAndMouse, int timeoutMs = -1);
 // The one waiting loop: asks done() and, until it answers true, waits for
 // input of the kind (WaitForInput) and asks again, so a loop that waits cannot
 // spin.  When nextTimeoutMs is given, each wait also ends after *nextTimeoutMs

@@ -86,7 +86,6 @@ void Present() { CurrentBackend().Present(); }
 
 void ResetVideo() { State() = VideoState{}; }
 
-
 namespace detail {
 PresentedScreen VideoPart() {
   const VideoState& s = State();

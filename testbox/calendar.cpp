@@ -22,7 +22,9 @@ const std::string kMonthNames =
 constexpr int kSheetInnerWidth = 22;
 constexpr int kSheetInnerRows = 10;
 
-std::string MonthName(int month) { return kMonthNames.substr(static_cast<std::size_t>(month - 1) * 9, 9); }
+std::string MonthName(int month) {
+  return kMonthNames.substr(static_cast<std::size_t>(month - 1) * 9, 9);
+}
 
 // The weekday index (0 Monday ... 6 Sunday) from a running day index.
 bool IsWeekend(int weekday) { return weekday % 7 >= 5; }

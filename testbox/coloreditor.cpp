@@ -16,11 +16,10 @@ namespace testbox {
 
 namespace {
 
-
 // The editor's rectangle: rows 3 to 22, columns 8 to 71 (0-based origin).
 constexpr int kLeft0 = 7, kTop0 = 2, kWidth = 64, kHeight = 20;
 constexpr int kWhiteOnBlack = 0x07;
-constexpr int kFirstColourRow = 6;    // colour n is on row 6 + n
+constexpr int kFirstColourRow = 6;  // colour n is on row 6 + n
 constexpr int kMarkerRow = 5;
 constexpr int kFirstCellColumn = 25;  // the Text column; the others 10 apart
 constexpr int kCellWidth = 6;

@@ -125,9 +125,7 @@ bool FindFirstFile(const std::string& mask, int attribute, platform::FindRecord&
   return found;
 }
 
-bool FindNextFile(platform::FindRecord& record) {
-  return !platform::FindNext(record);
-}
+bool FindNextFile(platform::FindRecord& record) { return !platform::FindNext(record); }
 
 bool ChangeDirectoryStep(const std::string& path, bool nested) {
   bool changed = false;

@@ -80,7 +80,6 @@ void OfferCommand() {
 constexpr int kRepeatDelayMs = 400;
 constexpr int kRepeatRateMs = 75;
 
-
 // True when the buttons are held where they were when the wait last returned.
 bool HeldStill() {
   return input.MouseButtons != 0 && input.MouseButtons == events.Held.buttons &&
@@ -96,7 +95,7 @@ void NoteReturn(std::int64_t now) {
     events.Held.nextStep = now + kRepeatRateMs;
   } else {
     events.Held = HeldButton{input.MouseButtons, input.MouseColumn, input.MouseRow, MousePresses(),
-                      now + kRepeatDelayMs};
+                             now + kRepeatDelayMs};
   }
 }
 

@@ -19,8 +19,8 @@ struct InputState {
   std::string Paste;     // pasted text of the last PollInput (only while TakesPaste)
   int TakesPaste = 0;    // 1 while an input field runs: pastes are read, else dropped
   // ReadMouse's own record, to tell a new press from a button held on.
-  int LastButtons = 0;   // the buttons of the last read
-  int PressCount = 0;    // presses seen so far (see MousePresses)
+  int LastButtons = 0;  // the buttons of the last read
+  int PressCount = 0;   // presses seen so far (see MousePresses)
 };
 extern InputState input;
 
@@ -32,13 +32,13 @@ constexpr int kRightButton = 2;
 // the compiler's natural alignment (one padding byte after Key, one at the
 // end) rather than the 30 packed bytes, which could not be bound to references.
 struct EventRecord {
-  std::int16_t Source;   // 1 window click, 2 Alt combination, 3 menu or key bar command
-  std::int16_t Window;   // the window clicked
-  std::int16_t Code;     // 1 close box, 256 inside the frame, 0 other frame cells
-  char Key;              // KeyChar when WaitForEvent returned (blank when none)
-  std::int16_t Scan;     // ScanCode when WaitForEvent returned
-  char HotKey;           // " " nothing, a MapAltKey character, "?" unknown command
-  char Command[20];      // command name, blank-padded
+  std::int16_t Source;  // 1 window click, 2 Alt combination, 3 menu or key bar command
+  std::int16_t Window;  // the window clicked
+  std::int16_t Code;    // 1 close box, 256 inside the frame, 0 other frame cells
+  char Key;             // KeyChar when WaitForEvent returned (blank when none)
+  std::int16_t Scan;    // ScanCode when WaitForEvent returned
+  char HotKey;          // " " nothing, a MapAltKey character, "?" unknown command
+  char Command[20];     // command name, blank-padded
 };
 extern EventRecord event;
 

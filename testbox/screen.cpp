@@ -20,7 +20,10 @@ const char* const kBoxStyles[] = {
     "\xDA\xC4\xBF\xB3\x20\xB3\xC0\xC4\xD9",  // single line
     "\xC9\xCD\xBB\xBA\x20\xBA\xC8\xCD\xBC",  // double line
     "\xB1\xB1\xB1\xB1\x20\xB1\xB1\xB1\xB1",  // shaded border
-    "**** ****", ":::: ::::", "!!!! !!!!", "???? ????",
+    "**** ****",
+    ":::: ::::",
+    "!!!! !!!!",
+    "???? ????",
 };
 
 // One row of a box: left character, fill (skipped when code 0), right character.
@@ -81,7 +84,8 @@ void DrawPatternBox(int col0, int row0, int innerWidth, int innerRows, int attri
   const auto attr = static_cast<std::uint8_t>(attribute & 0xFF);
   const int middleRows = innerRows & 63;
   DrawBoxRow(col0, row0, innerWidth, attr, p[0], p[1], p[2]);
-  for (int r = 1; r <= middleRows; ++r) DrawBoxRow(col0, row0 + r, innerWidth, attr, p[3], p[4], p[5]);
+  for (int r = 1; r <= middleRows; ++r)
+    DrawBoxRow(col0, row0 + r, innerWidth, attr, p[3], p[4], p[5]);
   DrawBoxRow(col0, row0 + middleRows + 1, innerWidth, attr, p[6], p[7], p[8]);
 }
 
@@ -121,9 +125,9 @@ void RestoreRect(int col0, int row0, int width, int height, const CellBuffer& bu
   std::size_t i = 0;
   for (int r = 0; r < height; ++r) {
     for (int c = 0; c < width && i < buffer.size(); ++c, ++i) {
-      platform::PutCell(row0 + r, col0 + c,
-                        {static_cast<std::uint8_t>(buffer[i] & 0xFF),
-                         static_cast<std::uint8_t>(buffer[i] >> 8)});
+      platform::PutCell(
+          row0 + r, col0 + c,
+          {static_cast<std::uint8_t>(buffer[i] & 0xFF), static_cast<std::uint8_t>(buffer[i] >> 8)});
     }
   }
 }

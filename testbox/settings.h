@@ -12,10 +12,10 @@ struct Settings {
   std::string ZipViewSwitch, ZipExtractSwitch;
   std::string ArcViewSwitch, ArcExtractSwitch;
   int ArchiverVersion = 0;
-  int ScreenLines = 0;   // 25, 43 or 50
-  int PaneArraySize = 0; // ScreenLines + 1
-  int WindowHeight = 0;  // ScreenLines - 4
-  int ListHeight = 0;    // ScreenLines - 6
+  int ScreenLines = 0;    // 25, 43 or 50
+  int PaneArraySize = 0;  // ScreenLines + 1
+  int WindowHeight = 0;   // ScreenLines - 4
+  int ListHeight = 0;     // ScreenLines - 6
   int TextColor = 0, BackgroundColor = 0, WindowColor = 0, CursorColor = 0;
 };
 extern Settings settings;

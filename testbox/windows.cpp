@@ -26,18 +26,12 @@ constexpr std::size_t kTitleWidth = 32;
 const char kDesktop = '\xB1';
 
 // A number inside the table (0 to 8).
-bool ValidNumber(int n) {
-  return n >= 0 && n < static_cast<int>(windows.WindowSlot.size());
-}
+bool ValidNumber(int n) { return n >= 0 && n < static_cast<int>(windows.WindowSlot.size()); }
 
 // The numbers callers open and show: number 0 is never a window of its own.
-bool WindowNumber(int n) {
-  return n >= 1 && n < static_cast<int>(windows.WindowSlot.size());
-}
+bool WindowNumber(int n) { return n >= 1 && n < static_cast<int>(windows.WindowSlot.size()); }
 
-WindowRecord& Slot(int n) {
-  return windows.WindowSlot[n];
-}
+WindowRecord& Slot(int n) { return windows.WindowSlot[n]; }
 
 // The stack position of window n, 0 when it is not on the stack.
 int StackIndex(int n) {
@@ -47,9 +41,7 @@ int StackIndex(int n) {
   return 0;
 }
 
-void PushWindow(int n) {
-  windows.WindowStack[++windows.StackTop] = n;
-}
+void PushWindow(int n) { windows.WindowStack[++windows.StackTop] = n; }
 
 // Takes entry i out of the stack; the entries above it move one place down.
 void RemoveStackEntry(int i) {

@@ -63,9 +63,7 @@ bool ConfigFileLength(const std::string& dosPath, std::uint64_t& length) {
   return known;
 }
 
-bool IsLineCount(int lines) {
-  return lines == 25 || lines == 43 || lines == 50;
-}
+bool IsLineCount(int lines) { return lines == 25 || lines == 43 || lines == 50; }
 
 }  // namespace
 
@@ -103,9 +101,7 @@ ConfigRecord DecodeConfigRecord(const std::string& fileBytes) {
   return r;
 }
 
-std::string ConfigFilePath(const std::string& directory) {
-  return directory + "\\TARNVEX.CFG";
-}
+std::string ConfigFilePath(const std::string& directory) { return directory + "\\TARNVEX.CFG"; }
 
 void ReadConfigRecord(const std::string& dosPath) {
   int handle = -1;

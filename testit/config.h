@@ -19,7 +19,7 @@ struct ConfigRecord {
   // 65 bytes each; no tool known until the installer has searched.
   std::string UnzipPath = NotPresent, ZipPath = NotPresent, ArcPath = NotPresent,
               ScanPath = NotPresent, ProgramPath = NotPresent;
-  std::string SavedDate;                                           // MM-DD-YYYY
+  std::string SavedDate;  // MM-DD-YYYY
   // The installer's defaults: PKZIP 2.xx, 25 lines, white, blue, blue, red.
   int ArchiverVersion = 2;
   int VideoLines = 25;

@@ -69,6 +69,8 @@ struct ToolItem {
   std::vector<const char*> bothDisabled;
 };
 
+// Laid out by hand: one tool per paragraph, its texts in pairs.
+// clang-format off
 const ToolItem kTools[4] = {
     {"PKUNZIP.EXE", &ConfigRecord::UnzipPath, &testbox::Settings::UnzipPath,
      "PKUNZIP not present. Disabling PKUNZIP menus", {"pkunZip"},
@@ -89,6 +91,7 @@ const ToolItem kTools[4] = {
      "SCAN present. Enabling SCAN menus", {"scan Drive", "scan direcTory", "scan File"},
      "SCAN path unchanged. Hit any key or button to continue.", nullptr, nullptr, {}},
 };
+// clang-format on
 
 // The change flag of one pass.
 enum class Change { None, ToSave, Reported };
@@ -104,9 +107,7 @@ struct EditorRun {
   bool panesRebuilt = false;  // the screen lines were changed at least once
 };
 
-Location CurrentLocation() {
-  return {testbox::GetCurrentDrive(), testbox::GetCurrentDirectory()};
-}
+Location CurrentLocation() { return {testbox::GetCurrentDrive(), testbox::GetCurrentDirectory()}; }
 
 Location StartLocation() { return {start.StartDrive, start.StartDirectory}; }
 
@@ -124,9 +125,14 @@ bool Confirmed(const std::string& question) {
 
 void DrawItemList() {
   int current = 0, first = 0;
-  testkit::RunPaneList({.mode = testkit::kDisplayOnly, .window = 5, .width = 22,
-                        .visible = kItemCount, .list = kItems, .count = kItemCount,
-                        .current = current, .start = first});
+  testkit::RunPaneList({.mode = testkit::kDisplayOnly,
+                        .window = 5,
+                        .width = 22,
+                        .visible = kItemCount,
+                        .list = kItems,
+                        .count = kItemCount,
+                        .current = current,
+                        .start = first});
 }
 
 void ShowItemList() {
@@ -135,8 +141,8 @@ void ShowItemList() {
 }
 
 struct Choice {
-  int item = 0;              // 1 to 9; 0 when none was chosen
-  bool askToLeave = false;   // left by an extended key, the right button or the close box
+  int item = 0;             // 1 to 9; 0 when none was chosen
+  bool askToLeave = false;  // left by an extended key, the right button or the close box
 };
 
 // Runs the item list until an item is chosen with Enter (or a second click)
@@ -146,9 +152,14 @@ Choice ChooseItem() {
   int current = 0, first = 0;
   for (;;) {
     testbox::ClearEvent();
-    testkit::RunPaneList({.mode = testkit::kInteractive, .window = 5, .width = 22,
-                          .visible = kItemCount, .list = kItems, .count = kItemCount,
-                          .current = current, .start = first});
+    testkit::RunPaneList({.mode = testkit::kInteractive,
+                          .window = 5,
+                          .width = 22,
+                          .visible = kItemCount,
+                          .list = kItems,
+                          .count = kItemCount,
+                          .current = current,
+                          .start = first});
     const bool askToLeave = input.ScanCode != 0 || input.MouseButtons == kRightButton ||
                             testbox::event.Code == kCloseBoxCode;
     const bool chosen = input.KeyChar == platform::kEnterKey && current != 0;
@@ -317,13 +328,12 @@ void EditColours(EditorRun& run) {
 void ShowSettings() {
   const ConfigRecord& r = config.Record;
   const std::string paths[5] = {r.UnzipPath, r.ZipPath, r.ArcPath, r.ScanPath, r.ProgramPath};
-  const std::string values[6] = {
-      "PKZip/PKUnzip Version = " + NumberText(r.ArchiverVersion),
-      "Video Display Lines   = " + NumberText(r.VideoLines),
-      "Text Color            = " + testbox::ColorName(r.TextColor),
-      "Background Color      = " + testbox::ColorName(r.BackgroundColor),
-      "Window Color          = " + testbox::ColorName(r.WindowColor),
-      "Cursor Color          = " + testbox::ColorName(r.CursorColor)};
+  const std::string values[6] = {"PKZip/PKUnzip Version = " + NumberText(r.ArchiverVersion),
+                                 "Video Display Lines   = " + NumberText(r.VideoLines),
+                                 "Text Color            = " + testbox::ColorName(r.TextColor),
+                                 "Background Color      = " + testbox::ColorName(r.BackgroundColor),
+                                 "Window Color          = " + testbox::ColorName(r.WindowColor),
+                                 "Cursor Color          = " + testbox::ColorName(r.CursorColor)};
   testbox::HideWindow(5);
   testbox::ActivateWindow(6);
   DrawSummaryBox(4, 4, 77, 10);
@@ -365,15 +375,30 @@ void GiveBackPanes(const EditorRun& run) {
   const testkit::DirectoryLists& lists = testkit::directory;
   const int visible = settings.ListHeight;
   int current = 0, first = 0;
-  testkit::RunPaneList({.mode = testkit::kDisplayOnly, .window = 1, .width = 13,
-                        .visible = visible, .list = lists.DriveList, .count = lists.DriveCount,
-                        .current = current, .start = first});
-  testkit::RunPaneList({.mode = testkit::kDisplayOnly, .window = 3, .width = 33,
-                        .visible = visible, .list = lists.FileList, .count = lists.FileCount,
-                        .current = current, .start = first});
-  testkit::RunPaneList({.mode = testkit::kDisplayOnly, .window = 2, .width = 28,
-                        .visible = visible, .list = lists.TreeList, .count = lists.TreeCount,
-                        .current = current, .start = first});
+  testkit::RunPaneList({.mode = testkit::kDisplayOnly,
+                        .window = 1,
+                        .width = 13,
+                        .visible = visible,
+                        .list = lists.DriveList,
+                        .count = lists.DriveCount,
+                        .current = current,
+                        .start = first});
+  testkit::RunPaneList({.mode = testkit::kDisplayOnly,
+                        .window = 3,
+                        .width = 33,
+                        .visible = visible,
+                        .list = lists.FileList,
+                        .count = lists.FileCount,
+                        .current = current,
+                        .start = first});
+  testkit::RunPaneList({.mode = testkit::kDisplayOnly,
+                        .window = 2,
+                        .width = 28,
+                        .visible = visible,
+                        .list = lists.TreeList,
+                        .count = lists.TreeCount,
+                        .current = current,
+                        .start = first});
   testbox::ShowDiskSpace();
   if (run.panesRebuilt) input.KeyChar = platform::kEscKey;
 }

@@ -38,9 +38,7 @@ void ClearRow(int row) {
   testbox::Locate(row, 1);
 }
 
-void ClearLastRow() {
-  ClearRow(testbox::settings.ScreenLines);
-}
+void ClearLastRow() { ClearRow(testbox::settings.ScreenLines); }
 
 // The screen settings made usable even before the configuration is loaded.
 void ReplaceUnsetSettings() {
@@ -199,8 +197,6 @@ bool ErrorTrap(const testbox::Step& step, testbox::StepKind kind) {
   }
 }
 
-void InstallErrorTrap() {
-  testbox::InstallErrorTrap(ErrorTrap);
-}
+void InstallErrorTrap() { testbox::InstallErrorTrap(ErrorTrap); }
 
 }  // namespace testit

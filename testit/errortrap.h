@@ -17,7 +17,8 @@ enum class ErrorAction { EndProgram = 1, RetryStep = 2, NextStep = 3 };
 // Only the make-directory step of the make-directory command gets the
 // new-name repair for a name clash (75); a clash from any other step (a
 // non-empty directory, a read-only file) is an unknown error.
-ErrorAction HandleError(const platform::DosError& error, testbox::StepKind kind = testbox::StepKind::Plain);
+ErrorAction HandleError(const platform::DosError& error,
+                        testbox::StepKind kind = testbox::StepKind::Plain);
 // A device error (25, 57): the critical-error text of the drive or device and
 // the Abort, Retry, or Ignore question.  Gives the ErrorAction.
 ErrorAction ReportDeviceError(const platform::DosError& error);

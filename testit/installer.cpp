@@ -106,8 +106,9 @@ void SearchTools(std::string (&results)[5]) {
     testbox::ShowMessage(std::string("Looking for ") + kSearchedFiles[i], 0);
     platform::Present();  // the box stands while the search runs
     // One walk, while the first message stands, finds all five files.
-    if (i == 0) SearchDriveForFiles(spec, {std::begin(kSearchedFiles), std::end(kSearchedFiles)},
-                                    foundDirectories);
+    if (i == 0)
+      SearchDriveForFiles(spec, {std::begin(kSearchedFiles), std::end(kSearchedFiles)},
+                          foundDirectories);
     const std::string& found = foundDirectories[static_cast<std::size_t>(i)];
     platform::WaitForInputFor(kPauseMs);
     testbox::SaveScreen(0);

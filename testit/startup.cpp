@@ -147,10 +147,15 @@ void FocusClickedWindow() {
 
 void RunPane(int pane, int width, testkit::PaneList& list, int marking) {
   testbox::ActivateWindow(pane);
-  testkit::RunPaneList({.mode = testkit::kInteractive, .window = pane, .width = width,
-                        .visible = settings.ListHeight, .list = list,
-                        .count = panes.PaneCount[pane], .current = panes.PaneCurrent[pane],
-                        .start = panes.StartIndex[pane], .waitMode = testbox::kWaitClockCommands,
+  testkit::RunPaneList({.mode = testkit::kInteractive,
+                        .window = pane,
+                        .width = width,
+                        .visible = settings.ListHeight,
+                        .list = list,
+                        .count = panes.PaneCount[pane],
+                        .current = panes.PaneCurrent[pane],
+                        .start = panes.StartIndex[pane],
+                        .waitMode = testbox::kWaitClockCommands,
                         .marking = marking});
 }
 
@@ -281,7 +286,8 @@ void MainLoop() {
     if (input.MouseButtons == testbox::kLeftButton && input.MouseRow == 1) {
       int open = 1;
       testbox::RunMenuBar(start.MenuIndex, open);
-    } else if (input.MouseButtons == testbox::kLeftButton && input.MouseRow == settings.ScreenLines - 1) {
+    } else if (input.MouseButtons == testbox::kLeftButton &&
+               input.MouseRow == settings.ScreenLines - 1) {
       int open = 0;
       testbox::RunMenuBar(start.MenuIndex, open);
     }

@@ -136,9 +136,7 @@ struct PlannedFile {
   int state = kNewTarget;
 };
 
-std::string NameOf(const std::string& path) {
-  return path.substr(path.rfind('\\') + 1);
-}
+std::string NameOf(const std::string& path) { return path.substr(path.rfind('\\') + 1); }
 
 // Every question about an existing target is asked before anything is copied.
 std::vector<PlannedFile> PlanCopy(const std::vector<std::string>& paths,

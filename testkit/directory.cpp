@@ -34,7 +34,6 @@ void PutLine(PaneList& list, int index, std::string text) {
   list[static_cast<std::size_t>(index)] = std::move(text);
 }
 
-
 void ShowEmptyDirectory(PaneList& list, int& count) {
   ResizePaneList(list, std::max(testbox::settings.PaneArraySize, 1));
   list[1] = kEmptyDirectoryLine;
@@ -137,9 +136,7 @@ void Partition(PaneList& list, int lo, int hi, int& i, int& j) {
 
 }  // namespace
 
-int LastLine(const PaneList& list) {
-  return list.empty() ? 0 : static_cast<int>(list.size()) - 1;
-}
+int LastLine(const PaneList& list) { return list.empty() ? 0 : static_cast<int>(list.size()) - 1; }
 
 void ResizePaneList(PaneList& list, int lines) {
   list.assign(static_cast<std::size_t>(std::max(lines, 0)) + 1, std::string());

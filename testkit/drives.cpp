@@ -31,9 +31,7 @@ std::string PadKeepingText(const std::string& text, std::size_t width) {
 
 // Drive B on a machine with one floppy drive: DOS answers for it with the
 // floppy drive A, so it is only a second name.
-bool IsPhantomDrive(int drive) {
-  return drive == 1 && platform::FloppyCount() == 1;
-}
+bool IsPhantomDrive(int drive) { return drive == 1 && platform::FloppyCount() == 1; }
 
 int Indentation(const std::string& line) {
   const std::size_t first = line.find_first_not_of(' ');
@@ -46,22 +44,30 @@ std::string WithoutLeadingBlanks(const std::string& line) {
 
 // The message stays readable for two seconds; a key ends the pause early and
 // stays for whoever reads input next.
-void PauseAfterMessage() {
-  platform::WaitForInputFor(kMessagePauseMs);
-}
+void PauseAfterMessage() { platform::WaitForInputFor(kMessagePauseMs); }
 
 void DrawFilePane() {
   int current = 0;
-  RunPaneList({.mode = kDisplayOnly, .window = 3, .width = 33,
-               .visible = testbox::settings.ListHeight, .list = directory.FileList,
-               .count = panes.PaneCount[3], .current = current, .start = panes.StartIndex[3]});
+  RunPaneList({.mode = kDisplayOnly,
+               .window = 3,
+               .width = 33,
+               .visible = testbox::settings.ListHeight,
+               .list = directory.FileList,
+               .count = panes.PaneCount[3],
+               .current = current,
+               .start = panes.StartIndex[3]});
 }
 
 void DrawTreePane() {
   int current = 0;
-  RunPaneList({.mode = kDisplayOnly, .window = 2, .width = 28,
-               .visible = testbox::settings.ListHeight, .list = directory.TreeList,
-               .count = panes.PaneCount[2], .current = current, .start = panes.StartIndex[2]});
+  RunPaneList({.mode = kDisplayOnly,
+               .window = 2,
+               .width = 28,
+               .visible = testbox::settings.ListHeight,
+               .list = directory.TreeList,
+               .count = panes.PaneCount[2],
+               .current = current,
+               .start = panes.StartIndex[2]});
 }
 
 }  // namespace
@@ -72,12 +78,8 @@ void SetSelectedDrive(const std::string& text) {
 void SetSelectedPath(const std::string& text) {
   drives.SelectedPath = PadKeepingText(text, kSelectedPathWidth);
 }
-void SetTreeTitle(const std::string& text) {
-  drives.TreeTitle = PadKeepingText(text, kTitleWidth);
-}
-void SetFileTitle(const std::string& text) {
-  drives.FileTitle = PadKeepingText(text, kTitleWidth);
-}
+void SetTreeTitle(const std::string& text) { drives.TreeTitle = PadKeepingText(text, kTitleWidth); }
+void SetFileTitle(const std::string& text) { drives.FileTitle = PadKeepingText(text, kTitleWidth); }
 
 void BuildDriveList(PaneList& list, int& count) {
   count = 0;

@@ -201,11 +201,18 @@ void RunHelpIndex(const std::vector<HelpIndexRecord>& records, int textHandle) {
     // A close-box click is answered once: a click the user took back with No
     // must not end the list again at the next key.
     testbox::event.Code = 0;
-    RunPaneList({.mode = kInteractive, .window = kHelpWindow, .width = 22, .visible = 5,
-                 .list = titles, .count = count, .current = current, .start = start});
+    RunPaneList({.mode = kInteractive,
+                 .window = kHelpWindow,
+                 .width = 22,
+                 .visible = 5,
+                 .list = titles,
+                 .count = count,
+                 .current = current,
+                 .start = start});
     if (input.ScanCode != 0) testbox::MapAltKey();
-    if (input.ScanCode != 0 || testbox::event.Code == testbox::kCloseBoxCode || input.KeyChar == platform::kEscKey ||
-        input.MouseButtons == testbox::kRightButton || current == 0) {
+    if (input.ScanCode != 0 || testbox::event.Code == testbox::kCloseBoxCode ||
+        input.KeyChar == platform::kEscKey || input.MouseButtons == testbox::kRightButton ||
+        current == 0) {
       int defaultButton = 1;
       if (testbox::AskYesNo("Exit help ?", defaultButton) == 1) return;
       continue;
@@ -237,7 +244,8 @@ bool RunHelp(const std::string& startPath) {
   std::vector<HelpIndexRecord> records;
   bool damaged = indexBytes.size() != kHelpIndexSize;
   for (int k = 0; !damaged && k * kHelpRecordSize < kHelpIndexSize; ++k) {
-    records.push_back(DecodeHelpRecord(indexBytes.substr(static_cast<std::size_t>(k) * kHelpRecordSize, kHelpRecordSize)));
+    records.push_back(DecodeHelpRecord(
+        indexBytes.substr(static_cast<std::size_t>(k) * kHelpRecordSize, kHelpRecordSize)));
     damaged = !HelpBlockFits(records.back());
   }
   if (damaged) {

@@ -287,8 +287,7 @@ void RunPaneList(const PaneListCall& call) {
     return;
   }
   int windowColumn = 0, windowRow = 0, windowWidth = 0, windowHeight = 0, flags = 0;
-  testbox::GetWindowGeometry(run.window, windowColumn, windowRow, windowWidth, windowHeight,
-                             flags);
+  testbox::GetWindowGeometry(run.window, windowColumn, windowRow, windowWidth, windowHeight, flags);
   for (;;) {
     Draw(run, run.current);
     testbox::WaitForEvent(run.waitMode);
@@ -356,16 +355,31 @@ void OpenPaneWindow(int n, const std::string& title, int column, int width) {
 void DrawMainPanes() {
   const int visible = settings.ListHeight;
   int current = 0;
-  RunPaneList({.mode = kDisplayOnly, .window = 1, .width = 13, .visible = visible,
-               .list = directory.DriveList, .count = panes.PaneCount[1], .current = current,
+  RunPaneList({.mode = kDisplayOnly,
+               .window = 1,
+               .width = 13,
+               .visible = visible,
+               .list = directory.DriveList,
+               .count = panes.PaneCount[1],
+               .current = current,
                .start = panes.StartIndex[1]});
   current = 0;
-  RunPaneList({.mode = kDisplayOnly, .window = 2, .width = 28, .visible = visible,
-               .list = directory.TreeList, .count = panes.PaneCount[2], .current = current,
+  RunPaneList({.mode = kDisplayOnly,
+               .window = 2,
+               .width = 28,
+               .visible = visible,
+               .list = directory.TreeList,
+               .count = panes.PaneCount[2],
+               .current = current,
                .start = panes.StartIndex[2]});
   current = 0;
-  RunPaneList({.mode = kDisplayOnly, .window = 3, .width = 33, .visible = visible,
-               .list = directory.FileList, .count = panes.PaneCount[3], .current = current,
+  RunPaneList({.mode = kDisplayOnly,
+               .window = 3,
+               .width = 33,
+               .visible = visible,
+               .list = directory.FileList,
+               .count = panes.PaneCount[3],
+               .current = current,
                .start = panes.StartIndex[3]});
 }
 

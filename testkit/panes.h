@@ -54,19 +54,19 @@ constexpr int kMarking = 1;
 // through their references at every draw, so a command run while the list
 // waits may re-read them; current and start are updated in place.
 struct PaneListCall {
-  int mode = kInteractive;            // kDisplayOnly: draw once and return
-  int window = 0;                     // the window the list is drawn in
-  int column = 1;                     // window-relative column of the list
-  int row = 1;                        // window-relative row of its first line
-  int width = 0;                      // columns, scroll bar included
-  int visible = 0;                    // list lines shown
-  const PaneList& list;               // lines 1 to count
-  const int& count;                   // lines in use
-  int& current;                       // the highlighted line, 0 = none
-  int& start;                         // lines scrolled above the first visible one; a value
-                                      // above 0 at entry makes that line the current one
+  int mode = kInteractive;             // kDisplayOnly: draw once and return
+  int window = 0;                      // the window the list is drawn in
+  int column = 1;                      // window-relative column of the list
+  int row = 1;                         // window-relative row of its first line
+  int width = 0;                       // columns, scroll bar included
+  int visible = 0;                     // list lines shown
+  const PaneList& list;                // lines 1 to count
+  const int& count;                    // lines in use
+  int& current;                        // the highlighted line, 0 = none
+  int& start;                          // lines scrolled above the first visible one; a value
+                                       // above 0 at entry makes that line the current one
   int waitMode = testbox::kPlainWait;  // the mode handed to WaitForEvent
-  int marking = kSingleChoice;        // kMarking: the file pane, where lines are marked
+  int marking = kSingleChoice;         // kMarking: the file pane, where lines are marked
 };
 
 // Draws list lines start + 1 .. start + visible of the list into the window

@@ -36,13 +36,9 @@ bool TabKey() {
   return input.KeyChar == platform::kTabKey || input.ScanCode == platform::kScanShiftTab;
 }
 
-bool WindowClick() {
-  return testbox::event.Source == 1;
-}
+bool WindowClick() { return testbox::event.Source == 1; }
 
-int OtherPane(int pane) {
-  return pane == kDriveWindow ? kTreeWindow : kDriveWindow;
-}
+int OtherPane(int pane) { return pane == kDriveWindow ? kTreeWindow : kDriveWindow; }
 
 // The pane a click on a window moves to; a click on any other window gives up.
 void FollowClick(Selection& s) {
@@ -53,8 +49,13 @@ void FollowClick(Selection& s) {
 
 void DrawList(int window, int width, const PaneList& list, const int& count) {
   int current = 0, start = 0;
-  RunPaneList({.mode = kDisplayOnly, .window = window, .width = width,
-               .visible = settings.ListHeight, .list = list, .count = count, .current = current,
+  RunPaneList({.mode = kDisplayOnly,
+               .window = window,
+               .width = width,
+               .visible = settings.ListHeight,
+               .list = list,
+               .count = count,
+               .current = current,
                .start = start});
 }
 
@@ -136,9 +137,14 @@ void RunTargetPane(Selection& s) {
   const int n = drivePane ? 1 : 2;  // the pane's entry in PaneCount and StartIndex
   testbox::ActivateWindow(s.pane);
   int current = 0;
-  RunPaneList({.mode = kInteractive, .window = s.pane, .width = drivePane ? 13 : 28,
-               .visible = settings.ListHeight, .list = drivePane ? s.driveList : s.treeList,
-               .count = panes.PaneCount[n], .current = current, .start = panes.StartIndex[n]});
+  RunPaneList({.mode = kInteractive,
+               .window = s.pane,
+               .width = drivePane ? 13 : 28,
+               .visible = settings.ListHeight,
+               .list = drivePane ? s.driveList : s.treeList,
+               .count = panes.PaneCount[n],
+               .current = current,
+               .start = panes.StartIndex[n]});
   if (input.KeyChar == platform::kEnterKey && current > 0) {
     if (drivePane) {
       ChooseDrive(s, current);

@@ -34,9 +34,8 @@ bool Allowed(int lines, int displayCode) {
 
 // Asks until the answer is an allowed number; 0 when the user ends with Esc.
 int AskForLines(int displayCode) {
-  const std::string prompt = IsEga(displayCode)
-                                 ? "No. of video lines 25/43, or <esc> to quit: "
-                                 : "No. of video lines 25/43/50, or <esc> to quit: ";
+  const std::string prompt = IsEga(displayCode) ? "No. of video lines 25/43, or <esc> to quit: "
+                                                : "No. of video lines 25/43/50, or <esc> to quit: ";
   std::string answer;
   for (;;) {
     testbox::PromptForText(prompt, 2, 0, answer);

@@ -47,8 +47,10 @@ Script& Script::Text(const std::string& text) {
   return *this;
 }
 
-Script& Script::Scan(int scanCode) {
-  steps.push_back({false, 0, KeyEvent(0, static_cast<std::uint8_t>(scanCode))});
+Script& Script::Scan(int scanCode, int times) {
+  for (int i = 0; i < times; ++i) {
+    steps.push_back({false, 0, KeyEvent(0, static_cast<std::uint8_t>(scanCode))});
+  }
   return *this;
 }
 
@@ -66,9 +68,7 @@ Script& Script::MouseMove(int column, int row, int buttons) {
   return *this;
 }
 
-Script& Script::Press(int column, int row, int buttons) {
-  return MouseMove(column, row, buttons);
-}
+Script& Script::Press(int column, int row, int buttons) { return MouseMove(column, row, buttons); }
 
 Script& Script::Release(int column, int row) { return MouseMove(column, row, 0); }
 

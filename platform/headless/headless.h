@@ -29,8 +29,8 @@ class Script {
  public:
   struct Step {
     bool isTime = false;
-    int milliseconds = 0;           // isTime: how far the clock moves
-    platform::InputEvent event;     // otherwise: the input
+    int milliseconds = 0;        // isTime: how far the clock moves
+    platform::InputEvent event;  // otherwise: the input
   };
 
   Script& Char(char ch);                  // one character key
@@ -38,18 +38,18 @@ class Script {
   Script& Enter() { return Char(13); }
   Script& Esc() { return Char(27); }
   Script& Tab() { return Char(9); }
-  Script& Scan(int scanCode);            // an extended key: 0 and the scan code
-  Script& AltKey(int scanCode);          // Alt down, the key, Alt up
-  Script& AltTap();                      // Alt pressed and released alone
-  Script& Shift(int flags);              // the shift flags change
+  Script& Scan(int scanCode, int times = 1);  // an extended key (0 and the scan code), times over
+  Script& AltKey(int scanCode);               // Alt down, the key, Alt up
+  Script& AltTap();                           // Alt pressed and released alone
+  Script& Shift(int flags);                   // the shift flags change
   Script& MouseMove(int column, int row, int buttons = 0);
   Script& Press(int column, int row, int buttons = 1);
   Script& Release(int column, int row);
   Script& Click(int column, int row, int buttons = 1);  // press and release
-  Script& Paste(const std::string& text);  // a bracketed paste, as the decoder gives it
+  Script& Paste(const std::string& text);         // a bracketed paste, as the decoder gives it
   Script& Wheel(int column, int row, int steps);  // wheel steps, negative up
-  Script& Wait(int milliseconds);        // the clock moves on (a shorter wait takes
-                                         // only its part, the rest comes next)
+  Script& Wait(int milliseconds);                 // the clock moves on (a shorter wait takes
+                                                  // only its part, the rest comes next)
 
   std::deque<Step> steps;
 };
@@ -105,7 +105,7 @@ HeadlessBackend& Backend();
 void Feed(const Script& script);
 
 // Screen inspection, 1-based rows and columns of page 0.
-std::string RowText(int row);                    // the 80 characters of a row
+std::string RowText(int row);  // the 80 characters of a row
 std::string TextAt(int row, int column, int length);
 platform::Cell CellAt(int row, int column);
 int AttrAt(int row, int column);

@@ -75,13 +75,9 @@ const std::array<Glyph, 256>& Glyphs() {
 
 }  // namespace
 
-const Glyph& GlyphFor(std::uint8_t ch) {
-  return Glyphs()[ch];
-}
+const Glyph& GlyphFor(std::uint8_t ch) { return Glyphs()[ch]; }
 
-char32_t Cp437ToUnicode(std::uint8_t ch) {
-  return kUnicode[ch];
-}
+char32_t Cp437ToUnicode(std::uint8_t ch) { return kUnicode[ch]; }
 
 int Cp437FromUnicode(char32_t cp) {
   if (cp >= 0x20 && cp < 0x7F) return static_cast<int>(cp);

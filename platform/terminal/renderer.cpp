@@ -21,13 +21,9 @@ constexpr Rgb kVgaPalette[16] = {
 constexpr std::uint16_t kBlackBlank = 0x0020;  // what a cleared cell shows
 constexpr std::uint16_t kBlinkBit = 0x8000;    // attribute bit 7 in a cell word
 
-std::uint16_t WordOf(Cell cell) {
-  return static_cast<std::uint16_t>(cell.ch | cell.attr << 8);
-}
+std::uint16_t WordOf(Cell cell) { return static_cast<std::uint16_t>(cell.ch | cell.attr << 8); }
 
-void AppendNumber(std::string& out, int n) {
-  out += std::to_string(n);
-}
+void AppendNumber(std::string& out, int n) { out += std::to_string(n); }
 
 }  // namespace
 
@@ -244,9 +240,7 @@ void Renderer::SetPen(const Pen& pen) {
   pen_ = pen;
 }
 
-void Renderer::AppendColour(int colour, bool background) {
-  out_ += ColourCode(colour, background);
-}
+void Renderer::AppendColour(int colour, bool background) { out_ += ColourCode(colour, background); }
 
 // The SGR parameters of a DOS colour: the VGA palette in 24-bit colour, its
 // nearest in the 256-colour cube (levels 0/95/175/255 for the VGA's

@@ -22,8 +22,7 @@ constexpr std::string_view kModesOff = "\x1b[?1036l\x1b[?2004l\x1b[?1006l\x1b[?1
 // The probes: the keyboard protocol's query; an SGR with a 24-bit colour
 // asked back with DECRQSS (a terminal with direct colour keeps the colour);
 // then DA1, which every terminal answers, after the others.
-constexpr std::string_view kKeyboardProbe =
-    "\x1b[?u\x1b[0;48;2;1;2;3m\x1bP$qm\x1b\\\x1b[0m\x1b[c";
+constexpr std::string_view kKeyboardProbe = "\x1b[?u\x1b[0;48;2;1;2;3m\x1bP$qm\x1b\\\x1b[0m\x1b[c";
 // Flags 1 disambiguate, 2 press and release events (lone Alt), 4 the key's
 // position on a US keyboard (Alt combinations by key position), 8 every key
 // as a sequence (modifier keys too), 16 the text a key types.
@@ -37,9 +36,7 @@ std::string_view Environment(const char* name) {
   return value == nullptr ? std::string_view{} : std::string_view{value};
 }
 
-bool IsLinuxConsole(std::string_view term) {
-  return term == "linux" || term.starts_with("linux-");
-}
+bool IsLinuxConsole(std::string_view term) { return term == "linux" || term.starts_with("linux-"); }
 
 // The last row (0-based) that holds a character other than a blank; -1 when none.
 int LastRowWithText(const PresentedScreen& screen) {
@@ -83,7 +80,8 @@ namespace {
 
 int Short(std::string_view entry, std::size_t at) {
   if (at + 2 > entry.size()) return -1;
-  const int value = static_cast<unsigned char>(entry[at]) | static_cast<unsigned char>(entry[at + 1]) << 8;
+  const int value =
+      static_cast<unsigned char>(entry[at]) | static_cast<unsigned char>(entry[at + 1]) << 8;
   return value >= 0x8000 ? value - 0x10000 : value;
 }
 
@@ -132,7 +130,8 @@ TerminfoColours ParseTerminfo(std::string_view entry) {
   at += static_cast<std::size_t>(extNumbers) * width;
   const std::size_t stringOffsetsAt = at;
   const std::size_t nameOffsetsAt = at + static_cast<std::size_t>(extStrings) * 2;
-  std::size_t table = nameOffsetsAt + static_cast<std::size_t>(extBools + extNumbers + extStrings) * 2;
+  std::size_t table =
+      nameOffsetsAt + static_cast<std::size_t>(extBools + extNumbers + extStrings) * 2;
   // The names follow the string values that are present.
   std::size_t names = table;
   for (int k = 0; k < extStrings; ++k) {
@@ -159,7 +158,8 @@ TerminfoColours ParseTerminfo(std::string_view entry) {
     }
   }
   for (int k = 0; k < extStrings; ++k) {
-    if (name(extBools + extNumbers + k) == "RGB" && Short(entry, ItemAt(stringOffsetsAt, k, 2)) >= 0) {
+    if (name(extBools + extNumbers + k) == "RGB" &&
+        Short(entry, ItemAt(stringOffsetsAt, k, 2)) >= 0) {
       out.direct = true;
     }
   }
@@ -249,8 +249,8 @@ TerminalBackend::TerminalBackend()
 
 void TerminalBackend::UseColourForm(ColourForm form) {
   colourForm_ = form;
-  renderer_.SetStyle(RenderStyle{form == ColourForm::Direct, linuxConsole_,
-                                 form == ColourForm::Cube256});
+  renderer_.SetStyle(
+      RenderStyle{form == ColourForm::Direct, linuxConsole_, form == ColourForm::Cube256});
 }
 
 void TerminalBackend::SetModes() {
@@ -316,9 +316,8 @@ bool TerminalBackend::ReadInput() {
     SetModes();
   }
   if (const auto answer = decoder_.TakeColourProbeResult(); answer) {
-    const ColourForm better =
-        ChooseColourForm(Environment("TERM"), Environment("COLORTERM"),
-                         ReadTerminfoColours(Environment("TERM")), *answer);
+    const ColourForm better = ChooseColourForm(Environment("TERM"), Environment("COLORTERM"),
+                                               ReadTerminfoColours(Environment("TERM")), *answer);
     if (better > colourForm_) {
       UseColourForm(better);
       SetModes();
@@ -367,9 +366,7 @@ void TerminalBackend::Present() {
   }
 }
 
-void TerminalBackend::Beep() {
-  tty::WriteAll("\a");
-}
+void TerminalBackend::Beep() { tty::WriteAll("\a"); }
 
 DateTime TerminalBackend::Now() {
   const time_t now = time(nullptr);

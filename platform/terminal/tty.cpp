@@ -212,9 +212,7 @@ void OnFatal(int signal) {
   raise(signal);
 }
 
-void LeaveAtExit() {
-  LeaveQuietly();
-}
+void LeaveAtExit() { LeaveQuietly(); }
 
 void Install(int signal, void (*handler)(int)) {
   struct sigaction action {};
@@ -255,15 +253,9 @@ void SetModeBytes(std::string_view on, std::string_view off) {
   CopyBytes(modesOff, off);
 }
 
-void Take() {
-  TakeQuietly();
-}
-void Leave() {
-  LeaveQuietly();
-}
-bool Taken() {
-  return taken != 0;
-}
+void Take() { TakeQuietly(); }
+void Leave() { LeaveQuietly(); }
+bool Taken() { return taken != 0; }
 
 void SetExitPosition(int row, int column, bool newLine) {
   exitRow = row;
@@ -294,9 +286,7 @@ bool TakeContinued() {
   return was;
 }
 
-void WriteAll(std::string_view bytes) {
-  WriteRaw(bytes.data(), bytes.size());
-}
+void WriteAll(std::string_view bytes) { WriteRaw(bytes.data(), bytes.size()); }
 
 int ReadAvailable(char* buffer, int size) {
   pollfd in{kIn, POLLIN, 0};
@@ -317,9 +307,7 @@ void WaitForInput(int timeoutMs) {
   }
 }
 
-bool DrainInput(int& row, int& column) {
-  return DrainQuietly(row, column);
-}
+bool DrainInput(int& row, int& column) { return DrainQuietly(row, column); }
 
 void Size(int& rows, int& columns) {
   winsize size{};

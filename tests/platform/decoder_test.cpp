@@ -33,28 +33,19 @@ InputEvent MouseEvent(int buttons, int column, int row) {
   return e;
 }
 
-Events Char(int ch) {
-  return {KeyEvent(ch, 0)};
-}
-Events Scan(int scan) {
-  return {KeyEvent(0, scan)};
-}
+Events Char(int ch) { return {KeyEvent(ch, 0)}; }
+Events Scan(int scan) { return {KeyEvent(0, scan)}; }
 // Alt down, the key, Alt up: how a terminal's one-event Alt combination is replayed.
-Events Alt(int scan) {
-  return {ShiftEvent(kAlt), KeyEvent(0, scan), ShiftEvent(0)};
-}
+Events Alt(int scan) { return {ShiftEvent(kAlt), KeyEvent(0, scan), ShiftEvent(0)}; }
 // Alt with Shift (or Ctrl) held: the replay keeps the other modifier.
 Events AltShift(int scan) {
   return {ShiftEvent(kAlt | kLeftShift), KeyEvent(0, scan), ShiftEvent(0)};
 }
-Events AltCtrl(int scan) {
-  return {ShiftEvent(kAlt | kCtrl), KeyEvent(0, scan), ShiftEvent(0)};
-}
-Events Mouse(int buttons, int column, int row) {
-  return {MouseEvent(buttons, column, row)};
-}
-Events Wheel(int steps, int column, int row) {
-  InputEvent e = MouseEvent(0, column, row);
+Events AltCtrl(int scan) { return {ShiftEvent(kAlt | kCtrl), KeyEvent(0, scan), ShiftEvent(0)}; }
+Events Mouse(int buttons, int column, int row) { return {MouseEvent(buttons, column, row)}; }
+// A wheel step, with the buttons held at the time.
+Events Wheel(int steps, int column, int row, int buttons = 0) {
+  InputEvent e = MouseEvent(buttons, column, row);
   e.wheel = steps;
   return {e};
 }
@@ -221,7 +212,7 @@ const std::vector<Case>& Cases() {
       {"wheel up and down", "\x1b[<64;5;5M\x1b[<65;5;6M", Then(Wheel(-1, 5, 5), Wheel(1, 5, 6))},
       {"wheel sideways ignored", "\x1b[<66;5;5M\x1b[<67;5;5M", {}},
       {"wheel keeps a held button", "\x1b[<0;1;1M\x1b[<65;1;1M",
-       Then(Mouse(1, 1, 1), {[] { InputEvent e = MouseEvent(1, 1, 1); e.wheel = 1; return e; }()})},
+       Then(Mouse(1, 1, 1), Wheel(1, 1, 1, 1))},
       {"x10 wheel", "\x1b[Ma!!", Wheel(1, 1, 1)},
       {"column beyond 80 clamped", "\x1b[<0;120;7M", Mouse(1, 80, 7)},
       {"x10 mouse report", "\x1b[M !#\x1b[M#!#", Then(Mouse(1, 1, 3), Mouse(0, 1, 3))},
@@ -230,10 +221,12 @@ const std::vector<Case>& Cases() {
        "\x1b[200~a\x1b"
        "b\r\n\tc\x01\x1b[201~d",
        Then(Paste("ab"), Char('d'))},
-      {"paste control characters dropped", "\x1b[200~a\tb\x01"
-       "c\x7f\x1b[201~", Paste("abc")},
-      {"paste of a command with its newline presses no enter",
-       "\x1b[200~rm -rf /x\n\x1b[201~\r", Then(Paste("rm -rf /x"), Char(13))},
+      {"paste control characters dropped",
+       "\x1b[200~a\tb\x01"
+       "c\x7f\x1b[201~",
+       Paste("abc")},
+      {"paste of a command with its newline presses no enter", "\x1b[200~rm -rf /x\n\x1b[201~\r",
+       Then(Paste("rm -rf /x"), Char(13))},
       {"paste line feed ends it", "\x1b[200~x\ny\x1b[201~", Paste("x")},
       {"empty paste is nothing", "\x1b[200~\x1b[201~", {}},
       {"paste utf-8 and 8-bit bytes", "\x1b[200~\xc3\xa9\xf1q\x1b[201~", Paste("\x82q")},
@@ -361,13 +354,13 @@ TEST(Decoder, SequenceStartsCutShortByTheTimeout) {
     Events expected;
   };
   const TimedOut cases[] = {
-      {"\x1b[", Alt(26)},     // Alt+[ (the key right of P)
-      {"\x1bO", Alt(24)},     // Alt+O
-      {"\x1b\x1b", Alt(1)},   // Alt+Esc
-      {"\x1b[1;", {}},        // half a sequence: dropped
-      {"\xe1", Alt(30)},      // 8-bit meta Alt+a
+      {"\x1b[", Alt(26)},          // Alt+[ (the key right of P)
+      {"\x1bO", Alt(24)},          // Alt+O
+      {"\x1b\x1b", Alt(1)},        // Alt+Esc
+      {"\x1b[1;", {}},             // half a sequence: dropped
+      {"\xe1", Alt(30)},           // 8-bit meta Alt+a
       {"\x1b\xc3", AltShift(46)},  // Alt with a lone 8-bit byte: meta C, Shift+Alt+C
-      {"\x1b[M !", {}},       // half an old-style mouse report
+      {"\x1b[M !", {}},            // half an old-style mouse report
   };
   for (const TimedOut& c : cases) {
     Decoder decoder;
@@ -431,7 +424,7 @@ TEST(Decoder, PasteWithoutEndMarkerEndsAfterItsTimeout) {
   Decoder decoder;
   decoder.Feed("\x1b[200~ab", 0);
   decoder.Expire(kPasteTimeoutMs - 1);
-  decoder.Feed("\x1bx", kPasteTimeoutMs - 1);  // still pasting: Esc dropped, no Alt
+  decoder.Feed("\x1bx", kPasteTimeoutMs - 1);     // still pasting: Esc dropped, no Alt
   EXPECT_EQ(Describe(decoder.TakeEvents()), "");  // the pasted text comes whole at its end
   decoder.Expire(2 * std::int64_t{kPasteTimeoutMs});
   decoder.Feed("\x1bx", 2 * std::int64_t{kPasteTimeoutMs});

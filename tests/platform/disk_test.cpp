@@ -272,14 +272,13 @@ TEST_F(DiskTest, HostNamesOfEveryKindGetReachableDosNames) {
 // code page 437 holds is that text and leads back to its host file; new
 // names are made in UTF-8.
 TEST_F(DiskTest, Utf8HostNamesAreTheirCodePage437Text) {
-  drive_.MakeFile("caf\xC3\xA9.txt", "utf-8");       // café.txt
-  drive_.MakeFile("caf\x82.txt", "raw byte");         // not UTF-8
+  drive_.MakeFile("caf\xC3\xA9.txt", "utf-8");             // café.txt
+  drive_.MakeFile("caf\x82.txt", "raw byte");              // not UTF-8
   drive_.MakeFile("\xE6\x97\xA5\xE6\x9C\xAC.txt", "cjk");  // 日本.txt
-  drive_.MakeDir("\xC3\x9Cn\xC3\xAF");             // Ünï
+  drive_.MakeDir("\xC3\x9Cn\xC3\xAF");                     // Ünï
   drive_.MakeFile("\xC3\x9Cn\xC3\xAF/na\xC3\xAFve file.txt", "naive");
   const std::vector<std::string> names = Names("C:\\*.*", 0x37);
-  const std::vector<std::string> expected = {"CAF_~1.TXT", "__~1.TXT", "caf\x82.txt",
-                                             "\x9An\x8B"};
+  const std::vector<std::string> expected = {"CAF_~1.TXT", "__~1.TXT", "caf\x82.txt", "\x9An\x8B"};
   EXPECT_EQ(names, expected);
   EXPECT_EQ(ReadWhole("C:\\caf\x82.txt"), "utf-8");
   EXPECT_EQ(ReadWhole("C:\\CAF\x82.TXT"), "utf-8");  // ignoring case

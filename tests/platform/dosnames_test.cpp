@@ -16,6 +16,7 @@ TEST(DosNames, ShortNameRules) {
     bool shortName;
     bool kept;
   };
+  // clang-format off
   const Case cases[] = {
       {"README.TXT", true, true},
       {"readme.txt", true, true},
@@ -39,6 +40,7 @@ TEST(DosNames, ShortNameRules) {
       {".abcdefgh.txt", false, false},
       {".", false, false},
   };
+  // clang-format on
   for (const Case& c : cases) {
     EXPECT_EQ(IsShortName(c.name), c.shortName) << c.name;
     EXPECT_EQ(KeepsHostName(c.name), c.kept) << c.name;
@@ -76,18 +78,18 @@ TEST(DosNames, Utf8HostNamesAreTheirCodePage437Text) {
     std::string dos;
   };
   const Case cases[] = {
-      {"caf\xC3\xA9.txt", "caf\x82.txt"},                        // café.txt
+      {"caf\xC3\xA9.txt", "caf\x82.txt"},                         // café.txt
       {"\xC3\x9Cn\xC3\xAF", "\x9An\x8B"},                         // Ünï
-      {"\xCE\xA9\xC3\x9F.\xC3\xB1", "\xEA\xE1.\xA4"},                // Ωß.ñ
-      {".\xC3\xA9t\xC3\xA9", ".\x82t\x82"},                         // .été
+      {"\xCE\xA9\xC3\x9F.\xC3\xB1", "\xEA\xE1.\xA4"},             // Ωß.ñ
+      {".\xC3\xA9t\xC3\xA9", ".\x82t\x82"},                       // .été
       {"na\xC3\xAFve file.txt", "NA\x8BVEF~1.TXT"},               // naïve file.txt
-      {"\xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E.txt", "___~1.TXT"},      // 日本語.txt
-      {"\xE2\x84\xA6", "_~1"},                                   // the ohm sign, not Ω
+      {"\xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E.txt", "___~1.TXT"},  // 日本語.txt
+      {"\xE2\x84\xA6", "_~1"},                                    // the ohm sign, not Ω
       {"cafe\xCC\x81.txt", "CAFE_~1.TXT"},                        // e and a combining accent
       {"\xE2\x98\xBA.txt", "_~1.TXT"},  // ☺ is a screen symbol, never a name's letter
-      {"caf\xE9.txt", "CAF_~1.TXT"},      // Latin-1, not UTF-8
-      {"\xC0\xAF.txt", "__~1.TXT"},       // an overlong form
-      {"x\xC3", "X_~1"},                  // cut in the middle of a character
+      {"caf\xE9.txt", "CAF_~1.TXT"},    // Latin-1, not UTF-8
+      {"\xC0\xAF.txt", "__~1.TXT"},     // an overlong form
+      {"x\xC3", "X_~1"},                // cut in the middle of a character
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.host);
@@ -119,6 +121,7 @@ TEST(DosNames, HostTextIsPrintedWithControlsEscaped) {
     std::string text;
     std::string shown;
   };
+  // clang-format off
   const Case cases[] = {
       {"/home/me/work", "/home/me/work"},
       {"/tmp/\x1B]2;owned\x07", "/tmp/\\x1B]2;owned\\x07"},
@@ -128,6 +131,7 @@ TEST(DosNames, HostTextIsPrintedWithControlsEscaped) {
       {"\x9B" "2J", "\\x9B2J"},                                   // a lone byte
       {"a\\b", "a\\\\b"},
   };
+  // clang-format on
   for (const Case& c : cases) EXPECT_EQ(PrintableHostText(c.text), c.shown) << c.shown;
 }
 

@@ -32,9 +32,9 @@ TEST(ExactNameFind, ListsTheDirectoryOnlyForAliasesAndOtherCase) {
   const Case cases[] = {
       {"C:\\DIR\\TARNVEX.CFG", 0x27, "TARNVEX.CFG", false},
       {"C:\\DIR\\MISSING.CFG", 0x27, "", true},  // not there: maybe another case
-      {"C:\\DIR\\SUB", 0x27, "", false},          // a directory does not match 27h
+      {"C:\\DIR\\SUB", 0x27, "", false},         // a directory does not match 27h
       {"C:\\DIR\\SUB", 0x10, "SUB", false},
-      {"C:\\DIR\\.hidden", 0x21, "", false},      // hidden needs its bit
+      {"C:\\DIR\\.hidden", 0x21, "", false},  // hidden needs its bit
       {"C:\\DIR\\.hidden", 0x27, ".hidden", false},
       {"C:\\DIR\\ALONGN~1.TXT", 0x27, "ALONGN~1.TXT", true},
       {"C:\\DIR\\tarnvex.cfg", 0x27, "TARNVEX.CFG", true},

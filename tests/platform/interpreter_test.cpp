@@ -60,7 +60,8 @@ TEST_F(InterpreterTest, BareDriveWordIsTheDrivesRoot) {
   ASSERT_FALSE(ChangeDirectory("C:\\WORK"));
   EXPECT_FALSE(RunCommandLine("C:\\BIN\\TOOL.EXE C: /a c:."));
   EXPECT_EQ(drive_.ReadFile("WORK/args.txt"),
-            fs::path(drive_.Host("")).lexically_normal().string() + "\n/a\n" + drive_.Host("WORK") + "\n");
+            fs::path(drive_.Host("")).lexically_normal().string() + "\n/a\n" + drive_.Host("WORK") +
+                "\n");
 }
 
 TEST_F(InterpreterTest, ProgramWithoutInterpreterLineRunsAsAShellScript) {

@@ -40,17 +40,20 @@ TEST(WindowSizeRequest, GrantedAndGivenBack) {
 }
 
 TEST(WindowSizeRequest, IgnoredOrOverruledByTheUser) {
+  // clang-format off
   Play("tmux ignores the request; the user makes room and keeps it",
        {{43, 25, 80, "\x1b[8;43;80t"},
         {43, 25, 80, ""},
         {43, 50, 100, ""},
         {25, 50, 100, ""},
         {25, 50, 100, ""}});
+  // clang-format on
   Play("a terminal already large enough is never asked",
        {{25, 60, 120, ""}, {50, 60, 120, ""}, {25, 60, 120, ""}});
 }
 
 TEST(WindowSizeRequest, NeverShrinksBelowTheScreen) {
+  // clang-format off
   Play("a 24-row terminal keeps the 25 rows it needs",
        {{25, 24, 80, "\x1b[8;25;80t"},
         {25, 25, 80, ""},
@@ -58,6 +61,7 @@ TEST(WindowSizeRequest, NeverShrinksBelowTheScreen) {
         {43, 43, 80, ""},
         {25, 43, 80, "\x1b[8;25;80t"},
         {25, 25, 80, ""}});
+  // clang-format on
   Play("a narrow terminal gets 80 columns and keeps its rows",
        {{25, 50, 70, "\x1b[8;50;80t"}, {25, 50, 80, ""}, {25, 50, 80, ""}});
 }

@@ -15,9 +15,8 @@ void FillGeneratedTree(const TempDrive& drive) {
   for (const char* dir :
        {"DOS/UTIL", "long directory name one/SUB", "long directory name two/SUB/DEEPER",
         "LONGDI~1/INSIDE", "MiXeD/lower", ".hidden/PKZIP/inner", "with blank/caf\xC3\xA9",
-        "ctl\001dir/X",
-        "RODIR/SUB", "TARNVEX.EXE/TOOLS", "PKUNZIP.EXE", "no entry/SUB", "OPEN/no entry/SUB",
-        "SHUT/SUB"}) {
+        "ctl\001dir/X", "RODIR/SUB", "TARNVEX.EXE/TOOLS", "PKUNZIP.EXE", "no entry/SUB",
+        "OPEN/no entry/SUB", "SHUT/SUB"}) {
     drive.MakeDir(dir);
   }
   // Files take alias numbers from the directories' stems too.
@@ -46,7 +45,7 @@ void FillGeneratedTree(const TempDrive& drive) {
   drive.SetReadOnly("DOS/ARC.EXE", true);  // a read-only file is found
   drive.MakeFile(chain + "/SCAN.EXE", "x");
   drive.MakeFile("no entry/SCAN.EXE", "x");
-  fs::create_symlink(drive.Host("gone"), drive.Host("OPEN/SCAN.EXE"));  // dangling
+  fs::create_symlink(drive.Host("gone"), drive.Host("OPEN/SCAN.EXE"));           // dangling
   fs::create_directory_symlink(drive.Host("DOS"), drive.Host("MiXeD/ARC.EXE"));  // system entry
   drive.SetReadOnly("RODIR", true);
   drive.SetReadOnly("PKUNZIP.EXE", true);  // a read-only directory is compared by name

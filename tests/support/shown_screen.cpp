@@ -4,13 +4,9 @@
 
 namespace testsupport {
 
-ShownScreen::ShownScreen() : HeadlessBackend(headless::Options{}) {
-  platform::SetBackend(this);
-}
+ShownScreen::ShownScreen() : HeadlessBackend(headless::Options{}) { platform::SetBackend(this); }
 
-ShownScreen::~ShownScreen() {
-  platform::SetBackend(&headless::Backend());
-}
+ShownScreen::~ShownScreen() { platform::SetBackend(&headless::Backend()); }
 
 void ShownScreen::Present() {
   shown_ = platform::VideoPage(0);

@@ -128,7 +128,8 @@ TEST_F(Calendar, SheetsTitlesAndDays) {
         EXPECT_EQ(headless::TextAt(next.row, next.column, 3), "   ") << what;
       }
       for (int row = last.row + 1; row <= r + 10; ++row) {
-        EXPECT_EQ(headless::TextAt(row, col + 1, 22), std::string(22, ' ')) << what << " row " << row;
+        EXPECT_EQ(headless::TextAt(row, col + 1, 22), std::string(22, ' '))
+            << what << " row " << row;
       }
     }
   }
@@ -148,9 +149,9 @@ TEST_F(Calendar, SheetFrames) {
   }
   EXPECT_EQ(headless::CellAt(24, 5).ch, 0xC8);
   EXPECT_EQ(headless::CellAt(24, 76).ch, 0xBC);
-  EXPECT_EQ(headless::AttrAt(5, 31), kPlainAttr);     // "Mo"
-  EXPECT_EQ(headless::AttrAt(5, 46), kWeekendAttr);   // "Sa"
-  EXPECT_EQ(headless::AttrAt(5, 50), kWeekendAttr);   // "Su"
+  EXPECT_EQ(headless::AttrAt(5, 31), kPlainAttr);    // "Mo"
+  EXPECT_EQ(headless::AttrAt(5, 46), kWeekendAttr);  // "Sa"
+  EXPECT_EQ(headless::AttrAt(5, 50), kWeekendAttr);  // "Su"
 }
 
 TEST_F(Calendar, TodayOnlyOnTheSecondSheetAndWeekendsBright) {

@@ -30,8 +30,7 @@ constexpr int kF10 = platform::kScanF10;
 using Scheme = std::array<int, 4>;  // text, background, window, cursor
 
 Scheme Colours() {
-  return {settings.TextColor, settings.BackgroundColor, settings.WindowColor,
-          settings.CursorColor};
+  return {settings.TextColor, settings.BackgroundColor, settings.WindowColor, settings.CursorColor};
 }
 
 class ColorEditor : public testsupport::ScreenTest {
@@ -66,10 +65,10 @@ TEST_F(ColorEditor, DrawsTheTableAndTheSample) {
     SCOPED_TRACE(row);
     EXPECT_EQ(TextAt(row, 10, 15), "Color Num. " + std::to_string(n) + " : ");
     EXPECT_EQ(AttrAt(row, 10), 0x07);
-    EXPECT_EQ(AttrAt(row, 25), 0x10 | n);       // n on blue
-    EXPECT_EQ(AttrAt(row, 35), n << 4 | 7);     // white on n
+    EXPECT_EQ(AttrAt(row, 25), 0x10 | n);    // n on blue
+    EXPECT_EQ(AttrAt(row, 35), n << 4 | 7);  // white on n
     EXPECT_EQ(AttrAt(row, 45), n << 4 | 7);
-    EXPECT_EQ(AttrAt(row, 55), n << 4 | 1);     // blue on n
+    EXPECT_EQ(AttrAt(row, 55), n << 4 | 1);  // blue on n
   }
   // The current colour of each column between triangles.
   EXPECT_EQ(TextAt(13, 25, 6), "\x10Text\x11");  // text white
@@ -101,15 +100,15 @@ TEST_F(ColorEditor, KeysChangeTheColoursAndEnterKeepsThem) {
       {"Up lowers the text colour", Script().Scan(kUp), {6, 1, 1, 4}},
       {"Down from 7 wraps to 0", Script().Scan(kDown), {0, 1, 1, 4}},
       {"Up from 0 wraps to 7 (white on white: text moves on to black)",
-       Script().Scan(kRight).Scan(kUp).Scan(kUp), {0, 7, 1, 4}},
+       Script().Scan(kRight).Scan(kUp).Scan(kUp),
+       {0, 7, 1, 4}},
       {"Left from Text selects Cursor", Script().Scan(kLeft).Scan(kDown), {7, 1, 1, 5}},
       {"Right from Cursor selects Text",
-       Script().Scan(kRight).Scan(kRight).Scan(kRight).Scan(kRight).Scan(kDown), {0, 1, 1, 4}},
+       Script().Scan(kRight).Scan(kRight).Scan(kRight).Scan(kRight).Scan(kDown),
+       {0, 1, 1, 4}},
       {"Right, Right selects Window", Script().Scan(kRight).Scan(kRight).Scan(kDown), {7, 1, 2, 4}},
-      {"text moves on past the window and the background colour", Script().Scan(kRight).Scan(kRight).Scan(kUp)
-                                                   .Scan(kUp).Scan(kDown).Scan(kLeft).Scan(kLeft)
-                                                   .Scan(kUp).Scan(kUp).Scan(kUp).Scan(kUp)
-                                                   .Scan(kUp).Scan(kUp).Scan(kUp),
+      {"text moves on past the window and the background colour",
+       Script().Scan(kRight, 2).Scan(kUp, 2).Scan(kDown).Scan(kLeft, 2).Scan(kUp, 7),
        {2, 1, 0, 4}},
       {"white text on white with a black window gives blue text",
        Script().Scan(kRight).Scan(kRight).Scan(kUp).Scan(kLeft).Scan(kUp).Scan(kUp),
@@ -161,11 +160,11 @@ TEST_F(ColorEditor, AClickSetsTheColourUnderTheMouseWithoutMovingTheMarker) {
     int column, row;
     Scheme result;
   } cases[] = {
-      {47, 9, {7, 1, 3, 4}},  // window column, colour 3
-      {25, 8, {2, 1, 1, 4}},  // text column, first cell
-      {40, 6, {7, 0, 1, 4}},  // background column, last cell
-      {55, 13, {7, 1, 1, 7}},
-      {32, 9, {7, 1, 1, 4}},  // between two columns: nothing
+      {47, 9, {7, 1, 3, 4}},   // window column, colour 3
+      {25, 8, {2, 1, 1, 4}},   // text column, first cell
+      {40, 6, {7, 0, 1, 4}},   // background column, last cell
+      {55, 13, {7, 1, 1, 7}},  // cursor column, colour 7
+      {32, 9, {7, 1, 1, 4}},   // between two columns: nothing
       {47, 14, {7, 1, 1, 4}},  // below the table: nothing
   };
   for (const Case& c : cases) {
@@ -197,7 +196,8 @@ TEST_F(ColorEditor, ADamagedColourIsShownAndSavedAsItsDefault) {
 }
 
 TEST(ColorName, NamesTheEightColoursAndNumbersTheRest) {
-  const char* const names[] = {"Black", "Blue", "Green", "Cyan", "Red", "Magenta", "Brown", "White"};
+  const char* const names[] = {"Black", "Blue",    "Green", "Cyan",
+                               "Red",   "Magenta", "Brown", "White"};
   for (int n = 0; n <= 7; ++n) EXPECT_EQ(testbox::ColorName(n), names[n]);
   EXPECT_EQ(testbox::ColorName(255), "255");
   EXPECT_EQ(testbox::ColorName(-1), "-1");

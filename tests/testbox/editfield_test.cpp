@@ -85,10 +85,9 @@ TEST_F(EditFieldTest, EditingKeys) {
       {"insert in the middle", "AC", 8, 1, Script().Scan(kIns).Char('B'), "ABC", 2},
       {"negative start position", "ABC", 8, -5, Script().Char('X'), "XBC", 1},
       {"start position past the text", "ABC", 8, 9, Script().Char('D'), "ABCD", 4},
-      {"click two columns past the text", "ABC", 8, 0,
-       Script().Click(kColumn + 5, kRow).Char('D'), "ABCD", 4},
-      {"click inside the text", "ABC", 8, 0, Script().Click(kColumn + 1, kRow).Char('X'), "AXC",
-       2},
+      {"click two columns past the text", "ABC", 8, 0, Script().Click(kColumn + 5, kRow).Char('D'),
+       "ABCD", 4},
+      {"click inside the text", "ABC", 8, 0, Script().Click(kColumn + 1, kRow).Char('X'), "AXC", 2},
   };
   for (Case& c : cases) {
     testsupport::ResetAllState();

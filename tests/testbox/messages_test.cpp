@@ -175,7 +175,8 @@ TEST_F(Messages, YesNoLayout) {
 
 TEST_F(Messages, YesNoTextLinesAreCentred) {
   int current = 1;
-  ShowUntilScriptEnds([&] { testbox::AskYesNo("About to Delete File(s) | Please confirm ", current); });
+  ShowUntilScriptEnds(
+      [&] { testbox::AskYesNo("About to Delete File(s) | Please confirm ", current); });
   EXPECT_EQ(headless::TextAt(10, 27, 24), "About to Delete File(s) ");  // R(39 - 12) = 27
   EXPECT_EQ(headless::TextAt(11, 31, 16), " Please confirm ");          // R(39 - 8) = 31
 }
@@ -278,13 +279,12 @@ TEST_F(Messages, ButtonDialogWithThreeButtonsAndOneWithoutHotLetter) {
   } cases[] = {
       {"hot letter of the third", "[Disk error][&Abort|&Retry|&Ignore]", 1, Script().Char('i'), 3,
        1, 0},
-      {"Tab wraps after the last", "[Disk error][&Abort|&Retry|&Ignore]", 3,
-       Script().Tab().Enter(), 1, 1, 0},
+      {"Tab wraps after the last", "[Disk error][&Abort|&Retry|&Ignore]", 3, Script().Tab().Enter(),
+       1, 1, 0},
       {"a start outside the buttons is the first", "[Disk error][&Abort|&Retry|&Ignore]", 7,
        Script().Enter(), 1, 1, 0},
       {"no hot letter: Enter", "[Hello][ OK ]", 1, Script().Enter(), 1, 1, 0},
-      {"no hot letter: an unknown Alt key beeps", "[Hello][ OK ]", 1, HeldAlt(59).Esc(), 0, 1,
-       1},
+      {"no hot letter: an unknown Alt key beeps", "[Hello][ OK ]", 1, HeldAlt(59).Esc(), 0, 1, 1},
       {"five lines", "[1|2|3|4|5][ &Yes | &No ]", 1, Script().Char('n'), 2, 1, 0},
   };
   for (Case& c : cases) {
@@ -376,8 +376,11 @@ TEST_F(Messages, PauseLineEndsOnKeysAndClicksButNotOnExtendedKeys) {
     const char* name;
     Script end;
   } cases[] = {
-      {"Enter", Script().Enter()}, {"Esc", Script().Esc()},           {"a letter", Script().Char('a')},
-      {"left click", Script().Click(5, 5)}, {"right click", Script().Click(5, 5, 2)},
+      {"Enter", Script().Enter()},
+      {"Esc", Script().Esc()},
+      {"a letter", Script().Char('a')},
+      {"left click", Script().Click(5, 5)},
+      {"right click", Script().Click(5, 5, 2)},
   };
   for (Case& c : cases) {
     testsupport::ResetAllState();

@@ -152,6 +152,7 @@ TEST_F(ScreenPrimitives, PrintAtHighlightsTheLettersAfterAmpersands) {
     const char* text;
     const char* shown;
     std::vector<int> brightColumns;  // 1-based, relative to column 1
+    // clang-format off
   } cases[] = {
       {"&Quit", "Quit", {1}},
       {"c&Alendar", "cAlendar", {2}},
@@ -159,14 +160,15 @@ TEST_F(ScreenPrimitives, PrintAtHighlightsTheLettersAfterAmpersands) {
       {"tail&", "tail", {}},
       {"plain", "plain", {}},
   };
+  // clang-format on
   for (const Case& c : cases) {
     Paint(' ', 0x00);
     testbox::PrintAt(1, 2, 7, 1, c.text);
     const std::string shown = c.shown;
     EXPECT_EQ(TextAt(2, 1, static_cast<int>(shown.size()) + 1), shown + " ") << c.text;
     for (int col = 1; col <= static_cast<int>(shown.size()); ++col) {
-      const bool bright = std::find(c.brightColumns.begin(), c.brightColumns.end(), col) !=
-                          c.brightColumns.end();
+      const bool bright =
+          std::find(c.brightColumns.begin(), c.brightColumns.end(), col) != c.brightColumns.end();
       EXPECT_EQ(AttrAt(2, col), bright ? 0x1F : 0x17) << c.text << " column " << col;
     }
     EXPECT_EQ(platform::CursorColumn(), static_cast<int>(shown.size())) << c.text;
@@ -185,6 +187,7 @@ TEST_F(ScreenPrimitives, PrintAtZeroZeroPrintsAtTheCursor) {
 }
 
 TEST(TrimField, Cases) {
+  // clang-format off
   struct Case {
     std::string field, trimmed;
   } cases[] = {
@@ -194,6 +197,7 @@ TEST(TrimField, Cases) {
       {"", ""},
       {std::string("a \0  ", 5), "a "},
   };
+  // clang-format on
   for (const Case& c : cases) EXPECT_EQ(testbox::TrimField(c.field), c.trimmed);
 }
 

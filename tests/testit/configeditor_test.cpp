@@ -38,9 +38,9 @@ using testsupport::TempDrive;
 constexpr int kDown = platform::kScanDown;
 constexpr int kShiftTab = platform::kScanShiftTab;
 
-const std::vector<std::string> kToolItems = {
-    "pkunZip",    "View zip",      "pKzip",      "eXtract archive", "vieW archive", "cReate archive",
-    "scan Drive", "scan direcTory", "scan File"};
+const std::vector<std::string> kToolItems = {"pkunZip",         "View zip",       "pKzip",
+                                             "eXtract archive", "vieW archive",   "cReate archive",
+                                             "scan Drive",      "scan direcTory", "scan File"};
 
 std::string ScreenText() {
   std::string text;
@@ -146,9 +146,9 @@ class ConfigEditor : public testsupport::ScreenTest {
 TEST_F(ConfigEditor, ShowsTheNineItemsInDataFieldsWithThePanesHidden) {
   Start(BaseRecord());
   EditUntilWaiting(Script());
-  const char* const items[] = {"UnZip pathname",   "Zip pathname", "Arc pathname",
-                               "Scan pathname",    "Tarnvex pathname", "UnZip/Zip version",
-                               "Video lines",      "Color Scheme", "Show Settings"};
+  const char* const items[] = {"UnZip pathname", "Zip pathname",     "Arc pathname",
+                               "Scan pathname",  "Tarnvex pathname", "UnZip/Zip version",
+                               "Video lines",    "Color Scheme",     "Show Settings"};
   EXPECT_NE(RowText(3).find("< Data Fields >"), std::string::npos);
   for (int i = 0; i < 9; ++i) EXPECT_EQ(TrimField(headless::TextAt(4 + i, 29, 18)), items[i]);
   for (int n : {1, 2, 3}) EXPECT_LT(testbox::windows.WindowSlot[n].State, 0) << n;
@@ -164,16 +164,17 @@ TEST_F(ConfigEditor, ToolItemsSearchAgainAndSetTheirMenus) {
   struct Case {
     const char* name;
     int item;
-    std::vector<std::string> files;       // on the drive
-    std::vector<std::string> paths;       // in the record: unzip, zip, arc, scan
-    std::vector<std::string> messages;    // shown, in order
-    std::string stored;                   // the item's path afterwards
+    std::vector<std::string> files;     // on the drive
+    std::vector<std::string> paths;     // in the record: unzip, zip, arc, scan
+    std::vector<std::string> messages;  // shown, in order
+    std::string stored;                 // the item's path afterwards
     bool written;
-    std::vector<std::string> disabled;    // tool items disabled afterwards
+    std::vector<std::string> disabled;  // tool items disabled afterwards
   };
   const std::string np = testit::NotPresent;
   const std::vector<std::string> arcItems = {"eXtract archive", "vieW archive", "cReate archive"};
   const std::vector<std::string> scanItems = {"scan Drive", "scan direcTory", "scan File"};
+  // clang-format off
   const Case cases[] = {
       {"unzip found", 1, {"UTIL/PKUNZIP.EXE"}, {np, np, np, np},
        {"Looking for PKUNZIP.EXE", "PKUNZIP present. Enabling PKUNZIP menus"}, unzip, true,
@@ -210,6 +211,7 @@ TEST_F(ConfigEditor, ToolItemsSearchAgainAndSetTheirMenus) {
       {"scan gone", 4, {}, {unzip, zip, arc, scan}, {"SCAN not present. Disabling SCAN menus"}, np,
        true, scanItems},
   };
+  // clang-format on
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     testit::ConfigRecord record = BaseRecord();
@@ -287,6 +289,7 @@ TEST_F(ConfigEditor, NoProgramOnTheDriveEndsTheEditorAtOnce) {
 }
 
 TEST_F(ConfigEditor, VersionItem) {
+  // clang-format off
   struct Case {
     const char* typed;
     int stored;
@@ -296,10 +299,11 @@ TEST_F(ConfigEditor, VersionItem) {
   } cases[] = {
       {"1", 1, " -v ", " -x ", true},
       {"0", 0, " -v ", " -x ", true},
-      {"5", 5, " -vm ", " -e ", true},  // stored; the switches stay
+      {"5", 5, " -vm ", " -e ", true},   // stored; the switches stay
       {"2", 2, " -vm ", " -e ", false},  // the version in use
       {"a", 0, " -v ", " -x ", true},    // no number: 0
   };
+  // clang-format on
   for (const Case& c : cases) {
     SCOPED_TRACE(c.typed);
     Restart(BaseRecord());
@@ -417,9 +421,9 @@ TEST_F(ConfigEditor, ShowSettingsItem) {
   EXPECT_EQ(headless::TextAt(4, 7, 13), "Program Paths");
   EXPECT_EQ(headless::AttrAt(4, 7), 0x75);  // the cursor colour on the text colour
   for (int i = 0; i < 5; ++i) EXPECT_EQ(TrimField(headless::TextAt(5 + i, 7, 70)), paths[i]);
-  const char* const values[] = {"PKZip/PKUnzip Version =  2", "Video Display Lines   =  25",
+  const char* const values[] = {"PKZip/PKUnzip Version =  2",    "Video Display Lines   =  25",
                                 "Text Color            = White", "Background Color      = Blue",
-                                "Window Color          = Blue", "Cursor Color          = Magenta"};
+                                "Window Color          = Blue",  "Cursor Color          = Magenta"};
   EXPECT_EQ(headless::TextAt(14, 7, 14), "Default Values");
   EXPECT_EQ(headless::CellAt(14, 4).ch, 0xDA);
   EXPECT_EQ(headless::CellAt(21, 41).ch, 0xD9);

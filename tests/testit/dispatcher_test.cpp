@@ -28,8 +28,8 @@ TEST_F(Dispatcher, HotLettersNameTheirItems) {
     const char* letter;
     const char* command;
   } cases[] = {
-      {"y", "copY file"}, {"Y", "copY file"}, {"a", "cAlendar"}, {"C", "dos-Command line"},
-      {"j", "reJect directory"}, {"g", "g"}, {"P", "P"}, {"!", "!"},
+      {"y", "copY file"},        {"Y", "copY file"}, {"a", "cAlendar"}, {"C", "dos-Command line"},
+      {"j", "reJect directory"}, {"g", "g"},         {"P", "P"},        {"!", "!"},
   };
   for (const Case& c : cases) EXPECT_EQ(testit::FindCommandByHotKey(c.letter), c.command);
 }

@@ -25,9 +25,7 @@ DosError Error(int number) {
   return error;
 }
 
-std::string Trimmed(int row) {
-  return testbox::TrimField(RowText(row));
-}
+std::string Trimmed(int row) { return testbox::TrimField(RowText(row)); }
 
 class ErrorTrap : public testsupport::ScreenTest {};
 
@@ -283,7 +281,8 @@ TEST_F(NewDirectoryName, TheNoticeAndThePromptAreShown) {
 TEST_F(NewDirectoryName, TheNewNameHasAtMostEightCharacters) {
   // Typing on at the end of a full field overwrites its last character.
   Feed(Script().Char(' ').Text("ABCDEFGHIJ").Enter());
-  EXPECT_EQ(testit::HandleError(Error(75), testbox::StepKind::MakeDirectory), testit::ErrorAction::RetryStep);
+  EXPECT_EQ(testit::HandleError(Error(75), testbox::StepKind::MakeDirectory),
+            testit::ErrorAction::RetryStep);
   EXPECT_EQ(testkit::newDirectory.NewDirectoryName, "ABCDEFGJ");
   EXPECT_EQ(testkit::newDirectory.NewDirectoryPath, "C:\\WORK\\ABCDEFGJ");
 }

@@ -22,9 +22,7 @@ using headless::RowText;
 using headless::Script;
 using testsupport::TempDrive;
 
-std::string Trimmed(int row) {
-  return testbox::TrimField(RowText(row));
-}
+std::string Trimmed(int row) { return testbox::TrimField(RowText(row)); }
 
 std::string ScreenText() {
   std::string text;

@@ -116,7 +116,7 @@ TEST_F(StartUp, AbsentToolsHaveTheirItemsDisabled) {
 
 TEST_F(StartUp, MissingConfigurationRunsTheInstaller) {
   drive_.MakeFile("HOME/TARNVEX.CFG", DefaultRecord() + "x");  // 348 bytes
-  Feed(Script().Esc());  // install without the introduction
+  Feed(Script().Esc());                                        // install without the introduction
   EXPECT_THROW(testit::StartUp(), headless::ScriptExhausted);
   EXPECT_NE(RowText(2).find("Tarnvex Installation"), std::string::npos);
 }
@@ -126,7 +126,8 @@ TEST_F(StartUp, TabAndShiftTabMoveTheFocusRound) {
     int from;
     bool shiftTab;
     int to;
-  } cases[] = {{1, false, 2}, {2, false, 3}, {3, false, 1}, {1, true, 3}, {2, true, 1}, {3, true, 2}};
+  } cases[] = {{1, false, 2}, {2, false, 3}, {3, false, 1},
+               {1, true, 3},  {2, true, 1},  {3, true, 2}};
   for (const Case& c : cases) {
     Start();
     panes.FocusPane = c.from;
@@ -176,8 +177,9 @@ TEST_F(StartUp, AStoredLineCountOtherThan25_43_50CountsAs25) {
 // in memory and the program runs with it.
 TEST_F(StartUp, AnIgnoredConfigurationWriteStartsWithTheInstallersRecord) {
   drive_.MakeFile("HOME/TARNVEX.CFG", "");
-  platform::SetDiskFault(
-      [](std::string_view operation, const std::string&) { return operation == "create" ? EACCES : 0; });
+  platform::SetDiskFault([](std::string_view operation, const std::string&) {
+    return operation == "create" ? EACCES : 0;
+  });
   Feed(Script().Enter().Wait(2000).Wait(2000).Wait(2000).Wait(2000).Wait(2000).Char('i').Char(' '));
   Start();
   platform::SetDiskFault(nullptr);
@@ -277,7 +279,8 @@ TEST_F(StartUp, TheRebuildAfterADosCommandShowsTheReadingMessage) {
     if (operation == "list" && host == root) seen.push_back(shown.Text());
     return 0;
   });
-  for (const Script& command : {Script().AltKey(46).Esc(), Script().AltKey(46).Text("dir").Enter()}) {
+  for (const Script& command :
+       {Script().AltKey(46).Esc(), Script().AltKey(46).Text("dir").Enter()}) {
     seen.clear();
     shown.Feed(command);
     EXPECT_THROW(testit::MainLoop(), headless::ScriptExhausted);

@@ -40,9 +40,7 @@ Script ChooseTreeLine(int n) {
   for (int i = 0; i < n; ++i) keys.Scan(kDown);
   return keys.Enter().Wait(1);
 }
-Script ChooseDst() {
-  return ChooseTreeLine(2);
-}
+Script ChooseDst() { return ChooseTreeLine(2); }
 
 std::string Bytes(std::size_t size, char seed = 'a') {
   std::string text(size, ' ');

@@ -46,7 +46,8 @@ std::string ReadHomeFile(const std::string& name) {
 // The text lines of topic k as the home's help files hold them.
 std::vector<std::string> TopicLines(int k) {
   const std::string index = ReadHomeFile("TARNVEX.NDX");
-  const testkit::HelpIndexRecord record = testkit::DecodeHelpRecord(index.substr(static_cast<std::size_t>(k - 1) * 70, 70));
+  const testkit::HelpIndexRecord record =
+      testkit::DecodeHelpRecord(index.substr(static_cast<std::size_t>(k - 1) * 70, 70));
   return testkit::SplitHelpBlock(
       ReadHomeFile("TARNVEX.HLP").substr(record.TextPosition - 1, record.TextLength));
 }

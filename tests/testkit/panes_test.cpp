@@ -6,13 +6,13 @@
 #include <vector>
 
 #include "platform/disk.h"
+#include "platform/keyboard.h"
 #include "testbox/dispatch.h"
 #include "testbox/input.h"
 #include "testbox/screen.h"
 #include "testbox/settings.h"
 #include "testbox/windows.h"
 #include "testkit/drives.h"
-#include "platform/keyboard.h"
 #include "tests/support/fixture.h"
 #include "tests/support/temp_drive.h"
 
@@ -43,9 +43,7 @@ constexpr int kTextColumn = 47;
 constexpr int kBarColumn = 79;
 constexpr int kVisible = 18;
 
-int RowOfLine(int i) {
-  return kTopRow + i - 1;
-}
+int RowOfLine(int i) { return kTopRow + i - 1; }
 
 // Lines LINE1 .. LINEn.
 PaneList Lines(int n) {
@@ -82,15 +80,27 @@ class Panes : public testsupport::ScreenTest {
 
   // Runs window 3 interactively until the fed script ends the list.
   void Run(const PaneList& list, int count, int marking = testkit::kSingleChoice) {
-    testkit::RunPaneList({.mode = testkit::kInteractive, .window = 3, .width = 33,
-                          .visible = kVisible, .list = list, .count = count, .current = current,
-                          .start = start, .waitMode = testbox::kWaitClockCommands,
+    testkit::RunPaneList({.mode = testkit::kInteractive,
+                          .window = 3,
+                          .width = 33,
+                          .visible = kVisible,
+                          .list = list,
+                          .count = count,
+                          .current = current,
+                          .start = start,
+                          .waitMode = testbox::kWaitClockCommands,
                           .marking = marking});
   }
   void Show(const PaneList& list, int count, int marking = testkit::kSingleChoice) {
-    testkit::RunPaneList({.mode = testkit::kDisplayOnly, .window = 3, .width = 33,
-                          .visible = kVisible, .list = list, .count = count, .current = current,
-                          .start = start, .marking = marking});
+    testkit::RunPaneList({.mode = testkit::kDisplayOnly,
+                          .window = 3,
+                          .width = 33,
+                          .visible = kVisible,
+                          .list = list,
+                          .count = count,
+                          .current = current,
+                          .start = start,
+                          .marking = marking});
   }
 
   int current = 0;
@@ -185,9 +195,15 @@ TEST_F(Panes, TheListEndsOnTheseEvents) {
 
 TEST_F(Panes, AHeldAltKeyEndsAListThatWaitsPlainly) {
   Feed(Script().Shift(8).Char('x'));
-  testkit::RunPaneList({.mode = testkit::kInteractive, .window = 3, .width = 33,
-                        .visible = kVisible, .list = Lines(5), .count = 5, .current = current,
-                        .start = start, .waitMode = testbox::kPlainWait});
+  testkit::RunPaneList({.mode = testkit::kInteractive,
+                        .window = 3,
+                        .width = 33,
+                        .visible = kVisible,
+                        .list = Lines(5),
+                        .count = 5,
+                        .current = current,
+                        .start = start,
+                        .waitMode = testbox::kPlainWait});
   EXPECT_EQ(input.KeyChar, "x");
 }
 
@@ -308,7 +324,11 @@ TEST_F(Panes, AHeldScrollBarArrowRepeatsAtAHumanRate) {
     SCOPED_TRACE(c.name);
     current = 10;
     start = 0;
-    Feed(Script().Press(kBarColumn, kBottomRow).Wait(c.heldMs).Release(kBarColumn, kBottomRow).Tab());
+    Feed(Script()
+             .Press(kBarColumn, kBottomRow)
+             .Wait(c.heldMs)
+             .Release(kBarColumn, kBottomRow)
+             .Tab());
     const long before = platform::WaitCount();
     Run(Lines(100), 100);
     EXPECT_EQ(current, c.wantCurrent);
@@ -394,9 +414,15 @@ TEST_F(Panes, ACommandRunWhileTheListWaitsMayReadTheListAgain) {
       },
       nullptr);
   Feed(Script().Scan(80).Scan(63));
-  testkit::RunPaneList({.mode = testkit::kInteractive, .window = 3, .width = 33,
-                        .visible = kVisible, .list = list, .count = count, .current = current,
-                        .start = start, .waitMode = testbox::kWaitClockCommands});
+  testkit::RunPaneList({.mode = testkit::kInteractive,
+                        .window = 3,
+                        .width = 33,
+                        .visible = kVisible,
+                        .list = list,
+                        .count = count,
+                        .current = current,
+                        .start = start,
+                        .waitMode = testbox::kWaitClockCommands});
   EXPECT_EQ(input.KeyChar, "\x1b");
   EXPECT_EQ(TextAt(RowOfLine(5), kTextColumn, 6), " LINE5");
 }
@@ -464,10 +490,16 @@ TEST_F(Panes, OnA50RowScreenTheByteTotalIsOnRow50) {
   testbox::InitMouse();
   testkit::OpenPaneWindow(3, "C:\\*.*", 46, 35);
   Feed(Script().Scan(80).Enter().Tab());
-  testkit::RunPaneList({.mode = testkit::kInteractive, .window = 3, .width = 33,
-                        .visible = visible, .list = FileLines({1234}), .count = 1,
-                        .current = current, .start = start,
-                        .waitMode = testbox::kWaitClockCommands, .marking = testkit::kMarking});
+  testkit::RunPaneList({.mode = testkit::kInteractive,
+                        .window = 3,
+                        .width = 33,
+                        .visible = visible,
+                        .list = FileLines({1234}),
+                        .count = 1,
+                        .current = current,
+                        .start = start,
+                        .waitMode = testbox::kWaitClockCommands,
+                        .marking = testkit::kMarking});
   EXPECT_EQ(TextAt(50, 53, 27), "       1,234 bytes selected");
   EXPECT_EQ(TextAt(3 + 43, kBarColumn, 1), "\x19");  // the scroll bar spans the 43 lines
 }

@@ -26,9 +26,7 @@ using testsupport::TempDrive;
 constexpr int kDown = platform::kScanDown;
 constexpr int kShiftTab = platform::kScanShiftTab;
 
-bool WindowShown(int n) {
-  return testbox::windows.WindowSlot[n].State > 0;
-}
+bool WindowShown(int n) { return testbox::windows.WindowSlot[n].State > 0; }
 
 // Drive C with C:\DOS (A.COM) and C:\GAMES, drive D with D:\WORK (W.TXT);
 // the main panes shown with drive C read.

@@ -105,9 +105,9 @@ TEST_F(VideoLines, AsksByDisplayCodeUntilAnAllowedAnswer) {
       {7, Script().Text("25").Enter(), 25},
       {8, Script().Text("30").Enter().Text("43").Enter(), 43},  // asked again, "30" in the field
       {8, Script().Enter().Text("5").Enter().Scan(kEnd).Char('0').Enter(), 50},  // "5", End, "0"
-      {5, Script().Text("50").Enter().Text("43").Enter(), 43},  // 50 is not for EGA
+      {5, Script().Text("50").Enter().Text("43").Enter(), 43},    // 50 is not for EGA
       {4, Script().Text("50").Scan(kUp).Text("43").Enter(), 43},  // Up ends the field too
-      {4, Script().Text("43").Scan(kUp), 43},                     // an allowed answer needs no Enter
+      {4, Script().Text("43").Scan(kUp), 43},  // an allowed answer needs no Enter
   };
   for (Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.displayCode << " -> " << c.lines);

@@ -56,9 +56,7 @@ Result RunProgram(const std::vector<std::string>& arguments, const std::string& 
   return result;
 }
 
-std::string Home(const std::string& name) {
-  return std::string(TARNVEX_HOME) + "/" + name;
-}
+std::string Home(const std::string& name) { return std::string(TARNVEX_HOME) + "/" + name; }
 
 // Every line of the output is at most 80 columns wide (ASCII output here).
 void ExpectFits(const std::string& output) {

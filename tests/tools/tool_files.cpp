@@ -40,9 +40,7 @@ void TempDirectory::MakeDirectory(const std::string& name) const {
   fs::create_directories(Path(name));
 }
 
-bool TempDirectory::Exists(const std::string& name) const {
-  return fs::exists(Path(name));
-}
+bool TempDirectory::Exists(const std::string& name) const { return fs::exists(Path(name)); }
 
 std::string EicarTestString() {
   // Two halves, so that no file of the repository holds the string itself.
