@@ -7,7 +7,9 @@
 // "\" or a drive letter and colon is turned into its host path, and the
 // program is executed directly, without a shell, so no file name can change
 // what the command does.  Any other line goes to the user's shell ($SHELL -c,
-// else /bin/sh -c) unchanged.  "pause" prints "Press any key to continue . . ."
+// else /bin/sh -c).  The line is code-page-437 text, as typed; the other words
+// and the shell line reach the host in UTF-8, as its names and text are, so a
+// typed "café.txt" names the file the panes show.  "pause" prints "Press any key to continue . . ."
 // and waits for one key.
 //
 // The child starts in the host directory of the current drive's current

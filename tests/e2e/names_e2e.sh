@@ -26,6 +26,16 @@ grep -q "NAïVEF~1.TXT *4" <<<"$screen" || e2e_fail "alias of naïve file.txt"
 grep -q "___~1.TXT *5" <<<"$screen" || e2e_fail "alias of a name outside code page 437"
 grep -q "café.txt *3" <<<"$screen" || e2e_fail "café.txt with its size"
 
+# A typed name reaches the shell as the host spells it.
+e2e_keys M-c
+e2e_wait_for "Enter DOS-Command:"
+e2e_type 'cp café.txt copié.txt'
+e2e_keys Enter
+e2e_wait_for "Press any key to continue"
+e2e_keys Space
+e2e_wait_for "Drive C: Tree"
+[[ -e "$E2E_DRIVE/Ünï/copié.txt" ]] || e2e_fail "the DOS command did not find café.txt"
+
 e2e_quit
 e2e_expect_sane_terminal
 echo "PASS"

@@ -77,6 +77,19 @@ TEST_F(InterpreterTest, OtherLinesGoToTheShellInTheCurrentDirectory) {
   EXPECT_EQ(drive_.ReadFile("WORK/here.txt"), drive_.Host("WORK") + "\n42\n");
 }
 
+// Typed text is code page 437 ("caf\x82" is "café"); the host's names are UTF-8.
+TEST_F(InterpreterTest, TypedTextReachesTheHostInUtf8) {
+  MakeTool("BIN/TOOL.EXE");
+  drive_.MakeFile("WORK/caf\xC3\xA9.txt", "x");
+  ASSERT_FALSE(ChangeDirectory("C:\\WORK"));
+  EXPECT_FALSE(RunCommandLine("cp caf\x82.txt copy.txt && echo \x9A > said.txt"));
+  EXPECT_TRUE(drive_.Exists("WORK/copy.txt"));
+  EXPECT_EQ(drive_.ReadFile("WORK/said.txt"), "\xC3\x9C\n");  // Ü
+  EXPECT_FALSE(RunCommandLine("C:\\BIN\\TOOL.EXE na\x8Bve C:\\WORK\\caf\x82.txt"));
+  EXPECT_EQ(drive_.ReadFile("WORK/args.txt"),
+            "na\xC3\xAFve\n" + drive_.Host("WORK/caf\xC3\xA9.txt") + "\n");
+}
+
 TEST_F(InterpreterTest, CommandsThatCannotStartAreTheInterpretersAffair) {
   drive_.MakeFile("BIN/NOTEXEC.EXE", "data");
   EXPECT_FALSE(RunCommandLine("C:\\BIN\\NOPE.EXE"));
