@@ -373,32 +373,10 @@ void GiveBackPanes(const EditorRun& run) {
   testbox::HideWindow(5);
   for (int n : {1, 2, 3}) testbox::ActivateWindow(n);
   const testkit::DirectoryLists& lists = testkit::directory;
-  const int visible = settings.ListHeight;
-  int current = 0, first = 0;
-  testkit::RunPaneList({.mode = testkit::kDisplayOnly,
-                        .window = 1,
-                        .width = 13,
-                        .visible = visible,
-                        .list = lists.DriveList,
-                        .count = lists.DriveCount,
-                        .current = current,
-                        .start = first});
-  testkit::RunPaneList({.mode = testkit::kDisplayOnly,
-                        .window = 3,
-                        .width = 33,
-                        .visible = visible,
-                        .list = lists.FileList,
-                        .count = lists.FileCount,
-                        .current = current,
-                        .start = first});
-  testkit::RunPaneList({.mode = testkit::kDisplayOnly,
-                        .window = 2,
-                        .width = 28,
-                        .visible = visible,
-                        .list = lists.TreeList,
-                        .count = lists.TreeCount,
-                        .current = current,
-                        .start = first});
+  int first = 0;
+  testkit::DrawPaneList(1, 13, lists.DriveList, lists.DriveCount, first);
+  testkit::DrawPaneList(3, 33, lists.FileList, lists.FileCount, first);
+  testkit::DrawPaneList(2, 28, lists.TreeList, lists.TreeCount, first);
   testbox::ShowDiskSpace();
   if (run.panesRebuilt) input.KeyChar = platform::kEscKey;
 }

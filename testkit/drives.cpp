@@ -47,27 +47,11 @@ std::string WithoutLeadingBlanks(const std::string& line) {
 void PauseAfterMessage() { platform::WaitForInputFor(kMessagePauseMs); }
 
 void DrawFilePane() {
-  int current = 0;
-  RunPaneList({.mode = kDisplayOnly,
-               .window = 3,
-               .width = 33,
-               .visible = testbox::settings.ListHeight,
-               .list = directory.FileList,
-               .count = panes.PaneCount[3],
-               .current = current,
-               .start = panes.StartIndex[3]});
+  DrawPaneList(3, 33, directory.FileList, panes.PaneCount[3], panes.StartIndex[3]);
 }
 
 void DrawTreePane() {
-  int current = 0;
-  RunPaneList({.mode = kDisplayOnly,
-               .window = 2,
-               .width = 28,
-               .visible = testbox::settings.ListHeight,
-               .list = directory.TreeList,
-               .count = panes.PaneCount[2],
-               .current = current,
-               .start = panes.StartIndex[2]});
+  DrawPaneList(2, 28, directory.TreeList, panes.PaneCount[2], panes.StartIndex[2]);
 }
 
 }  // namespace

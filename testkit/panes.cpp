@@ -352,35 +352,22 @@ void OpenPaneWindow(int n, const std::string& title, int column, int width) {
   testbox::ActivateWindow(opened);
 }
 
-void DrawMainPanes() {
-  const int visible = settings.ListHeight;
+void DrawPaneList(int window, int width, const PaneList& list, const int& count, int& start) {
   int current = 0;
   RunPaneList({.mode = kDisplayOnly,
-               .window = 1,
-               .width = 13,
-               .visible = visible,
-               .list = directory.DriveList,
-               .count = panes.PaneCount[1],
+               .window = window,
+               .width = width,
+               .visible = settings.ListHeight,
+               .list = list,
+               .count = count,
                .current = current,
-               .start = panes.StartIndex[1]});
-  current = 0;
-  RunPaneList({.mode = kDisplayOnly,
-               .window = 2,
-               .width = 28,
-               .visible = visible,
-               .list = directory.TreeList,
-               .count = panes.PaneCount[2],
-               .current = current,
-               .start = panes.StartIndex[2]});
-  current = 0;
-  RunPaneList({.mode = kDisplayOnly,
-               .window = 3,
-               .width = 33,
-               .visible = visible,
-               .list = directory.FileList,
-               .count = panes.PaneCount[3],
-               .current = current,
-               .start = panes.StartIndex[3]});
+               .start = start});
+}
+
+void DrawMainPanes() {
+  DrawPaneList(1, 13, directory.DriveList, panes.PaneCount[1], panes.StartIndex[1]);
+  DrawPaneList(2, 28, directory.TreeList, panes.PaneCount[2], panes.StartIndex[2]);
+  DrawPaneList(3, 33, directory.FileList, panes.PaneCount[3], panes.StartIndex[3]);
 }
 
 void RedrawPanes(std::initializer_list<int> windowsToClose) {

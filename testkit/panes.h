@@ -77,6 +77,10 @@ struct PaneListCall {
 // The ending event stays in the shared input state and event record.
 void RunPaneList(const PaneListCall& call);
 
+// Draws lines start + 1 onwards of a list display-only into a window:
+// ListHeight lines, no current line.
+void DrawPaneList(int window, int width, const PaneList& list, const int& count, int& start);
+
 // The size a file line reads back as: the number after the blanks that follow
 // the name (0 for the empty-directory line and for anything that is no
 // number; a number past the largest file size reads as that size).

@@ -47,23 +47,12 @@ void FollowClick(Selection& s) {
   if (s.pane != kDriveWindow && s.pane != kTreeWindow) s.result = kTargetGivenUp;
 }
 
-void DrawList(int window, int width, const PaneList& list, const int& count) {
-  int current = 0, start = 0;
-  RunPaneList({.mode = kDisplayOnly,
-               .window = window,
-               .width = width,
-               .visible = settings.ListHeight,
-               .list = list,
-               .count = count,
-               .current = current,
-               .start = start});
-}
-
 void OpenTreeWindow(const PaneList& treeList) {
   testbox::OpenWindow(kTreeWindow, testbox::TrimField(drives.TreeTitle), 16, 3, 30,
                       settings.WindowHeight, 256);
   testbox::ActivateWindow(kTreeWindow);
-  DrawList(kTreeWindow, 28, treeList, directory.TreeCount);
+  int start = 0;
+  DrawPaneList(kTreeWindow, 28, treeList, directory.TreeCount, start);
 }
 
 void SetUpWindows(Selection& s) {
@@ -71,7 +60,8 @@ void SetUpWindows(Selection& s) {
   OpenTreeWindow(s.treeList);
   testbox::OpenWindow(kDriveWindow, "Drv", 1, 3, 15, settings.WindowHeight, 256);
   testbox::ActivateWindow(kDriveWindow);
-  DrawList(kDriveWindow, 13, s.driveList, directory.DriveCount);
+  int start = 0;
+  DrawPaneList(kDriveWindow, 13, s.driveList, directory.DriveCount, start);
 }
 
 // A drive other than the current one: it becomes current and its tree and
