@@ -71,7 +71,7 @@ bool ProgramCall(const std::string& line, std::vector<std::string>& arguments) {
     std::string host;
     const bool convert =
         LooksLikeDosPath(words[i]) && !HostPath(bareDrive ? words[i] + "\\" : words[i], host);
-    arguments.push_back(convert ? host : HostNameOf(words[i]));
+    arguments.push_back(convert ? host : HostNameOf(words[i]).Bytes());
   }
   return true;
 }
@@ -192,7 +192,7 @@ DosError RunCommandLine(const std::string& line) {
     script.insert(script.end(), program.begin(), program.end());
     return RunChild(program, script, true);
   }
-  const std::string hostLine = HostNameOf(line);
+  const std::string hostLine = HostNameOf(line).Bytes();
   return RunChild({UserShell(), "-c", hostLine}, {"/bin/sh", "-c", hostLine}, false);
 }
 

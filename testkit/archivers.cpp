@@ -42,7 +42,10 @@ bool MarkedPathsOrRefuse(const std::string& noneMarked, std::vector<std::string>
     Refuse(noneMarked);
     return false;
   }
-  ListMarkedPaths(marks.MarkedNames, paths);
+  MarkedFiles marked;
+  ListMarkedFiles(directory.FileList, marks.MarkedNames, marked);
+  paths.clear();
+  for (const MarkedFile& file : marked.files) paths.push_back(file.dosPath);
   if (paths.size() < 2 || IsEmptyDirectoryPath(paths[1])) {
     Refuse("Select a directory");
     Unselect();

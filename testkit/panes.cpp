@@ -330,7 +330,8 @@ void SelectAll(const PaneList& fileList) {
   }
 }
 
-void ListMarkedPaths(const std::vector<std::string>& markedNames, std::vector<std::string>& paths) {
+void ListMarkedFiles(const PaneList& fileList, const std::vector<std::string>& markedNames,
+                     MarkedFiles& marked) {
   if (testbox::TrimField(drives.SelectedPath) == kNotSelected) {
     SetSelectedPath(testbox::GetCurrentDrive() + testbox::GetCurrentDirectory());
   }
@@ -339,11 +340,17 @@ void ListMarkedPaths(const std::vector<std::string>& markedNames, std::vector<st
     base += '\\';
     SetSelectedPath(base);
   }
-  paths.assign(1, std::string());
+  marked.directory = fileList.source.directory;
+  marked.files.assign(1, MarkedFile{});
   const int last = std::min(directory.FileCount, static_cast<int>(markedNames.size()) - 1);
   for (int k = 1; k <= last; ++k) {
     const std::string& line = markedNames[k];
-    if (!line.empty()) paths.push_back(base + line.substr(0, line.find(' ')));
+    if (line.empty()) continue;
+    const std::string name = line.substr(0, line.find(' '));
+    const auto host = fileList.source.hostNames.find(name);
+    marked.files.push_back(MarkedFile{base + name, host == fileList.source.hostNames.end()
+                                                       ? platform::HostName()
+                                                       : host->second});
   }
 }
 

@@ -91,9 +91,22 @@ std::int64_t LineSize(const std::string& line);
 void Unselect();
 // Marks every line of the file list; only while the file pane is active.
 void SelectAll(const PaneList& fileList);
-// The full paths of the marked files in list order, entries 1 to n (entry 0
-// unused).  A SelectedPath of "Not Selected" becomes the current directory.
-void ListMarkedPaths(const std::vector<std::string>& markedNames, std::vector<std::string>& paths);
+// A marked file: its full DOS path as the panes show it, and the host name
+// of the file its line was read from (empty when the list has none for it).
+struct MarkedFile {
+  std::string dosPath;
+  platform::HostName hostName;
+};
+// The marked files of a file list in list order, entries 1 to n (entry 0
+// unused), and the directory the list was read from.
+struct MarkedFiles {
+  platform::ListedDirectory directory;
+  std::vector<MarkedFile> files;
+};
+// Lists the marked files.  A SelectedPath of "Not Selected" becomes the
+// current directory; the DOS paths start with SelectedPath.
+void ListMarkedFiles(const PaneList& fileList, const std::vector<std::string>& markedNames,
+                     MarkedFiles& marked);
 
 // Opens main pane window n (1 drive list, 2 tree, 3 file list) at row 3 with
 // the pane height and shows it.

@@ -639,24 +639,28 @@ TEST_F(MarksOnADrive, SelectAllOutsideTheFilePaneOnlyTellsTheUser) {
   EXPECT_TRUE(Backend().ScriptDone());  // the message waited for its key
 }
 
-TEST_F(MarksOnADrive, ListMarkedPathsGivesFullPathsInListOrder) {
+TEST_F(MarksOnADrive, ListMarkedFilesGivesFullPathsInListOrder) {
   testkit::directory.FileCount = 3;
   std::string dos = "C:\\DOS";
   ASSERT_FALSE(platform::ChangeDirectory(dos));
+  testkit::PaneList list = {"", files[1], files[2], files[3]};
+  list.source.hostNames.emplace("F1", platform::HostName("first file.txt"));
   std::vector<std::string> names = {"", files[1], "", files[3]};
-  std::vector<std::string> paths;
-  testkit::ListMarkedPaths(names, paths);
-  ASSERT_EQ(paths.size(), 3u);
-  EXPECT_EQ(paths[1], "C:\\DOS\\F1");
-  EXPECT_EQ(paths[2], "C:\\DOS\\F3");
+  testkit::MarkedFiles marked;
+  testkit::ListMarkedFiles(list, names, marked);
+  ASSERT_EQ(marked.files.size(), 3u);
+  EXPECT_EQ(marked.files[1].dosPath, "C:\\DOS\\F1");
+  EXPECT_EQ(marked.files[1].hostName, platform::HostName("first file.txt"));
+  EXPECT_EQ(marked.files[2].dosPath, "C:\\DOS\\F3");
+  EXPECT_TRUE(marked.files[2].hostName.Empty());  // a line the list has no source for
   EXPECT_EQ(testkit::drives.SelectedPath, testbox::PadField("C:\\DOS\\", 67));
 
   // A chosen directory is used as it is; one without "\" gets it.
   testkit::SetSelectedPath("C:\\GAMES");
   names = {"", testkit::kEmptyDirectoryLine};
-  testkit::ListMarkedPaths(names, paths);
-  ASSERT_EQ(paths.size(), 2u);
-  EXPECT_EQ(paths[1], std::string("C:\\GAMES\\Dir.") + '\0' + "Empty");
+  testkit::ListMarkedFiles(list, names, marked);
+  ASSERT_EQ(marked.files.size(), 2u);
+  EXPECT_EQ(marked.files[1].dosPath, std::string("C:\\GAMES\\Dir.") + '\0' + "Empty");
   EXPECT_EQ(testbox::TrimField(testkit::drives.SelectedPath), "C:\\GAMES\\");
 }
 
