@@ -59,9 +59,8 @@ done
 e2e_tmux resize-window -t "$E2E_TARGET" -x 60 -y 24
 run_program
 e2e_wait_for "Esc, F2, q or Ctrl+C: quit."
-e2e_screen | grep -qF "Tarnvex needs a terminal of 80 x 25 cells; this one has" ||
-  e2e_fail "notice not wrapped at 60 columns"
-e2e_screen | grep -qF "60 x 24." || e2e_fail "the notice's size is cut off"
+e2e_screen | tr '\n' ' ' | grep -qF "Tarnvex needs a terminal of 80 x 25 cells; this one has 60 x 24." ||
+  e2e_fail "notice not wrapped to 60 columns"
 e2e_keys q
 e2e_wait_for "status=1"
 
@@ -81,12 +80,14 @@ store_lines 25
 change_lines 43
 e2e_wait_for "Esc: back to 25 lines for this run."
 e2e_keys Escape
+e2e_wait_for "Video Lines unchanged."
+e2e_keys Space
 e2e_wait_for "Exit Configuration?"
 e2e_keys y
 wait_for_key_bar_on 24
-e2e_screen | grep -q 'ALPHA' || e2e_fail "file pane not drawn after going back"
-[[ $(stored_lines) == 25 ]] || e2e_fail "43 stored although refused: $(stored_lines)"
+e2e_wait_for "ALPHA"
 e2e_quit
+[[ $(stored_lines) == 25 ]] || e2e_fail "43 stored although refused: $(stored_lines)"
 
 # 50 rows: from 50 lines to 25, the pane that waited is drawn at 25 lines
 # only; rows 22 to 25 hold the frames' bottom, the desktop, the key bar and
@@ -103,6 +104,6 @@ e2e_keys y
 wait_for_key_bar_on 24
 sleep 0.3
 e2e_screen | sed -n '22,25p' | grep -q '▓' && e2e_fail "a strip of the old pane below the new ones"
-screen_line 22 | grep -q '^╚═*╝╚═*╝╚═*╝' || e2e_fail "frames' bottom: $(screen_line 22)"
+screen_line 22 | grep -qE '^╚(═)+╝╚(═)+╝╚(═)+╝' || e2e_fail "frames' bottom: $(screen_line 22)"
 e2e_quit
 echo "PASS"
