@@ -319,8 +319,9 @@ TEST_F(StartUp, TheFilePaneTitleNamesTheListedDirectoryAfterEachCommand) {
     SCOPED_TRACE(c.name);
     platform::SetCommandRecorder([](const std::string&) { return platform::Ok(); });
     Start();
-    // Tree line 2 is DOCS; then the file pane, the file marked.
-    Script keys = Script().Scan(kDown).Scan(kDown).Enter().Tab();
+    // Tree line 2 is DOCS; Enter moves on to the file pane, where the file
+    // is marked.
+    Script keys = Script().Scan(kDown).Scan(kDown).Enter();
     for (int i = 0; i < c.fileLine; ++i) keys.Scan(kDown);
     keys.Enter();
     for (const auto& step : c.command.steps) keys.steps.push_back(step);
