@@ -94,10 +94,8 @@ std::string Renderer::Frame(const PresentedScreen& screen) {
 void Renderer::Desired(const PresentedScreen& screen) {
   const Page& page = *screen.page;
   for (int i = 0; i < screen.rows * kColumns; ++i) want_[i] = WordOf(page[i]);
-  // The pointer is drawn from the page, which does not hold a child's
-  // output: while that output stands, drawing it would erase what it passes.
   const int row = screen.mouseRow, column = screen.mouseColumn;
-  if (screen.mouseCursorShown && !foreign_ && row >= 0 && row < screen.rows && column >= 0 &&
+  if (screen.mouseCursorShown && row >= 0 && row < screen.rows && column >= 0 &&
       column < kColumns) {
     std::uint16_t& word = want_[row * kColumns + column];
     word = static_cast<std::uint16_t>((word & screen.mouseScreenMask) ^ screen.mouseCursorMask);

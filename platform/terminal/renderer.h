@@ -33,7 +33,7 @@ class Renderer {
   // Another program wrote on the screen (after a child process).  Its output
   // stays until the program writes over it: a small change rewrites the
   // changed stretch of each row, a cleared or mostly redrawn screen repaints
-  // everything.  Meanwhile the mouse pointer is not drawn.
+  // everything.
   void ForeignOutput();
 
   // The bytes for the new frame; empty when nothing changed.

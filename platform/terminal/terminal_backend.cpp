@@ -343,7 +343,7 @@ void TerminalBackend::PollShiftState() {
 
 bool TerminalBackend::DeliverEvents() {
   const std::vector<InputEvent> events = decoder_.TakeEvents();
-  if (renderer_.NoticeShown()) return NoticeKeys(events);
+  if (renderer_.NoticeShown()) return waitingForFit_ && NoticeKeys(events);
   for (const InputEvent& event : events) QueueInput(event);
   return !events.empty();
 }
@@ -376,10 +376,12 @@ bool TerminalBackend::NoticeKeys(const std::vector<InputEvent>& events) {
 bool TerminalBackend::WaitForFit(int fallbackRows) {
   renderer_.SetFallbackRows(fallbackRows < CurrentScreen().rows ? fallbackRows : 0);
   fallbackChosen_ = false;
+  waitingForFit_ = true;
   Present();
   constexpr int kNoticeWaitMs = 60000;
   while (renderer_.NoticeShown() && !fallbackChosen_) Pump(kNoticeWaitMs, "size notice");
   renderer_.SetFallbackRows(0);
+  waitingForFit_ = false;
   return !fallbackChosen_;
 }
 

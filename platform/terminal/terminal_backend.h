@@ -97,6 +97,7 @@ class TerminalBackend final : public Backend {
   int followedRow_ = -1, followedColumn_ = -1;
   int termColumns_ = 80;
   WindowSizeRequest sizeRequest_;
+  bool waitingForFit_ = false;   // the keys of the notice work only where the program waits for it
   bool fallbackChosen_ = false;  // Esc at the notice took the fallback it offered
   int refusedRows_ = 0;          // the program ends at the notice: the rows it needed
 };

@@ -365,30 +365,6 @@ TEST(Renderer, ChildOutputStaysUntilTheProgramWritesOverIt) {
   ExpectShows(term, s, false);
 }
 
-// The pointer is drawn from the page, which does not hold a child's output:
-// while that output stands the pointer is not drawn, so moving the mouse
-// over it erases nothing; once the program clears the screen it is back.
-TEST(Renderer, ThePointerLeavesAChildsOutputAlone) {
-  Screen s;
-  for (Cell& cell : s.page) cell = Cell{' ', 0x07};
-  Renderer renderer(RenderStyle{});
-  FakeTerminal term(25, 80);
-  term.Write(renderer.Frame(s.state));
-  term.Write("\x1b[1;1Hchild output");
-  renderer.ForeignOutput();
-  s.state.mouseCursorShown = true;
-  s.state.mouseRow = 0;
-  for (int column = 0; column < 12; ++column) {
-    s.state.mouseColumn = column;
-    term.Write(renderer.Frame(s.state));
-  }
-  EXPECT_EQ(term.RowText(0, 0, 12), "child output");
-  for (Cell& cell : s.page) cell = Cell{' ', 0x17};  // the program draws again
-  term.Write(renderer.Frame(s.state));
-  term.Write(renderer.Frame(s.state));               // the next frame shows the pointer
-  EXPECT_EQ(term.CellAt(0, 11).bg.indexed.idx, 11);  // 0x17 inverted is 0xE8: yellow
-}
-
 TEST(Renderer, ProgramRedrawingMostOfTheScreenRepaintsAll) {
   Screen s;
   FillPattern(s, 7);
