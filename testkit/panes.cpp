@@ -223,6 +223,14 @@ bool HandleKeys(PaneRun& run) {
     run.current += 1;
   } else if (input.ScanCode == platform::kScanUp && run.current > 1) {
     run.current -= 1;
+  } else if (input.ScanCode == platform::kScanPgDn) {
+    run.current += std::max(run.visible, 1);
+  } else if (input.ScanCode == platform::kScanPgUp && run.current > 1) {
+    run.current = std::max(1, run.current - std::max(run.visible, 1));
+  } else if (input.ScanCode == platform::kScanHome) {
+    run.current = std::min(1, run.count);
+  } else if (input.ScanCode == platform::kScanEnd) {
+    run.current = run.count;
   } else if (input.MouseWheel != 0 && run.count > 0) {
     // A wheel step moves three lines as the arrows would; it chooses nothing.
     run.current = std::max(1, run.current + kWheelLines * input.MouseWheel);

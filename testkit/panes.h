@@ -59,7 +59,8 @@ struct PaneListCall {
   int column = 1;                      // window-relative column of the list
   int row = 1;                         // window-relative row of its first line
   int width = 0;                       // columns, scroll bar included
-  int visible = 0;                     // list lines shown
+  const int& visible;                  // list lines shown; read at every draw, so a change
+                                       // of ListHeight reaches a list that is waiting
   const PaneList& list;                // lines 1 to count
   const int& count;                    // lines in use
   int& current;                        // the highlighted line, 0 = none
@@ -71,7 +72,8 @@ struct PaneListCall {
 
 // Draws list lines start + 1 .. start + visible of the list into the window
 // with a scroll bar; in interactive mode lets the user move the current line
-// with Up, Down and the mouse, drag the scroll bar and (marking mode) mark
+// with Up, Down, Home, End, PgUp, PgDn and the mouse, drag the scroll bar and
+// (marking mode) mark
 // lines, until Enter (single choice), Tab, Shift+Tab, Esc, a held Alt key, a
 // click outside the list, the right button or a click on a close box ends it.
 // The ending event stays in the shared input state and event record.
