@@ -23,6 +23,10 @@ struct Drive {
   bool mapped = false;
   std::string root;  // real host path of the drive's root directory
   DosPlace current;
+  // The current directory as the file system knows it: its cached host path
+  // is used only while it still leads to this directory.
+  dev_t currentDevice = 0;
+  ino_t currentInode = 0;
 };
 
 std::array<Drive, 26> drives;
@@ -30,6 +34,24 @@ int currentDrive = 2;
 
 const DosError kPathNotFound{76, 0, {}};
 const DosError kNoSuchDrive{68, 0, {}};
+
+// Makes a place a drive's current directory and records which directory it is.
+void SetCurrent(int drive, const DosPlace& place) {
+  drives[drive].current = place;
+  struct stat status {};
+  const bool known = stat(place.host.c_str(), &status) == 0;
+  drives[drive].currentDevice = known ? status.st_dev : 0;
+  drives[drive].currentInode = known ? status.st_ino : 0;
+}
+
+// True while the current directory's cached host path still leads to the
+// directory that was made current (not to one put in its place, or a link).
+bool CurrentStillThere(int drive) {
+  struct stat status {};
+  const Drive& d = drives[drive];
+  return stat(d.current.host.c_str(), &status) == 0 && status.st_dev == d.currentDevice &&
+         status.st_ino == d.currentInode;
+}
 
 DosPlace RootPlace(int drive) {
   DosPlace place;
@@ -99,16 +121,32 @@ DosError Descend(DosPlace& place, const std::string& name) {
   return Ok();
 }
 
+// The current directory of a drive: its cached place while that still leads
+// to the directory made current, else found again by its names from the
+// root, where no link is followed (a directory swapped for a link gives 76).
+DosError CurrentPlace(int drive, DosPlace& place) {
+  const DosPlace& current = drives[drive].current;
+  if (current.IsRoot() || CurrentStillThere(drive)) {
+    place = current;
+    return Ok();
+  }
+  place = RootPlace(drive);
+  for (const std::string& name : current.names) {
+    if (DosError error = Descend(place, name)) return error;
+  }
+  return Ok();
+}
+
 // Resolves the first count components of a parsed path.  An absolute path
 // that runs through the drive's current directory starts from there.
 DosError Resolve(const ParsedPath& parsed, std::size_t count, DosPlace& place) {
   const DosPlace& current = drives[parsed.drive].current;
   std::size_t first = 0;
   if (!parsed.absolute) {
-    place = current;
+    if (DosError error = CurrentPlace(parsed.drive, place)) return error;
   } else if (current.names.size() <= count &&
              std::equal(current.names.begin(), current.names.end(), parsed.parts.begin())) {
-    place = current;
+    if (DosError error = CurrentPlace(parsed.drive, place)) return error;
     first = current.names.size();
   } else {
     place = RootPlace(parsed.drive);
@@ -234,7 +272,7 @@ std::string LoadDriveMap(const std::string& map) {
   currentDrive = -1;
   for (int drive = 0; drive < 26; ++drive) {
     if (!drives[drive].mapped) continue;
-    drives[drive].current = RootPlace(drive);
+    SetCurrent(drive, RootPlace(drive));
     if (currentDrive < 0 || drive == 2) currentDrive = drive;
   }
   if (currentDrive < 0) return "TARNVEX_DRIVES: no drive is mapped";
@@ -284,7 +322,7 @@ std::string SetStartLocation(const std::string& hostDirectory) {
     place.names.push_back(found->dosName);
     place.host = JoinHost(place.host, found->hostName);
   }
-  drives[best].current = place;
+  SetCurrent(best, place);
   currentDrive = best;
   return {};
 }
@@ -342,7 +380,7 @@ DosError ChangeDirectory(const std::string& dosPath) {
   if (place.IsRoot() && (stat(place.host.c_str(), &status) != 0 || !S_ISDIR(status.st_mode))) {
     return DosError{71, 0, {}};
   }
-  drives[place.drive].current = place;
+  SetCurrent(place.drive, place);
   return Ok();
 }
 

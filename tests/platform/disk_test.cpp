@@ -598,6 +598,30 @@ TEST_F(DiskTest, FreeSpaceOfTheCurrentDirectoryFileSystem) {
   EXPECT_EQ(DiskFreeSpace(9, space).number, 68);
 }
 
+// Another program puts a link to a directory outside the drive in the place
+// of the current directory: paths through it no longer lead anywhere, and
+// nothing outside is touched.
+TEST_F(DiskTest, ACurrentDirectorySwappedForALinkIsNotFollowed) {
+  drive_.MakeDir("victim");
+  drive_.MakeFile("victim/a.txt", "inside");
+  TempDrive outside('Z');
+  outside.MakeFile("a.txt", "outside");
+  ASSERT_EQ(LoadDriveMap("C=" + drive_.Root()), "");
+  ASSERT_FALSE(ChangeDirectory("C:\\VICTIM"));
+  fs::rename(drive_.Host("victim"), drive_.Host("victim.old"));
+  fs::create_directory_symlink(outside.Root(), drive_.Host("victim"));
+  EXPECT_EQ(DeleteFile("C:\\VICTIM\\*.*").number, 76);
+  EXPECT_EQ(DeleteFile("A.TXT").number, 76);
+  EXPECT_EQ(outside.ReadFile("a.txt"), "outside");
+  EXPECT_EQ(drive_.ReadFile("victim.old/a.txt"), "inside");
+  // A directory of that name again is simply the current directory.
+  fs::remove(drive_.Host("victim"));
+  drive_.MakeDir("victim");
+  drive_.MakeFile("victim/a.txt", "new");
+  EXPECT_FALSE(DeleteFile("A.TXT"));
+  EXPECT_FALSE(drive_.Exists("victim/a.txt"));
+}
+
 TEST_F(DiskTest, HostPathOfExistingAndNewNames) {
   drive_.MakeDir("a dir");
   drive_.MakeFile("a dir/x");
