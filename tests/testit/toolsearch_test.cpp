@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -167,7 +168,16 @@ TEST_P(CandidateTest, TheSearchTakesACandidateOnlyWhenItMayRun) {
   EXPECT_EQ(found[0], c.verdict == Trust::Trusted ? "C:\\A\\" : "C:\\Z\\");
 }
 
-INSTANTIATE_TEST_SUITE_P(Candidates, CandidateTest, ::testing::ValuesIn(kCandidates));
+std::string CandidateName(const ::testing::TestParamInfo<Candidate>& info) {
+  std::string name;
+  for (const char* c = info.param.name; *c != '\0'; ++c) {
+    if (std::isalnum(static_cast<unsigned char>(*c))) name += *c;
+  }
+  return name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Candidates, CandidateTest, ::testing::ValuesIn(kCandidates),
+                         CandidateName);
 
 // The home comes first, hidden or not, when its file may run; then the first
 // in walk order.
