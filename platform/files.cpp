@@ -317,7 +317,7 @@ DosError ReplaceFile(const std::string& dosPath, const std::string& bytes) {
   if (!exists && !IsValidNewName(name)) return kBadFileName;
   const int dirFd = open(parent.host.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (dirFd < 0) return ErrorFromErrno(errno, parent.Letter(), false);
-  const DosError error = ReplaceInDirectory(
+  DosError error = ReplaceInDirectory(
       dirFd, parent.host, exists ? entry.hostName : HostNameOf(name), bytes, parent.Letter());
   close(dirFd);
   return error;

@@ -48,12 +48,21 @@ Trust FollowToFile(std::string& host, struct stat& status) {
     struct stat dirStatus {};
     if (dir.empty() || stat(dir.c_str(), &dirStatus) != 0) return Trust::Missing;
     if (OthersCanChange(dirStatus)) return Trust::OthersCanChange;
-    host = (dir == "/" ? "" : dir) + "/" + BaseName(host);
+    const std::string base = BaseName(host);
+    host = dir == "/" ? "" : dir;
+    host += "/";
+    host += base;
     if (lstat(host.c_str(), &status) != 0) return Trust::Missing;
     if (!S_ISLNK(status.st_mode)) return Trust::Trusted;
     const std::string target = ReadLink(host);
     if (target.empty() || links == kMaxLinks) return Trust::Missing;
-    host = target.front() == '/' ? target : dir + "/" + target;
+    if (target.front() == '/') {
+      host = target;
+    } else {
+      host = dir;
+      host += "/";
+      host += target;
+    }
   }
 }
 
