@@ -300,7 +300,8 @@ int main() {
         return RunOurs([] {
           std::vector<std::string> found(5);
           testit::SearchDriveForFiles(
-              "C:\\*.*", {"PKUNZIP.EXE", "PKZIP.EXE", "ARC.EXE", "SCAN.EXE", "TARNVEX.EXE"}, found);
+              "", "C:\\*.*", {"PKUNZIP.EXE", "PKZIP.EXE", "ARC.EXE", "SCAN.EXE", "TARNVEX.EXE"},
+              found);
         });
       },
       [&] {

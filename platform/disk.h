@@ -133,7 +133,10 @@ DosError FileLength(int handle, std::uint64_t& length);
 DosError CloseFile(int handle);
 // Writes a whole file safely: a temporary file in the same directory, flushed
 // to the disk, then renamed over the old one; any failure leaves the old file
-// as it was.  A read-only file gives 75.
+// as it was.  A read-only file, a directory or a system entry gives 75.  It
+// writes only into a directory that the user owns, never through a link and
+// never over a file of another user: such a write gives 70 (permission
+// denied) and changes nothing.
 DosError ReplaceFile(const std::string& dosPath, const std::string& bytes);
 
 // ---- Commands on listed files ----------------------------------------------
@@ -195,6 +198,22 @@ DosError ReadDosNames(const DirectoryHandle& dir, std::map<HostName, std::string
 // system or directory entry is not found (53), a read-only file gives 75.  A
 // link is removed itself, never the file it leads to.
 DosError DeleteListedFile(const DirectoryHandle& dir, const HostName& name);
+
+// ---- Programs that may run ---------------------------------------------------
+
+// Whether a program file may be run, or recorded as a tool.  A link is
+// judged by what it leads to: every directory on the way (the one holding the
+// name and the one holding each link's target) and the file itself.  The
+// program's own home holds links to the installed files, so links are
+// followed rather than refused.
+enum class Trust {
+  Trusted,          // a regular file the user may execute, changeable by root and the user alone
+  Missing,          // no such file, or a link that leads nowhere
+  NotProgram,       // not a regular file the user may execute
+  OthersCanChange,  // another user owns the file or a directory on the way, or group
+                    // or others may write to one of them
+};
+Trust ProgramTrust(const std::string& dosPath);
 
 // ---- Copying a file -------------------------------------------------------
 //

@@ -1,13 +1,16 @@
 // Files and directories: create, open, read, write, replace, delete, make and
 // remove, with the DOS read-only rule enforced here.
 #include <fcntl.h>
+#include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 #include <unordered_map>
 #include <vector>
 
@@ -22,6 +25,7 @@ const DosError kAccessError{75, 0, {}};
 const DosError kFileNotFound{53, 0, {}};
 const DosError kBadFileName{64, 0, {}};
 const DosError kBadHandle{52, 0, {}};
+const DosError kPermissionDenied{70, 0, {}};
 
 std::unordered_map<int, char> openFiles;  // handle (the host descriptor) -> drive letter
 
@@ -87,13 +91,72 @@ mode_t CurrentUmask() {
 
 mode_t NewFileMode() { return 0666 & ~CurrentUmask(); }
 
-// Makes a rename just done durable.
-void SyncDirectory(const std::string& dir) {
-  const int dirFd = open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (dirFd >= 0) {
-    fsync(dirFd);
-    close(dirFd);
+// A new hidden file for the replacement of a file in an open directory,
+// created there and nowhere else (never through a link).
+int CreateTemporaryAt(int dirFd, std::string& name) {
+  for (int attempt = 0;; ++attempt) {
+    std::uint64_t random = 0;
+    if (getrandom(&random, sizeof random, 0) != static_cast<ssize_t>(sizeof random)) return -1;
+    char suffix[17];
+    std::snprintf(suffix, sizeof suffix, "%016llx", static_cast<unsigned long long>(random));
+    name = std::string(".tarnvex-") + suffix;
+    const int fd =
+        openat(dirFd, name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd >= 0 || errno != EEXIST || attempt == 100) return fd;
   }
+}
+
+// Whether the file hostName of an open directory may be replaced: the
+// directory is the user's own, and an old file there is a regular file of the
+// user's that the owner may write, not a link.  The file is the user's record:
+// a link or another user's file or directory could make the write land, or
+// be read back, where the user did not mean it to.
+DosError CheckReplaceable(int dirFd, const HostName& hostName, struct stat& old, bool& exists,
+                          char drive) {
+  struct stat dir {};
+  if (fstat(dirFd, &dir) != 0) return ErrorFromErrno(errno, drive, false);
+  if (dir.st_uid != geteuid()) return kPermissionDenied;
+  exists = fstatat(dirFd, hostName.CStr(), &old, AT_SYMLINK_NOFOLLOW) == 0;
+  if (!exists) return errno == ENOENT ? Ok() : ErrorFromErrno(errno, drive, true);
+  if (S_ISLNK(old.st_mode) || old.st_uid != geteuid()) return kPermissionDenied;
+  if (!S_ISREG(old.st_mode) || (old.st_mode & S_IWUSR) == 0) return kAccessError;
+  return Ok();
+}
+
+// Writes the bytes to a temporary file in the directory, flushes them, and
+// renames the file over hostName; on failure the temporary file goes again.
+DosError ReplaceInDirectory(int dirFd, const std::string& hostDir, const HostName& hostName,
+                            const std::string& bytes, char drive) {
+  struct stat old {};
+  bool exists = false;
+  if (DosError error = CheckReplaceable(dirFd, hostName, old, exists, drive)) return error;
+  if (int fault = InjectedFault("create", JoinHost(hostDir, HostName(".tarnvex-XXXXXX"))))
+    return ErrorFromErrno(fault, drive, true);
+  std::string temporary;
+  const int fd = CreateTemporaryAt(dirFd, temporary);
+  if (fd < 0) return ErrorFromErrno(errno, drive, true);
+  const std::string temporaryHost = JoinHost(hostDir, HostName(temporary));
+  DosError error = WriteAll(fd, bytes.data(), bytes.size(), temporaryHost, drive);
+  if (!error) {
+    if (int fault = InjectedFault("fsync", temporaryHost))
+      error = ErrorFromErrno(fault, drive, true);
+    else if (fsync(fd) != 0)
+      error = ErrorFromErrno(errno, drive, true);
+  }
+  if (!error) fchmod(fd, exists ? (old.st_mode & 07777) : NewFileMode());
+  if (close(fd) != 0 && !error) error = ErrorFromErrno(errno, drive, true);
+  if (!error) {
+    if (int fault = InjectedFault("rename", JoinHost(hostDir, hostName)))
+      error = ErrorFromErrno(fault, drive, true);
+    else if (renameat(dirFd, temporary.c_str(), dirFd, hostName.CStr()) != 0)
+      error = ErrorFromErrno(errno, drive, true);
+  }
+  if (error) {
+    unlinkat(dirFd, temporary.c_str(), 0);
+    return error;
+  }
+  fsync(dirFd);
+  return Ok();
 }
 
 }  // namespace
@@ -189,54 +252,13 @@ DosError ReplaceFile(const std::string& dosPath, const std::string& bytes) {
   HostEntry entry;
   bool exists = false;
   if (DosError error = FindEntry(dosPath, parent, name, entry, exists)) return error;
-  const char drive = parent.Letter();
-  std::string target;
-  struct stat old {};
-  if (exists) {
-    if ((entry.attribute & (kDirectory | kSystem | kReadOnly)) != 0) return kAccessError;
-    target = JoinHost(parent.host, entry.hostName);
-    // A link is kept: its target file is the one replaced.
-    if (char* real = realpath(target.c_str(), nullptr)) {
-      target = real;
-      std::free(real);
-    }
-    if (stat(target.c_str(), &old) != 0) return ErrorFromErrno(errno, drive, true);
-  } else {
-    if (!IsValidNewName(name)) return kBadFileName;
-    target = JoinHost(parent.host, HostNameOf(name));
-  }
-  const std::string dir = target.substr(0, std::max<std::size_t>(target.rfind('/'), 1));
-  std::string temporary = JoinHost(dir, HostName(".tarnvex-XXXXXX"));
-  if (int fault = InjectedFault("create", temporary)) return ErrorFromErrno(fault, drive, true);
-  const int fd = mkostemp(temporary.data(), O_CLOEXEC);
-  if (fd < 0) return ErrorFromErrno(errno, drive, true);
-
-  DosError error = WriteAll(fd, bytes.data(), bytes.size(), temporary, drive);
-  if (!error) {
-    if (int fault = InjectedFault("fsync", temporary))
-      error = ErrorFromErrno(fault, drive, true);
-    else if (fsync(fd) != 0)
-      error = ErrorFromErrno(errno, drive, true);
-  }
-  if (!error) {
-    fchmod(fd, exists ? (old.st_mode & 07777) : NewFileMode());
-    // Root gives the file back to its owner; for anyone else this may fail
-    // and the new file simply stays theirs.
-    [[maybe_unused]] const int owned = exists ? fchown(fd, old.st_uid, old.st_gid) : 0;
-  }
-  if (close(fd) != 0 && !error) error = ErrorFromErrno(errno, drive, true);
-  if (!error) {
-    if (int fault = InjectedFault("rename", target))
-      error = ErrorFromErrno(fault, drive, true);
-    else if (rename(temporary.c_str(), target.c_str()) != 0)
-      error = ErrorFromErrno(errno, drive, true);
-  }
-  if (error) {
-    unlink(temporary.c_str());
-    return error;
-  }
-  SyncDirectory(dir);
-  return Ok();
+  if (!exists && !IsValidNewName(name)) return kBadFileName;
+  const int dirFd = open(parent.host.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dirFd < 0) return ErrorFromErrno(errno, parent.Letter(), false);
+  DosError error = ReplaceInDirectory(
+      dirFd, parent.host, exists ? entry.hostName : HostNameOf(name), bytes, parent.Letter());
+  close(dirFd);
+  return error;
 }
 
 DosError DeleteFile(const std::string& dosMask) {

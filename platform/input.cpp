@@ -21,6 +21,7 @@
 #include "platform/backend.h"
 #include "platform/keyboard.h"
 #include "platform/mouse.h"
+#include "platform/video.h"
 
 namespace platform {
 
@@ -156,7 +157,8 @@ bool ReadKey(Key& key) {
   s.keyJustTaken = false;
   AdvanceKeyboard();
   if (!s.keyBuffer.empty() && s.keyBuffer.front().type == InputEvent::Type::Paste) {
-    s.keyBuffer.pop_front();  // a paste is data: a reader of keys drops it
+    s.keyBuffer.pop_front();  // a paste is data: a reader of keys drops it, with a beep
+    Beep();
   }
   if (s.keyBuffer.empty()) return false;
   key = s.keyBuffer.front().key;

@@ -58,21 +58,24 @@ bool LooksLikeDosPath(const std::string& word) {
   return drive || word.find('\\') != std::string::npos;
 }
 
+// One argument of a program call as the program gets it: the host path of a
+// place on a drive, else the text in UTF-8.
+std::string HostArgument(const std::string& word) {
+  // A bare drive ("C:") names the whole drive, as the scanner's drive
+  // argument means it, not the drive's current directory.
+  const bool bareDrive = word.size() == 2 && LooksLikeDosPath(word);
+  std::string host;
+  const bool convert = LooksLikeDosPath(word) && !HostPath(bareDrive ? word + "\\" : word, host);
+  return convert ? host : HostNameOf(word).Bytes();
+}
+
 // The argument vector of a program call, or false when the line is not one.
 bool ProgramCall(const std::string& line, std::vector<std::string>& arguments) {
   const std::vector<std::string> words = SplitWords(line);
   std::string program;
   if (words.empty() || HostPath(words[0], program) || !IsExecutableFile(program)) return false;
   arguments = {program};
-  for (std::size_t i = 1; i < words.size(); ++i) {
-    // A bare drive ("C:") names the whole drive, as the scanner's drive
-    // argument means it, not the drive's current directory.
-    const bool bareDrive = words[i].size() == 2 && LooksLikeDosPath(words[i]);
-    std::string host;
-    const bool convert =
-        LooksLikeDosPath(words[i]) && !HostPath(bareDrive ? words[i] + "\\" : words[i], host);
-    arguments.push_back(convert ? host : HostNameOf(words[i]).Bytes());
-  }
+  for (std::size_t i = 1; i < words.size(); ++i) arguments.push_back(HostArgument(words[i]));
   return true;
 }
 
@@ -93,6 +96,7 @@ std::vector<char*> Pointers(std::vector<std::string>& texts) {
   defaults.sa_handler = SIG_DFL;
   sigaction(SIGINT, &defaults, nullptr);
   sigaction(SIGQUIT, &defaults, nullptr);
+  sigaction(SIGXFSZ, &defaults, nullptr);  // ignored by this program only
   sigset_t none;
   sigemptyset(&none);
   sigprocmask(SIG_SETMASK, &none, nullptr);
@@ -159,6 +163,14 @@ DosError RunChild(std::vector<std::string> command, std::vector<std::string> fal
   return Ok();
 }
 
+// Runs a program file with its host arguments; a file without "#!" is a
+// shell script, as execvp runs it.
+DosError RunProgramFile(const std::vector<std::string>& program) {
+  std::vector<std::string> script = {"/bin/sh"};
+  script.insert(script.end(), program.begin(), program.end());
+  return RunChild(program, script, true);
+}
+
 bool IsPause(const std::string& line) {
   const std::vector<std::string> words = SplitWords(line);
   return words.size() == 1 && EqualNoCase(words[0], "pause");
@@ -186,14 +198,23 @@ DosError RunCommandLine(const std::string& line) {
     return Ok();
   }
   std::vector<std::string> program;
-  if (ProgramCall(line, program)) {
-    // A program file without "#!" is a shell script, as execvp runs it.
-    std::vector<std::string> script = {"/bin/sh"};
-    script.insert(script.end(), program.begin(), program.end());
-    return RunChild(program, script, true);
-  }
+  if (ProgramCall(line, program)) return RunProgramFile(program);
   const std::string hostLine = HostNameOf(line).Bytes();
   return RunChild({UserShell(), "-c", hostLine}, {"/bin/sh", "-c", hostLine}, false);
+}
+
+DosError RunProgram(const std::vector<std::string>& words, Trust& verdict) {
+  verdict = Trust::Trusted;
+  if (recorder) {
+    std::string line;
+    for (const std::string& word : words) line += (line.empty() ? "" : " ") + word;
+    return recorder(line);
+  }
+  verdict = words.empty() ? Trust::Missing : ProgramTrust(words[0]);
+  std::vector<std::string> program(1);
+  if (verdict != Trust::Trusted || HostPath(words[0], program[0])) return Ok();
+  for (std::size_t i = 1; i < words.size(); ++i) program.push_back(HostArgument(words[i]));
+  return RunProgramFile(program);
 }
 
 DosError RunShell() {

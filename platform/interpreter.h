@@ -20,16 +20,26 @@
 // the child process is an error (7, out of memory).
 #include <functional>
 #include <string>
+#include <vector>
 
+#include "platform/disk.h"
 #include "platform/error.h"
 
 namespace platform {
 
 DosError RunCommandLine(const std::string& line);
+// A program call of the program's own commands (the archivers, the scanner):
+// words[0] is the DOS path of the program, the other words its arguments,
+// each one argument however it reads (no shell ever sees them); a word that
+// names a place on a drive becomes its host path, as in a typed program call.
+// The program runs only when ProgramTrust finds it Trusted; otherwise nothing
+// runs, verdict says why, and the call succeeds.
+DosError RunProgram(const std::vector<std::string>& words, Trust& verdict);
 // The interactive shell ($SHELL, else /bin/sh) until the user leaves it.
 DosError RunShell();
 
-// Test seam: while a recorder is set, RunCommandLine hands it the line and
+// Test seam: while a recorder is set, RunCommandLine hands it the line,
+// RunProgram its words joined by blanks (without judging the program) and
 // RunShell an empty line, nothing is run, and the recorder's answer is the
 // result (a test can make the interpreter fail to start).  An empty function
 // removes it.

@@ -27,7 +27,7 @@ int ShiftFlags();
 // Takes the pasted text at the head of the keyboard queue, if any: printable
 // code-page-437 characters only (a paste's control characters are dropped and
 // a newline ends it).  A paste is never given out by ReadKey: whoever reads
-// keys but not pastes drops it.
+// keys but not pastes drops it, with a beep.
 bool ReadPaste(std::string& text);
 
 // True when an input event is queued and not yet taken by a read.

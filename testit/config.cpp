@@ -148,8 +148,6 @@ void ApplyConfigRecord() {
   s.BackgroundColor = r.BackgroundColor;
   s.WindowColor = r.WindowColor;
   s.CursorColor = r.CursorColor;
-  s.ZipViewSwitch.clear();
-  s.ZipExtractSwitch.clear();
   SetZipSwitches(r.ArchiverVersion);
   SetArcSwitches();
 }
@@ -159,7 +157,7 @@ void SetZipSwitches(int version) {
   if (version == 0 || version == 1) {
     s.ZipViewSwitch = " -v ";
     s.ZipExtractSwitch = " -x ";
-  } else if (version == 2) {
+  } else {
     s.ZipViewSwitch = " -vm ";
     s.ZipExtractSwitch = " -e ";
   }

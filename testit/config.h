@@ -56,8 +56,9 @@ void LoadConfiguration(const std::string& startPath);
 // a line count other than 25, 43 or 50 counts as 25.
 void ApplyConfigRecord();
 
-// ZipViewSwitch and ZipExtractSwitch for a PKZIP/PKUNZIP major version; other
-// versions leave them unchanged.
+// ZipViewSwitch and ZipExtractSwitch for a PKZIP/PKUNZIP major version: those
+// of 0 and 1, or of 2 for any other number (a version typed or stored outside
+// 0 to 2 counts as 2).
 void SetZipSwitches(int version);
 // ArcViewSwitch " v " and ArcExtractSwitch " x ".
 void SetArcSwitches();

@@ -169,11 +169,12 @@ Choice ChooseItem() {
   }
 }
 
-// A message that stays while the drive is searched, then for two seconds.
+// A message that stays while the home and the drive are searched, then for
+// two seconds.
 std::string SearchWithMessage(const std::string& spec, const std::string& file) {
   testbox::ShowMessage("Looking for " + file, 0);
   std::string found;
-  SearchDriveForFile(spec, file, found);
+  SearchDriveForFile(start.StartPath, spec, file, found);
   platform::WaitForInputFor(kSearchPauseMs);
   testbox::SaveScreen(0);
   return found;

@@ -94,9 +94,9 @@ void AskToInstall() {
   }
 }
 
-// The five searches from the root of the current drive: a path per file, or
-// "Not Present".
-void SearchTools(std::string (&results)[5]) {
+// The five searches, in the home and then from the root of the current drive:
+// a path per file, or "Not Present".
+void SearchTools(const std::string& home, std::string (&results)[5]) {
   testbox::ShowMouse(0);
   const std::string drive = testbox::GetCurrentDrive();
   testbox::RunStep([&drive] { return platform::ChangeDirectory(drive + "\\"); });
@@ -107,7 +107,7 @@ void SearchTools(std::string (&results)[5]) {
     platform::Present();  // the box stands while the search runs
     // One walk, while the first message stands, finds all five files.
     if (i == 0)
-      SearchDriveForFiles(spec, {std::begin(kSearchedFiles), std::end(kSearchedFiles)},
+      SearchDriveForFiles(home, spec, {std::begin(kSearchedFiles), std::end(kSearchedFiles)},
                           foundDirectories);
     const std::string& found = foundDirectories[static_cast<std::size_t>(i)];
     platform::WaitForInputFor(kPauseMs);
@@ -159,16 +159,19 @@ bool WriteInstalledRecord(const std::string (&results)[5], const std::string& di
 
 }  // namespace
 
-void SearchDriveForFile(const std::string& spec, const std::string& wanted, std::string& found) {
+void SearchDriveForFile(const std::string& home, const std::string& spec, const std::string& wanted,
+                        std::string& found) {
   std::vector<std::string> foundDirectory{found};
-  SearchDriveForFiles(spec, {wanted}, foundDirectory);
+  SearchDriveForFiles(home, spec, {wanted}, foundDirectory);
   found = foundDirectory[0];
 }
 
 bool RunInstaller() {
   const std::string startDrive = testbox::GetCurrentDrive();
   const std::string startDirectory = testbox::GetCurrentDirectory();
-  const std::string startPath = startDirectory == "\\" ? startDrive : startDrive + startDirectory;
+  // The program's home: where the record goes, and where the tools are
+  // looked for first.
+  const std::string home = startDirectory == "\\" ? startDrive : startDrive + startDirectory;
 
   settings.TextColor = 7;
   settings.BackgroundColor = 1;
@@ -181,10 +184,10 @@ bool RunInstaller() {
 
   AskToInstall();
   std::string results[5];
-  SearchTools(results);
+  SearchTools(home, results);
   ShowSummary(results);
   ReturnTo(startDrive, startDirectory);
-  const bool written = WriteInstalledRecord(results, startPath);
+  const bool written = WriteInstalledRecord(results, home);
 
   testbox::ShowMessage("Hit any key or mouse button to Continue", 2);
   testbox::SaveScreen(0);

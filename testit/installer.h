@@ -1,7 +1,7 @@
 #pragma once
-// The installer: asks whether to install, searches the current drive for the
-// external tools and the program itself, shows what it found with the default
-// settings and writes TARNVEX.CFG into the start-up directory.
+// The installer: asks whether to install, searches the program's home and
+// then the current drive for the external tools and the program itself, shows what it found with
+// the default settings and writes TARNVEX.CFG into the start-up directory.
 #include <string>
 
 namespace testit {
@@ -12,13 +12,10 @@ namespace testit {
 // when the user chose to go on without writing it.
 bool RunInstaller();
 
-// Depth-first walk from the directory of spec (a path ending in "*.*"): every
-// file named exactly wanted sets found to the directory it lies in (with its
-// trailing "\"); the walk visits the whole tree, so the last match wins.
-// Only plain directories (attribute exactly 10h) are entered; files with any
-// of the read-only, hidden, system and archive bits are compared.  found is
-// left unchanged when nothing matches.
-void SearchDriveForFile(const std::string& spec, const std::string& wanted, std::string& found);
+// The search for one file: SearchDriveForFiles (testit/toolsearch.h) with
+// one wanted name.  found is left unchanged when no file of that name may run.
+void SearchDriveForFile(const std::string& home, const std::string& spec, const std::string& wanted,
+                        std::string& found);
 
 // The labels of the five searched paths ("PKUnzip Path = " ...), as the
 // installer's summary and the configuration editor's settings show them.

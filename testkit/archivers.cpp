@@ -3,10 +3,12 @@
 #include "testkit/archivers.h"
 
 #include <cctype>
+#include <utility>
 #include <vector>
 
 #include "platform/interpreter.h"
 #include "platform/keys.h"
+#include "platform/video.h"
 #include "testbox/dispatch.h"
 #include "testbox/input.h"
 #include "testbox/messages.h"
@@ -54,17 +56,46 @@ bool MarkedPathsOrRefuse(const std::string& noneMarked, std::vector<std::string>
   return true;
 }
 
-void RunToolLine(const std::string& line) {
-  testbox::RunStep([&line] { return platform::RunCommandLine(line); });
+// The words of a switch text such as " -vm " (none when it is blank).
+ToolCall Words(const std::string& text) {
+  ToolCall words;
+  std::string word;
+  for (char c : text + " ") {
+    if (c != ' ') {
+      word += c;
+    } else if (!word.empty()) {
+      words.push_back(std::exchange(word, {}));
+    }
+  }
+  return words;
 }
 
-// Runs one list line on a cleared white-on-black screen and waits for the
+ToolCall Joined(ToolCall call, const ToolCall& more) {
+  call.insert(call.end(), more.begin(), more.end());
+  return call;
+}
+
+std::string RefusalText(const std::string& tool, platform::Trust verdict) {
+  switch (verdict) {
+    case platform::Trust::Missing:
+      return "Not run: " + tool + " is not there";
+    case platform::Trust::NotProgram:
+      return "Not run: " + tool + " is not a program you may run";
+    case platform::Trust::OthersCanChange:
+      return "Not run: " + tool + " can be changed by another user";
+    case platform::Trust::Trusted:
+      break;
+  }
+  return "";
+}
+
+// Runs one list call on a cleared white-on-black screen and waits for the
 // user under its output; the main screen comes back from the save.
-void ListArchive(const std::string& line) {
+void ListArchive(const ToolCall& call) {
   testbox::SaveScreen(1);
   testbox::SetColor(7, 0);
   testbox::ClearScreen();
-  RunToolLine(line);
+  RunTool(call);
   testbox::WaitForKeyOrClick();
   testbox::ClearScreen();
   testbox::SaveScreen(0);
@@ -115,7 +146,7 @@ void AddToArchive(const std::string& toolPath, const std::string& archivePath,
   testbox::SetColor(7, 0);
   testbox::ClearScreen();
   for (std::size_t k = 1; k < paths.size(); ++k) {
-    RunToolLine(ArchiveAddLine(toolPath, archivePath, paths[k]));
+    RunTool(ArchiveAddCall(toolPath, archivePath, paths[k]));
   }
   testbox::WaitForKeyOrClick();
 }
@@ -135,27 +166,36 @@ bool HasArchiveExtension(const std::string& path, ArchiveKind kind) {
          (kind == ArchiveKind::Arc && extension == "ARC");
 }
 
-std::string ExtractCommandLine(const std::string& toolPath, const std::string& extractSwitch,
-                               const std::string& archivePath, const std::string& targetDirectory) {
+ToolCall ExtractCall(const std::string& toolPath, const std::string& extractSwitch,
+                     const std::string& archivePath, const std::string& targetDirectory) {
   std::string target = targetDirectory;
   if (!target.empty() && target.back() == '\\') target.pop_back();
   const std::string argument = extractSwitch == " x " ? target + "\\*.*" : target;
-  return toolPath + extractSwitch + archivePath + " " + argument;
+  return Joined(Joined({toolPath}, Words(extractSwitch)), {archivePath, argument});
 }
 
-std::string ArchiveListLine(const std::string& toolPath, const std::string& viewSwitch,
-                            const std::string& archivePath) {
-  return toolPath + viewSwitch + archivePath;
+ToolCall ArchiveListCall(const std::string& toolPath, const std::string& viewSwitch,
+                         const std::string& archivePath) {
+  return Joined(Joined({toolPath}, Words(viewSwitch)), {archivePath});
 }
 
-std::string ArchiveAddLine(const std::string& toolPath, const std::string& archivePath,
-                           const std::string& filePath) {
+ToolCall ArchiveAddCall(const std::string& toolPath, const std::string& archivePath,
+                        const std::string& filePath) {
   const bool zip = ArchiveKindOf(toolPath) == ArchiveKind::Zip;
-  return toolPath + (zip ? " -a " : " a ") + archivePath + " " + filePath;
+  return {toolPath, zip ? "-a" : "a", archivePath, filePath};
 }
 
-std::string ScanLine(const std::string& scanPath, const std::string& place, bool first) {
-  return scanPath + " " + place + (first ? " /a /m " : " /a ");
+ToolCall ScanCall(const std::string& scanPath, const std::string& place, bool first) {
+  if (first) return {scanPath, place, "/a", "/m"};
+  return {scanPath, place, "/a"};
+}
+
+void RunTool(const ToolCall& call) {
+  platform::Trust verdict = platform::Trust::Trusted;
+  testbox::RunStep([&] { return platform::RunProgram(call, verdict); });
+  if (verdict == platform::Trust::Trusted) return;
+  testbox::Print(RefusalText(call[0], verdict));
+  testbox::Locate(platform::CursorRow() + 2, 1);
 }
 
 void ViewArchive(const std::string& toolPath, const std::string& viewSwitch) {
@@ -174,7 +214,7 @@ void ViewArchive(const std::string& toolPath, const std::string& viewSwitch) {
       if (!list) testbox::SaveScreen(0);
       testbox::event.HotKey = '?';
     }
-    if (list) ListArchive(ArchiveListLine(toolPath, viewSwitch, path));
+    if (list) ListArchive(ArchiveListCall(toolPath, viewSwitch, path));
   }
   Unselect();
 }
@@ -220,7 +260,7 @@ void ScanForViruses(int what) {
   // Every report stays on the screen up to the one pause line, so that a find
   // in an early file is not wiped away by the scan of the next one.
   for (std::size_t k = 1; k < places.size(); ++k) {
-    RunToolLine(ScanLine(settings.ScanPath, places[k], k == 1));
+    RunTool(ScanCall(settings.ScanPath, places[k], k == 1));
   }
   testbox::WaitForKeyOrClick();
   testbox::ClearScreen();

@@ -1,10 +1,11 @@
 #pragma once
-// The external archivers and the virus scanner: the command lines handed to
+// The external archivers and the virus scanner: the calls handed to
 // PKUNZIP, PKZIP, ARC and SCAN, and the commands that list archives, create
 // them from the marked files and scan a drive, a directory or the marked
-// files.  Each command line goes to the command interpreter on a cleared
-// white-on-black screen; the tool's output stays above the pause line.
+// files.  Each call runs on a cleared white-on-black screen; the tool's output
+// stays above the pause line.
 #include <string>
+#include <vector>
 
 #include "testkit/directory.h"
 
@@ -18,24 +19,32 @@ ArchiveKind ArchiveKindOf(const std::string& toolPath);
 // three characters upper-cased; AZIP counts as a zip archive).
 bool HasArchiveExtension(const std::string& path, ArchiveKind kind);
 
-// The line that unpacks an archive into a directory (a path ending in "\"):
-// the tool, its extract switch (used as stored, with its own blanks), the
-// archive and the directory without its final "\".  ARC, recognised by the
-// switch text " x ", is given the directory followed by "\*.*"
-// (C:\ARC.EXE x C:\DL\A.ARC C:\WORK\*.*); PKUNZIP the directory alone
-// (C:\PK\PKUNZIP.EXE -x C:\DL\A.ZIP C:\WORK).
-std::string ExtractCommandLine(const std::string& toolPath, const std::string& extractSwitch,
-                               const std::string& archivePath, const std::string& targetDirectory);
+// A tool call: the tool's DOS path, then its arguments, one word each.  It
+// is run as it stands, never through a shell, so no name can change what it
+// does.  Switch texts such as " -vm " give their blank-separated words.
+using ToolCall = std::vector<std::string>;
 
-// tool path + view switch + archive path (the switch holds its blanks).
-std::string ArchiveListLine(const std::string& toolPath, const std::string& viewSwitch,
-                            const std::string& archivePath);
-// PKZIP: tool path + " -a " + archive + " " + file; ARC: " a " instead.
-std::string ArchiveAddLine(const std::string& toolPath, const std::string& archivePath,
-                           const std::string& filePath);
-// SCAN of a place: ScanPath + " " + place + " /a /m ", or " /a " for every
-// marked file after the first.
-std::string ScanLine(const std::string& scanPath, const std::string& place, bool first);
+// The call that unpacks an archive into a directory (a path ending in "\"):
+// the tool, its extract switch, the archive and the directory without its
+// final "\".  ARC, recognised by the switch text " x ", is given the
+// directory followed by "\*.*" (C:\ARC.EXE x C:\DL\A.ARC C:\WORK\*.*);
+// PKUNZIP the directory alone (C:\PK\PKUNZIP.EXE -x C:\DL\A.ZIP C:\WORK).
+ToolCall ExtractCall(const std::string& toolPath, const std::string& extractSwitch,
+                     const std::string& archivePath, const std::string& targetDirectory);
+// tool path, view switch, archive path.
+ToolCall ArchiveListCall(const std::string& toolPath, const std::string& viewSwitch,
+                         const std::string& archivePath);
+// PKZIP: tool path, "-a", archive, file; ARC: "a" instead of "-a".
+ToolCall ArchiveAddCall(const std::string& toolPath, const std::string& archivePath,
+                        const std::string& filePath);
+// SCAN of a place: ScanPath, place, "/a", "/m"; without "/m" for every marked
+// file after the first.
+ToolCall ScanCall(const std::string& scanPath, const std::string& place, bool first);
+
+// Runs a tool call on the screen as it stands.  A tool that may not run
+// (platform::ProgramTrust) runs nothing: a line at the cursor names it and
+// says why ("Not run: C:\PK\PKZIP.EXE can be changed by another user").
+void RunTool(const ToolCall& call);
 
 // Lists each marked archive with the tool; files of the wrong kind are
 // refused (one marked file) or asked about (Yes lists it anyway).

@@ -9,7 +9,6 @@
 
 #include "platform/clock.h"
 #include "platform/disk.h"
-#include "platform/interpreter.h"
 #include "platform/keyboard.h"
 #include "testbox/diskinfo.h"
 #include "testbox/dispatch.h"
@@ -117,8 +116,7 @@ void ExtractArchives(const std::string& toolPath, const std::string& optionText,
     if (!extract[k]) continue;
     testbox::SetColor(7, 0);
     testbox::ClearScreen();
-    const std::string line = ExtractCommandLine(toolPath, optionText, paths[k], target);
-    testbox::RunStep([&line] { return platform::RunCommandLine(line); });
+    RunTool(ExtractCall(toolPath, optionText, paths[k], target));
     testbox::WaitForKeyOrClick();
     testbox::ClearScreen();
   }

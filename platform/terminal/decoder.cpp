@@ -252,20 +252,26 @@ void Decoder::Feed(std::string_view bytes, std::int64_t now) {
 
 void Decoder::Expire(std::int64_t now) {
   if (pending_.empty() && !inPaste_) return;
-  if (now - lastByteAt_ < (inPaste_ ? kPasteTimeoutMs : kEscTimeoutMs)) return;
   if (inPaste_) {
+    if (now < PasteDue()) return;
     inPaste_ = false;
-    pending_.clear();
+    pasteEndSeen_ = false;
+    pending_.clear();  // the start of a marker, or text cut short: the paste's own
     EndPaste();
     return;
   }
+  if (now - lastByteAt_ < kEscTimeoutMs) return;
   DecodeAll(true);
 }
 
 int Decoder::MillisecondsUntilExpiry(std::int64_t now) const {
   if (pending_.empty() && !inPaste_) return -1;
-  const std::int64_t due = lastByteAt_ + (inPaste_ ? kPasteTimeoutMs : kEscTimeoutMs);
+  const std::int64_t due = inPaste_ ? PasteDue() : lastByteAt_ + kEscTimeoutMs;
   return static_cast<int>(std::max<std::int64_t>(due - now, 0));
+}
+
+std::int64_t Decoder::PasteDue() const {
+  return pasteEndSeen_ ? pasteEndAt_ + kPasteTailMs : lastByteAt_ + kPasteTimeoutMs;
 }
 
 std::vector<InputEvent> Decoder::TakeEvents() { return std::exchange(events_, {}); }
@@ -288,6 +294,7 @@ void Decoder::Reset() {
   pending_.clear();
   skippingSequence_ = false;
   inPaste_ = false;
+  pasteEndSeen_ = false;
   pasteText_.clear();
   inDcs_ = false;
   mouseButtons_ = 0;
@@ -525,6 +532,7 @@ void Decoder::HandleCsi(const CsiRead& csi, bool alt) {
       if (first == 200) {  // a paste begins
         inPaste_ = true;
         pasteEnded_ = false;
+        pasteEndSeen_ = false;
         pasteText_.clear();
         return;
       }
@@ -589,18 +597,21 @@ Decoder::Decoded Decoder::DecodeSs3(std::string_view in, bool final, bool alt) {
 
 // Pasted text is data: printable characters only, delivered as one Paste
 // event, never as keys.  Control characters are dropped; a newline ends the
-// pasted text (the rest up to ESC [201~ is dropped).
+// pasted text (the rest of the paste is dropped).  An end marker starts the
+// paste's tail (kPasteTailMs), which every further marker starts again; the
+// paste ends when the tail has passed.  Start markers inside are dropped.
 Decoder::Decoded Decoder::DecodePaste(std::string_view in, bool final) {
   constexpr std::string_view kPasteEnd = "\x1b[201~";
+  constexpr std::string_view kPasteStart = "\x1b[200~";
   if (in[0] == kEsc) {
     if (in.starts_with(kPasteEnd)) {
-      inPaste_ = false;
-      EndPaste();
+      pasteEndSeen_ = true;
+      pasteEndAt_ = lastByteAt_;
       return Decoded::Used(kPasteEnd.size());
     }
-    if (!final && in.size() < kPasteEnd.size() && kPasteEnd.starts_with(in)) {
-      return Decoded::NeedMore();
-    }
+    if (in.starts_with(kPasteStart)) return Decoded::Used(kPasteStart.size());
+    const bool markerStart = kPasteEnd.starts_with(in) || kPasteStart.starts_with(in);
+    if (!final && in.size() < kPasteEnd.size() && markerStart) return Decoded::NeedMore();
     return Decoded::Used(1);  // a stray Esc in pasted text is dropped
   }
   const Utf8 utf8 = ReadUtf8(in);

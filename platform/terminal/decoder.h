@@ -20,6 +20,11 @@ namespace platform::terminal {
 constexpr int kEscTimeoutMs = 30;
 // A paste whose end marker never comes is ended after this long without input.
 constexpr int kPasteTimeoutMs = 1000;
+// What arrives within this long after a paste's end marker (in the same read,
+// or keys right after) still belongs to the paste: an end marker inside the
+// pasted text, which some terminals and tmux pass through, cannot turn the
+// rest of the text into keys.  The paste is delivered once this has passed.
+constexpr int kPasteTailMs = 50;
 // The longest pasted text kept (no input field is near as wide).
 constexpr std::size_t kMaxPaste = 4096;
 // The longest device control string kept (the rest of a longer one is dropped).
@@ -115,6 +120,9 @@ class Decoder {
   void EmitShift(int flags);
   void EmitPasteChar(char32_t cp);
   void EndPaste();
+  // When the paste ends unless more comes: its tail's end after an end
+  // marker, else the paste timeout.
+  std::int64_t PasteDue() const;
 
   std::string pending_;
   std::int64_t lastByteAt_ = 0;
@@ -125,7 +133,9 @@ class Decoder {
   bool skippingSequence_ = false;
   bool skippedIntermediate_ = false;  // the dropped sequence is past its parameters
   bool inPaste_ = false;
-  bool pasteEnded_ = false;  // a newline ended the pasted text: the rest is dropped
+  bool pasteEnded_ = false;    // a newline ended the pasted text: the rest is dropped
+  bool pasteEndSeen_ = false;  // an end marker came at pasteEndAt_; the tail runs
+  std::int64_t pasteEndAt_ = 0;
   std::string pasteText_;
   bool inDcs_ = false;
   std::string dcs_;

@@ -271,6 +271,11 @@ void InstallSignalHandlers() {
   Install(SIGCONT, OnContinue);
   Install(SIGTSTP, OnStop);
   for (const int signal : kFatalSignals) Install(signal, OnFatal);
+  // A write beyond the file-size limit (ulimit -f) then fails with EFBIG,
+  // answered as a full disk, instead of ending the program.
+  struct sigaction ignore {};
+  ignore.sa_handler = SIG_IGN;
+  sigaction(SIGXFSZ, &ignore, nullptr);
   std::atexit(LeaveAtExit);
 }
 

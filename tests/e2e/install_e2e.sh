@@ -2,7 +2,7 @@
 # The installed program: `cmake --install` into a prefix on a small drive,
 # the tarnvex command's options, and a first start by an ordinary user from
 # another directory, which makes the user's own home, runs the installer
-# there and finds the installed program on the drive.
+# there and finds the installed program through the home's links.
 source "$(dirname "$0")/lib.sh"
 
 drive="$E2E_TMP/drive"
@@ -33,8 +33,9 @@ e2e_command "cd $drive/work && setpriv --reuid=nobody --regid=nogroup --clear-gr
 e2e_wait_for "Install Tarnvex?"
 e2e_keys y
 e2e_wait_for "Hit any key or mouse button to Continue" 30
-e2e_screen | grep -qF 'Tarnvex Path = C:\opt\lib\tarnvex\TARNVEX.EXE' || e2e_fail "installer finds the installed program"
-e2e_screen | grep -qF 'PKUnzip Path = C:\opt\lib\tarnvex\PKUNZIP.EXE' || e2e_fail "installer finds the installed tools"
+# The home (hidden) comes first: its links lead to the installed files.
+e2e_screen | grep -qF 'Tarnvex Path = C:\user\.local\share\tarnvex\TARNVEX.EXE' || e2e_fail "installer finds the installed program in the home"
+e2e_screen | grep -qF 'PKUnzip Path = C:\user\.local\share\tarnvex\PKUNZIP.EXE' || e2e_fail "installer finds the installed tools in the home"
 e2e_keys Enter
 e2e_wait_for "Version 2"
 e2e_keys Enter

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -83,7 +84,8 @@ std::string Describe(const Events& events) {
   return out;
 }
 
-// Feeds the pieces at time 0, then lets the Esc timeout pass.
+// Feeds the pieces at time 0 (as one read would bring them), then lets the
+// Esc timeout and a paste's tail pass.
 Events Decode(const std::vector<std::string>& pieces) {
   Decoder decoder;
   Events all;
@@ -92,7 +94,7 @@ Events Decode(const std::vector<std::string>& pieces) {
     const Events some = decoder.TakeEvents();
     all.insert(all.end(), some.begin(), some.end());
   }
-  decoder.Expire(kEscTimeoutMs + 1);
+  decoder.Expire(std::max(kEscTimeoutMs, kPasteTailMs) + 1);
   const Events rest = decoder.TakeEvents();
   all.insert(all.end(), rest.begin(), rest.end());
   return all;
@@ -217,16 +219,21 @@ const std::vector<Case>& Cases() {
       {"column beyond 80 clamped", "\x1b[<0;120;7M", Mouse(1, 80, 7)},
       {"x10 mouse report", "\x1b[M !#\x1b[M#!#", Then(Mouse(1, 1, 3), Mouse(0, 1, 3))},
       // Bracketed paste.
-      {"paste is data: no esc, a newline ends it, the rest dropped",
+      {"paste is data: no esc, a newline ends it, the rest dropped (the read's too)",
        "\x1b[200~a\x1b"
        "b\r\n\tc\x01\x1b[201~d",
-       Then(Paste("ab"), Char('d'))},
+       Paste("ab")},
       {"paste control characters dropped",
        "\x1b[200~a\tb\x01"
        "c\x7f\x1b[201~",
        Paste("abc")},
       {"paste of a command with its newline presses no enter", "\x1b[200~rm -rf /x\n\x1b[201~\r",
-       Then(Paste("rm -rf /x"), Char(13))},
+       Paste("rm -rf /x")},
+      {"an end marker inside the pasted text ends nothing",
+       "\x1b[200~ls\x1b[201~; touch PWNED\r\x1b[201~", Paste("ls; touch PWNED")},
+      {"text in the read after the end marker is pasted", "\x1b[200~x\x1b[201~y\x1b[A\t",
+       Paste("xy[A")},
+      {"a start marker inside a paste is dropped", "\x1b[200~a\x1b[200~b\x1b[201~", Paste("ab")},
       {"paste line feed ends it", "\x1b[200~x\ny\x1b[201~", Paste("x")},
       {"empty paste is nothing", "\x1b[200~\x1b[201~", {}},
       {"paste utf-8 and 8-bit bytes", "\x1b[200~\xc3\xa9\xf1q\x1b[201~", Paste("\x82q")},
@@ -429,6 +436,26 @@ TEST(Decoder, PasteWithoutEndMarkerEndsAfterItsTimeout) {
   decoder.Expire(2 * std::int64_t{kPasteTimeoutMs});
   decoder.Feed("\x1bx", 2 * std::int64_t{kPasteTimeoutMs});
   EXPECT_EQ(Describe(decoder.TakeEvents()), Describe(Then(Paste("abx"), Alt(45))));
+}
+
+// Keys within kPasteTailMs of the last end marker still belong to the paste
+// (a newline in it drops the rest); later ones are keys again.
+TEST(Decoder, KeysRightAfterAPasteBelongToIt) {
+  Decoder decoder;
+  decoder.Feed("\x1b[200~ab\x1b[201~", 0);
+  EXPECT_EQ(Describe(decoder.TakeEvents()), "");
+  EXPECT_EQ(decoder.MillisecondsUntilExpiry(0), kPasteTailMs);
+  decoder.Feed("c", kPasteTailMs - 1);
+  decoder.Feed("\r", kPasteTailMs);
+  EXPECT_EQ(Describe(decoder.TakeEvents()), Describe(Then(Paste("abc"), Char(13))));
+
+  // The embedded marker of a paste whose rest comes in a later read.
+  decoder.Feed("\x1b[200~ls\x1b[201~", 100);
+  decoder.Feed("; x\r\x1b[201~", 110);  // a new tail runs until 160
+  decoder.Feed("k", 159);
+  EXPECT_EQ(Describe(decoder.TakeEvents()), Describe(Paste("ls; x")));
+  decoder.Feed("k", 160);
+  EXPECT_EQ(Describe(decoder.TakeEvents()), Describe(Char('k')));
 }
 
 TEST(Decoder, ResetDropsHalfSequencesAndHeldButtons) {

@@ -518,6 +518,38 @@ TEST_F(DiskTest, ReplaceFileWritesWholeFilesSafely) {
   EXPECT_EQ(drive_.ReadFile("TARNVEX.CFG"), "second");
 }
 
+// The record goes only where the user meant it: never through a link (to a
+// file, or dangling), which stays as it was, with nothing written where it leads.
+TEST_F(DiskTest, ReplaceFileNeverWritesThroughALink) {
+  const DosError kPermissionDenied{70, 0, {}};
+  drive_.MakeDir("OUT");
+  drive_.MakeFile("OUT/TARGET.TXT", "outside");
+  fs::create_symlink(drive_.Host("OUT/TARGET.TXT"), drive_.Host("TARNVEX.CFG"));
+  fs::create_symlink(drive_.Host("OUT/NEW.TXT"), drive_.Host("NEW.CFG"));
+  EXPECT_EQ(ReplaceFile("C:\\TARNVEX.CFG", "record"), kPermissionDenied);
+  EXPECT_EQ(ReplaceFile("C:\\NEW.CFG", "record"), kPermissionDenied);
+  EXPECT_EQ(drive_.ReadFile("OUT/TARGET.TXT"), "outside");
+  EXPECT_FALSE(drive_.Exists("OUT/NEW.TXT"));
+  EXPECT_TRUE(fs::is_symlink(drive_.Host("TARNVEX.CFG")));
+  EXPECT_TRUE(fs::is_symlink(drive_.Host("NEW.CFG")));
+  EXPECT_EQ(Names("C:\\*.*", 0x37), (std::vector<std::string>{"OUT", "TARNVEX.CFG"}));
+}
+
+// Nor into another user's directory, nor over another user's file.
+TEST_F(DiskTest, ReplaceFileNeverWritesIntoAnotherUsersPlace) {
+  if (geteuid() != 0) GTEST_SKIP() << "giving a file to another user (chown) needs root";
+  const DosError kPermissionDenied{70, 0, {}};
+  constexpr uid_t kOtherUser = 1234;
+  drive_.MakeDir("THEIRS");
+  ASSERT_EQ(chown(drive_.Host("THEIRS").c_str(), kOtherUser, static_cast<gid_t>(-1)), 0);
+  EXPECT_EQ(ReplaceFile("C:\\THEIRS\\TARNVEX.CFG", "record"), kPermissionDenied);
+  EXPECT_EQ(Names("C:\\THEIRS\\*.*", 0x37), (std::vector<std::string>{".", ".."}));
+  drive_.MakeFile("TARNVEX.CFG", "theirs");
+  ASSERT_EQ(chown(drive_.Host("TARNVEX.CFG").c_str(), kOtherUser, static_cast<gid_t>(-1)), 0);
+  EXPECT_EQ(ReplaceFile("C:\\TARNVEX.CFG", "record"), kPermissionDenied);
+  EXPECT_EQ(drive_.ReadFile("TARNVEX.CFG"), "theirs");
+}
+
 TEST_F(DiskTest, DeleteFileTakesNormalFilesOnly) {
   drive_.MakeDir("D");
   for (const char* name : {"D/A.TXT", "D/B.TXT", "D/C.DOC", "D/.hidden"}) drive_.MakeFile(name);

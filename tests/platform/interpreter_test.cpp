@@ -99,6 +99,56 @@ TEST_F(InterpreterTest, CommandsThatCannotStartAreTheInterpretersAffair) {
   EXPECT_EQ(backend_->takeBacks, 3);
 }
 
+// A tool call is an argument vector: a name that a shell would run as a
+// command reaches the tool as one argument, and nothing else runs.
+TEST_F(InterpreterTest, ProgramCallOfAToolPassesEachWordAsOneArgument) {
+  MakeTool("BIN/TOOL.EXE");
+  fs::permissions(drive_.Host("BIN"), fs::perms(0755));
+  drive_.MakeFile("DATA/$(touch PWNED).zip");
+  FindRecord record;
+  ASSERT_FALSE(FindFirst("C:\\DATA\\*.*", 0x27, record));
+  ASSERT_FALSE(ChangeDirectory("C:\\WORK"));
+  Trust verdict = Trust::Missing;
+  EXPECT_FALSE(RunProgram(
+      {"C:\\BIN\\TOOL.EXE", "-e", "C:\\DATA\\" + record.Name(), "a;b c", "$(id)"}, verdict));
+  EXPECT_EQ(verdict, Trust::Trusted);
+  EXPECT_EQ(drive_.ReadFile("WORK/args.txt"),
+            "-e\n" + drive_.Host("DATA/$(touch PWNED).zip") + "\na;b c\n$(id)\n");
+  EXPECT_FALSE(drive_.Exists("WORK/PWNED"));
+  EXPECT_EQ(backend_->handOvers, 1);
+}
+
+// A tool that may not run is refused before anything starts: no child, no
+// shell, no hand-over of the terminal.
+TEST_F(InterpreterTest, ProgramCallOfAToolThatMayNotRunRunsNothing) {
+  const struct {
+    const char* name;
+    fs::perms file, directory;
+    Trust verdict;
+  } cases[] = {
+      {"not executable", fs::perms(0644), fs::perms(0755), Trust::NotProgram},
+      {"writable by others", fs::perms(0757), fs::perms(0755), Trust::OthersCanChange},
+      {"writable by the group", fs::perms(0775), fs::perms(0755), Trust::OthersCanChange},
+      {"directory writable by others", fs::perms(0755), fs::perms(0777), Trust::OthersCanChange},
+  };
+  ASSERT_FALSE(ChangeDirectory("C:\\WORK"));
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    MakeTool("BIN/TOOL.EXE");
+    fs::permissions(drive_.Host("BIN/TOOL.EXE"), c.file);
+    fs::permissions(drive_.Host("BIN"), c.directory);
+    Trust verdict = Trust::Trusted;
+    EXPECT_FALSE(RunProgram({"C:\\BIN\\TOOL.EXE", "x"}, verdict));
+    EXPECT_EQ(verdict, c.verdict);
+  }
+  fs::permissions(drive_.Host("BIN"), fs::perms(0755));
+  Trust verdict = Trust::Trusted;
+  EXPECT_FALSE(RunProgram({"C:\\BIN\\NONE.EXE"}, verdict));
+  EXPECT_EQ(verdict, Trust::Missing);
+  EXPECT_FALSE(drive_.Exists("WORK/args.txt"));
+  EXPECT_EQ(backend_->handOvers, 0);
+}
+
 TEST_F(InterpreterTest, InterruptKeysDoNotEndTheProgramWhileAChildRuns) {
   EXPECT_FALSE(RunCommandLine("kill -INT $PPID; kill -QUIT $PPID"));
   // Still here; and the dispositions are back as they were.
@@ -136,7 +186,11 @@ TEST_F(InterpreterTest, RecorderSeesLinesAndNothingRuns) {
   EXPECT_FALSE(RunCommandLine("touch C:\\WORK\\X"));
   EXPECT_FALSE(RunCommandLine("pause"));
   EXPECT_FALSE(RunShell());
-  EXPECT_EQ(lines, (std::vector<std::string>{"touch C:\\WORK\\X", "pause", ""}));
+  Trust verdict = Trust::Missing;
+  EXPECT_FALSE(RunProgram({"C:\\NO\\TOOL.EXE", "-x", "C:\\A.ZIP"}, verdict));
+  EXPECT_EQ(verdict, Trust::Trusted);
+  EXPECT_EQ(lines, (std::vector<std::string>{"touch C:\\WORK\\X", "pause", "",
+                                             "C:\\NO\\TOOL.EXE -x C:\\A.ZIP"}));
   EXPECT_EQ(backend_->handOvers, 0);
 }
 

@@ -36,15 +36,22 @@ void FillGeneratedTree(const TempDrive& drive) {
   for (int level = 1; level <= 100; ++level) chain += "/L" + std::to_string(level % 7);
   drive.MakeDir(chain);
 
-  // Tools: found in plain directories; the later match in walk order wins.
-  drive.MakeFile("DOS/UTIL/PKZIP.EXE", "x");
-  drive.MakeFile("long directory name two/SUB/PKZIP.EXE", "x");
-  drive.MakeFile(".hidden/PKZIP.EXE", "x");  // a hidden directory is not searched
-  drive.MakeFile("RODIR/ARC.EXE", "x");      // nor a read-only one
-  drive.MakeFile("DOS/ARC.EXE", "x");
+  // Tools, programs that may run: found in plain directories; the first match
+  // in walk order wins.
+  const auto tool = [&drive](const std::string& relative) {
+    drive.MakeFile(relative, "x");
+    fs::permissions(drive.Host(relative), fs::perms(0755));
+    fs::permissions(drive.Host(relative).substr(0, drive.Host(relative).rfind('/')),
+                    fs::perms::group_write | fs::perms::others_write, fs::perm_options::remove);
+  };
+  tool("DOS/UTIL/PKZIP.EXE");
+  tool("long directory name two/SUB/PKZIP.EXE");
+  tool(".hidden/PKZIP.EXE");  // a hidden directory is not searched
+  tool("RODIR/ARC.EXE");      // nor a read-only one
+  tool("DOS/ARC.EXE");
   drive.SetReadOnly("DOS/ARC.EXE", true);  // a read-only file is found
-  drive.MakeFile(chain + "/SCAN.EXE", "x");
-  drive.MakeFile("no entry/SCAN.EXE", "x");
+  tool(chain + "/SCAN.EXE");
+  tool("no entry/SCAN.EXE");
   fs::create_symlink(drive.Host("gone"), drive.Host("OPEN/SCAN.EXE"));           // dangling
   fs::create_directory_symlink(drive.Host("DOS"), drive.Host("MiXeD/ARC.EXE"));  // system entry
   drive.SetReadOnly("RODIR", true);

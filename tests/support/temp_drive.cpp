@@ -54,6 +54,14 @@ void TempDrive::MakeFile(const std::string& relative, const std::string& content
   out << content;
 }
 
+void TempDrive::MakeProgram(const std::string& relative) const {
+  const fs::path parent = fs::path(relative).parent_path();
+  MakeDir(parent.string());
+  MakeFile(relative, "#!/bin/sh\n");
+  fs::permissions(Host(relative), fs::perms(0755));
+  fs::permissions(Host(parent.string()), fs::perms(0755));
+}
+
 std::string TempDrive::ReadFile(const std::string& relative) const {
   std::ifstream in(Host(relative), std::ios::binary);
   std::ostringstream text;

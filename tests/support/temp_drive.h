@@ -23,6 +23,9 @@ class TempDrive {
   // Creates directories (with parents) or a file with the given content.
   void MakeDir(const std::string& relative) const;
   void MakeFile(const std::string& relative, const std::string& content = "") const;
+  // Creates a program that may run (platform::ProgramTrust), with its
+  // directories: mode 755, in a directory of mode 755.
+  void MakeProgram(const std::string& relative) const;
   std::string ReadFile(const std::string& relative) const;
   bool Exists(const std::string& relative) const;
   // Clears or sets the owner write bit (the DOS read-only attribute).

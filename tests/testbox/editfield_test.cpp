@@ -154,6 +154,7 @@ TEST_F(EditFieldTest, APasteOutsideAFieldIsDropped) {
   testbox::PollInput();
   EXPECT_EQ(input.KeyChar, "");
   EXPECT_EQ(input.Paste, "");
+  EXPECT_EQ(Backend().beeps, 1);
   testbox::PollInput();
   EXPECT_EQ(input.KeyChar, "n");
 }

@@ -3,12 +3,14 @@
 #include "testit/config.h"
 
 #include <cerrno>
+#include <filesystem>
 #include <string>
 
 #include "platform/disk.h"
 #include "testbox/screen.h"
 #include "testbox/settings.h"
 #include "testit/errortrap.h"
+#include "testkit/archivers.h"
 #include "tests/support/fixture.h"
 #include "tests/support/temp_drive.h"
 
@@ -108,7 +110,8 @@ TEST_F(Config, StoredVersionSelectsTheZipSwitches) {
     const char* view;
     const char* extract;
   } cases[] = {
-      {0, " -v ", " -x "}, {1, " -v ", " -x "}, {2, " -vm ", " -e "}, {5, "", ""}, {-1, "", ""},
+      {0, " -v ", " -x "},  {1, " -v ", " -x "},   {2, " -vm ", " -e "},
+      {3, " -vm ", " -e "}, {-1, " -vm ", " -e "}, {5, " -vm ", " -e "},  // others count as 2
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.version);
@@ -117,20 +120,49 @@ TEST_F(Config, StoredVersionSelectsTheZipSwitches) {
     ConfigRecord r = InstalledRecord();
     r.ArchiverVersion = c.version;
     testit::config.Record = r;
-    testit::ApplyConfigRecord();  // the switches begin empty
+    testit::ApplyConfigRecord();
     EXPECT_EQ(testbox::settings.ZipViewSwitch, c.view);
     EXPECT_EQ(testbox::settings.ZipExtractSwitch, c.extract);
   }
 }
 
-TEST_F(Config, OtherVersionsLeaveTheSwitchesUnchanged) {
-  testit::SetZipSwitches(2);
-  testit::SetZipSwitches(5);
+// A version outside 0 to 2 never leaves a switch empty (an empty switch once
+// ran the tool line through a shell): it counts as 2.
+TEST_F(Config, OtherVersionsCountAsTwo) {
+  testit::SetZipSwitches(1);
+  testit::SetZipSwitches(3);
   EXPECT_EQ(testbox::settings.ZipViewSwitch, " -vm ");
   EXPECT_EQ(testbox::settings.ZipExtractSwitch, " -e ");
   testit::SetZipSwitches(1);
   EXPECT_EQ(testbox::settings.ZipViewSwitch, " -v ");
   EXPECT_EQ(testbox::settings.ZipExtractSwitch, " -x ");
+}
+
+// The argument vector of the zip tools for each stored version: a name that
+// a shell would read as a command is one argument like any other.
+TEST_F(Config, EachStoredVersionGivesAnArgumentVector) {
+  const std::string archive = "C:\\DL\\$(ID).ZIP";
+  const struct {
+    int version;
+    testkit::ToolCall extract, list;
+  } cases[] = {
+      {0, {"C:\\PK.EXE", "-x", archive, "C:\\WORK"}, {"C:\\PK.EXE", "-v", archive}},
+      {1, {"C:\\PK.EXE", "-x", archive, "C:\\WORK"}, {"C:\\PK.EXE", "-v", archive}},
+      {2, {"C:\\PK.EXE", "-e", archive, "C:\\WORK"}, {"C:\\PK.EXE", "-vm", archive}},
+      {3, {"C:\\PK.EXE", "-e", archive, "C:\\WORK"}, {"C:\\PK.EXE", "-vm", archive}},
+      {-1, {"C:\\PK.EXE", "-e", archive, "C:\\WORK"}, {"C:\\PK.EXE", "-vm", archive}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.version);
+    ConfigRecord r = InstalledRecord();
+    r.ArchiverVersion = c.version;
+    testit::config.Record = r;
+    testit::ApplyConfigRecord();
+    const testbox::Settings& s = testbox::settings;
+    EXPECT_EQ(testkit::ExtractCall("C:\\PK.EXE", s.ZipExtractSwitch, archive, "C:\\WORK\\"),
+              c.extract);
+    EXPECT_EQ(testkit::ArchiveListCall("C:\\PK.EXE", s.ZipViewSwitch, archive), c.list);
+  }
 }
 
 TEST_F(Config, FileNameJoinsTheDirectoryWithOneBackslash) {
@@ -183,7 +215,7 @@ TEST_F(ConfigFile, ARootStartReadsTheRootFile) {
 }
 
 TEST_F(ConfigFile, AMissingFileRunsTheInstaller) {
-  drive_.MakeFile("PKZIP.EXE");
+  drive_.MakeProgram("PKZIP.EXE");
   Feed(Installation());
   testit::LoadConfiguration("C:");
   EXPECT_EQ(drive_.ReadFile("TARNVEX.CFG").size(), 347u);
@@ -218,7 +250,7 @@ TEST_F(ConfigFile, AFileOfAnotherLengthIsReplacedByTheInstaller) {
 // A start directory the user may not write: the installer's record cannot be
 // stored; Ignore goes on with it in memory, and nothing more is asked.
 TEST_F(ConfigFile, AnIgnoredWriteGoesOnWithTheInstallersRecord) {
-  drive_.MakeFile("PKZIP.EXE");
+  drive_.MakeProgram("PKZIP.EXE");
   for (const char* operation : {"create", "rename"}) {
     SCOPED_TRACE(operation);
     SetUp();  // a fresh program, with the error trap, for each failure
@@ -308,6 +340,25 @@ TEST_F(ConfigFile, AFullDiskAsksAndAbortKeepsTheOldFile) {
   EXPECT_THROW(testit::WriteConfigRecord("C:\\TARNVEX.CFG"), headless::ProgramEnded);
   EXPECT_EQ(drive_.ReadFile("TARNVEX.CFG"), "old");
   EXPECT_EQ(testbox::TrimField(headless::RowText(25)), "Disk full. Abort, Retry, or Ignore? A");
+}
+
+// A record named by a link to a file elsewhere is not written through it:
+// the write is refused with the record write's error prompt; Ignore goes on
+// without it, Abort ends the program.
+TEST_F(ConfigFile, AWriteThroughALinkIsRefusedWithThePrompt) {
+  drive_.MakeDir("ELSEWHERE");
+  drive_.MakeFile("ELSEWHERE/FILE", "kept");
+  std::filesystem::create_symlink(drive_.Host("ELSEWHERE/FILE"), drive_.Host("TARNVEX.CFG"));
+  testit::config.Record = InstalledRecord();
+  Feed(Script().Char('i'));
+  EXPECT_FALSE(testit::WriteConfigRecord("C:\\TARNVEX.CFG"));
+  EXPECT_EQ(drive_.ReadFile("ELSEWHERE/FILE"), "kept");
+  EXPECT_TRUE(Backend().ScriptDone());
+  Feed(Script().Char('a'));
+  EXPECT_THROW(testit::WriteConfigRecord("C:\\TARNVEX.CFG"), headless::ProgramEnded);
+  EXPECT_EQ(testbox::TrimField(headless::RowText(25)),
+            "Permission denied. Abort, Retry, or Ignore? A");
+  EXPECT_EQ(drive_.ReadFile("ELSEWHERE/FILE"), "kept");
 }
 
 TEST_F(ConfigFile, RetryWritesTheFileOnceTheDiskAllows) {

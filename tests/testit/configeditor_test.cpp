@@ -113,10 +113,7 @@ class ConfigEditor : public testsupport::ScreenTest {
     Start(record, files);
   }
 
-  void Put(const std::string& relative) const {
-    drive_->MakeDir(std::filesystem::path(relative).parent_path().string());
-    drive_->MakeFile(relative, "tool");
-  }
+  void Put(const std::string& relative) const { drive_->MakeProgram(relative); }
 
   // Runs the editor through the whole script.
   void Edit(const Script& script) {
@@ -301,7 +298,7 @@ TEST_F(ConfigEditor, VersionItem) {
   } cases[] = {
       {"1", 1, " -v ", " -x ", true},
       {"0", 0, " -v ", " -x ", true},
-      {"5", 5, " -vm ", " -e ", true},   // stored; the switches stay
+      {"5", 5, " -vm ", " -e ", true},   // stored; counts as 2
       {"2", 2, " -vm ", " -e ", false},  // the version in use
       {"a", 0, " -v ", " -x ", true},    // no number: 0
   };

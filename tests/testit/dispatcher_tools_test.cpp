@@ -65,9 +65,9 @@ TEST_F(DispatcherTools, EachRowRunsItsTool) {
       {"view zip", "A.ZIP", "C:\\PK\\PKUNZIP.EXE -v C:\\DOCS\\A.ZIP"},
       {"?V", "A.ZIP", "C:\\PK\\PKUNZIP.EXE -v C:\\DOCS\\A.ZIP"},
       {"view archive", "A.ARC", "C:\\PK\\ARC.EXE v C:\\DOCS\\A.ARC"},
-      {"scan drive", "A.ARC", "C:\\PK\\SCAN.EXE C: /a /m "},
-      {"scan directory", "A.ARC", "C:\\PK\\SCAN.EXE C:\\DOCS\\ /a /m "},
-      {"scan file", "A.ARC", "C:\\PK\\SCAN.EXE C:\\DOCS\\A.ARC /a /m "},
+      {"scan drive", "A.ARC", "C:\\PK\\SCAN.EXE C: /a /m"},
+      {"scan directory", "A.ARC", "C:\\PK\\SCAN.EXE C:\\DOCS\\ /a /m"},
+      {"scan file", "A.ARC", "C:\\PK\\SCAN.EXE C:\\DOCS\\A.ARC /a /m"},
   };
   for (const Case& c : cases) {
     lines.clear();

@@ -50,10 +50,9 @@ class Installer : public testsupport::ScreenTest {
     EXPECT_EQ(bytes.size(), 347u);
     return testit::DecodeConfigRecord(bytes);
   }
-  // A file with its directories.
+  // A program file that may run, with its directories.
   static void Put(const TempDrive& drive, const std::string& relative) {
-    drive.MakeDir(std::filesystem::path(relative).parent_path().string());
-    drive.MakeFile(relative);
+    drive.MakeProgram(relative);
   }
   void Put(const std::string& relative) const { Put(drive_, relative); }
   // Keeps a copy of the screen each time a search begins to list the root.
@@ -76,7 +75,7 @@ class Installer : public testsupport::ScreenTest {
   }
   std::string Found(const std::string& wanted) {
     std::string found;
-    testit::SearchDriveForFile("C:\\*.*", wanted, found);
+    testit::SearchDriveForFile("", "C:\\*.*", wanted, found);
     return found;
   }
 
@@ -115,12 +114,14 @@ TEST_F(Installer, ReturnsWithAClearedScreenAndNoSettings) {
   EXPECT_TRUE(Backend().ScriptDone());
 }
 
-// One walk of the drive, under the first message, finds all five files; each
-// search then shows its message for its two-second pause.
+// One look at the home (here the root) and one walk of the drive, under the
+// first message, find all five files; each search then shows its message for
+// its two-second pause.
 TEST_F(Installer, EachSearchShowsItsMessageAndPausesTwoSeconds) {
   CaptureScreenAtEachWalk();
   Install('\r');
-  ASSERT_EQ(screens_.size(), 1u);
+  ASSERT_EQ(screens_.size(), 2u);
+  EXPECT_EQ(screens_[0], screens_[1]);
   EXPECT_NE(PageText(screens_[0]).find("Looking for PKUNZIP.EXE"), std::string::npos);
   EXPECT_EQ(Backend().Milliseconds(), 5 * 2000);
   EXPECT_TRUE(Backend().ScriptDone());
@@ -264,6 +265,26 @@ TEST_F(Installer, RecordGoesToTheStartDirectoryAndTheStartIsRestored) {
   EXPECT_EQ(current, "WORK\\SUB");
 }
 
+// The program's home (the start directory, where the record goes) is searched
+// first, hidden or not; a tool that another user could change is never taken.
+TEST_F(Installer, TheHomeComesFirstAndToolsThatMayNotRunAreNotTaken) {
+  Put(".HOME/PKZIP.EXE");
+  Put("A/PKZIP.EXE");
+  Put("A/ARC.EXE");
+  Put("VAR/TMP/EVIL/PKUNZIP.EXE");
+  std::filesystem::permissions(drive_.Host("VAR/TMP/EVIL/PKUNZIP.EXE"),
+                               std::filesystem::perms(0757));
+  Put("VAR/TMP/OPEN/SCAN.EXE");
+  std::filesystem::permissions(drive_.Host("VAR/TMP/OPEN"), std::filesystem::perms(01777));
+  ASSERT_FALSE(platform::ChangeDirectory("C:\\.HOME"));
+  Install('\r');
+  const testit::ConfigRecord r = Written(".HOME/");
+  EXPECT_EQ(testbox::TrimField(r.ZipPath), "C:\\.HOME\\PKZIP.EXE");
+  EXPECT_EQ(testbox::TrimField(r.ArcPath), "C:\\A\\ARC.EXE");
+  EXPECT_EQ(testbox::TrimField(r.UnzipPath), "Not Present");
+  EXPECT_EQ(testbox::TrimField(r.ScanPath), "Not Present");
+}
+
 TEST_F(Installer, SearchesTheCurrentDriveAndReturnsToTheStartDrive) {
   TempDrive d('D');
   testsupport::MapDrives({&d, &drive_});  // D: current, C: mapped as well
@@ -291,18 +312,18 @@ TEST_F(Installer, ADiskErrorWhileWritingGoesToTheTrap) {
 
 // ---- The search --------------------------------------------------------------
 
-TEST_F(Installer, SearchFindsTheLastMatchInWalkOrder) {
+TEST_F(Installer, SearchFindsTheFirstMatchInWalkOrder) {
   const struct {
     std::vector<const char*> files;
     const char* found;
   } cases[] = {
       {{"UTIL/PKZIP.EXE"}, "C:\\UTIL\\"},
       {{"PKZIP.EXE"}, "C:\\"},
-      {{"OLD/UTIL/PKZIP.EXE", "UTIL/PKZIP.EXE"}, "C:\\UTIL\\"},
-      {{"A/B/C/PKZIP.EXE", "A/PKZIP.EXE"}, "C:\\A\\"},  // B is listed before PKZIP.EXE
-      {{"A/PKZIP.EXE", "A/Q/PKZIP.EXE"}, "C:\\A\\Q\\"},
-      {{"A/PKZIP.EXE", "PKZIP.EXE"}, "C:\\"},
-      {{"PKZIP.EXE", "Z/PKZIP.EXE"}, "C:\\Z\\"},
+      {{"OLD/UTIL/PKZIP.EXE", "UTIL/PKZIP.EXE"}, "C:\\OLD\\UTIL\\"},
+      {{"A/B/C/PKZIP.EXE", "A/PKZIP.EXE"}, "C:\\A\\B\\C\\"},  // B is listed before PKZIP.EXE
+      {{"A/PKZIP.EXE", "A/Q/PKZIP.EXE"}, "C:\\A\\"},
+      {{"A/PKZIP.EXE", "PKZIP.EXE"}, "C:\\A\\"},
+      {{"PKZIP.EXE", "Z/PKZIP.EXE"}, "C:\\"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.found);
@@ -322,7 +343,7 @@ TEST_F(Installer, SearchComparesNamesExactly) {
 
 TEST_F(Installer, SearchLeavesFoundAloneWithoutAMatch) {
   std::string found = "C:\\KEPT\\";
-  testit::SearchDriveForFile("C:\\*.*", "PKZIP.EXE", found);
+  testit::SearchDriveForFile("", "C:\\*.*", "PKZIP.EXE", found);
   EXPECT_EQ(found, "C:\\KEPT\\");
 }
 
@@ -341,10 +362,10 @@ TEST_F(Installer, SearchFindsFilesWithAttributeBits) {
   Put("H/.PKZIP.EXE");
   EXPECT_EQ(Found(".PKZIP.EXE"), "C:\\H\\");
   // A link to a directory is listed as a system entry (04h): compared by
-  // name, never entered.
+  // name, never entered, and no program, so the file behind it is found.
   Put("AAA/ARC.EXE");
   std::filesystem::create_directory_symlink(drive_.Host("AAA"), drive_.Host("ARC.EXE"));
-  EXPECT_EQ(Found("ARC.EXE"), "C:\\");
+  EXPECT_EQ(Found("ARC.EXE"), "C:\\AAA\\");
 }
 
 TEST_F(Installer, SearchDoesNotFollowLinksAndFinishes) {

@@ -14,6 +14,7 @@
 #include "testkit/drives.h"
 #include "testkit/panes.h"
 #include "tests/support/fixture.h"
+#include "tests/support/shown_screen.h"
 #include "tests/support/temp_drive.h"
 
 namespace {
@@ -75,23 +76,29 @@ class ArchiveTools : public testsupport::ScreenTest {
   std::vector<std::string> lines;
 };
 
-TEST_F(ArchiveTools, CommandLinesCharacterForCharacter) {
+// Each call is the tool and its arguments word for word; no word is ever
+// empty, and nothing is joined into one shell line.
+TEST_F(ArchiveTools, ToolCallsWordForWord) {
+  using Call = testkit::ToolCall;
   struct Case {
-    std::string made, expected;
+    Call made, expected;
   } cases[] = {
-      {testkit::ArchiveListLine("C:\\PK\\PKUNZIP.EXE", " -vm ", "C:\\DOCS\\A.ZIP"),
-       "C:\\PK\\PKUNZIP.EXE -vm C:\\DOCS\\A.ZIP"},
-      {testkit::ArchiveListLine("C:\\PK\\PKUNZIP.EXE", " -v ", "C:\\A.ZIP"),
-       "C:\\PK\\PKUNZIP.EXE -v C:\\A.ZIP"},
-      {testkit::ArchiveListLine("C:\\ARC.EXE", " v ", "C:\\A.ARC"), "C:\\ARC.EXE v C:\\A.ARC"},
-      {testkit::ArchiveAddLine("C:\\PK\\PKZIP.EXE", "C:\\SAVE\\R.ZIP", "C:\\DOCS\\R.TXT"),
-       "C:\\PK\\PKZIP.EXE -a C:\\SAVE\\R.ZIP C:\\DOCS\\R.TXT"},
-      {testkit::ArchiveAddLine("c:\\pk\\arc.exe", "C:\\SAVE\\R.ARC", "C:\\DOCS\\R.TXT"),
-       "c:\\pk\\arc.exe a C:\\SAVE\\R.ARC C:\\DOCS\\R.TXT"},
-      {testkit::ScanLine("C:\\SCAN.EXE", "C:", true), "C:\\SCAN.EXE C: /a /m "},
-      {testkit::ScanLine("C:\\SCAN.EXE", "C:\\DOCS\\", true), "C:\\SCAN.EXE C:\\DOCS\\ /a /m "},
-      {testkit::ScanLine("C:\\SCAN.EXE", "C:\\DOCS\\B.TXT", false),
-       "C:\\SCAN.EXE C:\\DOCS\\B.TXT /a "},
+      {testkit::ArchiveListCall("C:\\PK\\PKUNZIP.EXE", " -vm ", "C:\\DOCS\\A.ZIP"),
+       {"C:\\PK\\PKUNZIP.EXE", "-vm", "C:\\DOCS\\A.ZIP"}},
+      {testkit::ArchiveListCall("C:\\PK\\PKUNZIP.EXE", " -v ", "C:\\A.ZIP"),
+       {"C:\\PK\\PKUNZIP.EXE", "-v", "C:\\A.ZIP"}},
+      {testkit::ArchiveListCall("C:\\ARC.EXE", " v ", "C:\\A.ARC"),
+       {"C:\\ARC.EXE", "v", "C:\\A.ARC"}},
+      {testkit::ArchiveListCall("C:\\ARC.EXE", "", "C:\\A.ARC"), {"C:\\ARC.EXE", "C:\\A.ARC"}},
+      {testkit::ArchiveAddCall("C:\\PK\\PKZIP.EXE", "C:\\SAVE\\R.ZIP", "C:\\DOCS\\R.TXT"),
+       {"C:\\PK\\PKZIP.EXE", "-a", "C:\\SAVE\\R.ZIP", "C:\\DOCS\\R.TXT"}},
+      {testkit::ArchiveAddCall("c:\\pk\\arc.exe", "C:\\SAVE\\R.ARC", "C:\\DOCS\\R.TXT"),
+       {"c:\\pk\\arc.exe", "a", "C:\\SAVE\\R.ARC", "C:\\DOCS\\R.TXT"}},
+      {testkit::ScanCall("C:\\SCAN.EXE", "C:", true), {"C:\\SCAN.EXE", "C:", "/a", "/m"}},
+      {testkit::ScanCall("C:\\SCAN.EXE", "C:\\DOCS\\", true),
+       {"C:\\SCAN.EXE", "C:\\DOCS\\", "/a", "/m"}},
+      {testkit::ScanCall("C:\\SCAN.EXE", "C:\\DOCS\\B.TXT", false),
+       {"C:\\SCAN.EXE", "C:\\DOCS\\B.TXT", "/a"}},
   };
   for (const Case& c : cases) EXPECT_EQ(c.made, c.expected);
 }
@@ -223,11 +230,11 @@ TEST_F(ArchiveTools, ScansRunTheirLinesAndPauseOnceThenForgetTheChoice) {
     int what;
     std::vector<std::string> expected;
   } cases[] = {
-      {1, {"C:\\HOME\\SCAN.EXE C: /a /m "}},
-      {2, {"C:\\HOME\\SCAN.EXE C:\\DOCS\\ /a /m "}},
+      {1, {"C:\\HOME\\SCAN.EXE C: /a /m"}},
+      {2, {"C:\\HOME\\SCAN.EXE C:\\DOCS\\ /a /m"}},
       {3,
-       {"C:\\HOME\\SCAN.EXE C:\\DOCS\\A.ZIP /a /m ", "C:\\HOME\\SCAN.EXE C:\\DOCS\\B.TXT /a ",
-        "C:\\HOME\\SCAN.EXE C:\\DOCS\\C.COM /a "}},
+       {"C:\\HOME\\SCAN.EXE C:\\DOCS\\A.ZIP /a /m", "C:\\HOME\\SCAN.EXE C:\\DOCS\\B.TXT /a",
+        "C:\\HOME\\SCAN.EXE C:\\DOCS\\C.COM /a"}},
   };
   for (const Case& c : cases) {
     lines.clear();
@@ -245,6 +252,29 @@ TEST_F(ArchiveTools, ScansRunTheirLinesAndPauseOnceThenForgetTheChoice) {
 
 // Drive C with C:\DOCS (README, REPORT.TXT, TODO.TXT) and the empty C:\SAVE;
 // the main panes show C:\DOCS.  Tree lines: 1 C:\, 2 DOCS, 3 SAVE.
+// A stored tool that may not run: the cleared screen names it and says why,
+// above the pause line, and nothing runs.
+TEST_F(ArchiveTools, AToolThatMayNotRunIsNamedAndNothingRuns) {
+  platform::SetCommandRecorder(nullptr);
+  const testsupport::TempDrive drive;
+  drive.MakeDir("PK");
+  drive.MakeFile("PK/PKUNZIP.EXE", "#!/bin/sh\ntouch \"$0.ran\"\n");  // not executable
+  drive.MakeDir("DOCS");
+  drive.MakeFile("DOCS/A.ZIP");
+  Mark({"A.ZIP"});
+  testsupport::ShownScreen shown;
+  std::string seen;
+  shown.onPresent = [&] { seen += shown.Text(); };
+  shown.Feed(Script().Char(kPause));
+  testkit::ViewArchive(settings.UnzipPath, settings.ZipViewSwitch);
+  const std::string refusal = "Not run: C:\\PK\\PKUNZIP.EXE is not a program you may run";
+  EXPECT_NE(seen.find(refusal + std::string(80 - refusal.size(), ' ') + "\n"), std::string::npos);
+  EXPECT_NE(seen.find("to continue press any key or mouse button"), std::string::npos);
+  EXPECT_FALSE(drive.Exists("PK/PKUNZIP.EXE.ran"));
+  EXPECT_EQ(shown.handOvers, 0);
+  EXPECT_TRUE(shown.ScriptDone());
+}
+
 class CreateArchive : public testsupport::ScreenTest {
  protected:
   void SetUp() override {
