@@ -213,7 +213,7 @@ DosError ReadEntries(const DirectoryHandle& dir, std::vector<DirectoryEntry>& en
 class RemovableDirectory {
  public:
   // Opens the directory a file list was read from; 76 when it has gone or
-  // something else now stands at its path.
+  // something else now stands at its path, 75 for a drive's root.
   DosError Open(const ListedDirectory& listed);
   // Opens the directory a DOS path names now (an empty file list records no
   // directory to check against).

@@ -172,6 +172,10 @@ DosError RemovableDirectory::Open(const std::string& dosDirectory) {
 }
 
 DosError RemovableDirectory::OpenParent() {
+  // A drive's root is never removed, and what holds it lies outside the drive.
+  DosPlace root;
+  if (DosError error = ResolveDirectory(std::string(1, listed_.drive) + ":\\", root)) return error;
+  if (root.host == listed_.host) return kAccessError;
   if (DosError error = parent_.OpenParentOf(dir_, name_)) {
     return error.number == 53 ? kPathNotFound : error;
   }
