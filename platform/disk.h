@@ -168,6 +168,9 @@ class DirectoryHandle {
   // Opens a listed directory again; 76 when it has gone or something else
   // (another directory, a link to one) now stands at its path.
   DosError Reopen(const ListedDirectory& listed);
+  // Opens the directory that holds an open one, by the host path that one was
+  // opened by; name receives its name there.  A root has none (76).
+  DosError OpenParentOf(const DirectoryHandle& child, HostName& name);
 
   int Fd() const { return fd_; }
   char Drive() const { return drive_; }
@@ -214,6 +217,43 @@ enum class Trust {
                     // or others may write to one of them
 };
 Trust ProgramTrust(const std::string& dosPath);
+
+// One entry of an open directory as it is now.
+struct DirectoryEntry {
+  HostName name;
+  EntryState state;
+};
+// Every entry of an open directory, read through its handle: "." and ".." and
+// entries that vanish while it is read are left out.
+DosError ReadEntries(const DirectoryHandle& dir, std::vector<DirectoryEntry>& entries);
+
+// A directory to be removed, open by handle together with the directory that
+// holds it from before the user is asked until it is gone.
+class RemovableDirectory {
+ public:
+  // Opens the directory a file list was read from; 76 when it has gone or
+  // something else now stands at its path, 75 for a drive's root.
+  DosError Open(const ListedDirectory& listed);
+  // Opens the directory a DOS path names now (an empty file list records no
+  // directory to check against).
+  DosError Open(const std::string& dosDirectory);
+  // 76 unless its path, and its name in the parent opened with it, still lead
+  // to the directory opened; a link in its place never does.
+  DosError Check() const;
+  // Check, then removes the directory relative to its parent's handle.  One
+  // that still holds entries, is read-only, or is the current directory of a
+  // drive gives 75.
+  DosError Remove() const;
+
+  const DirectoryHandle& Directory() const { return dir_; }
+
+ private:
+  DosError OpenParent();
+
+  ListedDirectory listed_;
+  DirectoryHandle dir_, parent_;
+  HostName name_;
+};
 
 // ---- Copying a file -------------------------------------------------------
 //

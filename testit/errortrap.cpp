@@ -6,9 +6,11 @@
 
 #include "platform/host.h"
 #include "platform/keyboard.h"
+#include "platform/keys.h"
 #include "platform/mouse.h"
 #include "platform/video.h"
 #include "testbox/diskinfo.h"
+#include "testbox/input.h"
 #include "testbox/messages.h"
 #include "testbox/screen.h"
 #include "testbox/settings.h"
@@ -90,15 +92,17 @@ ErrorAction AskForDisk() {
   return ErrorAction::RetryStep;
 }
 
-// The make-directory step found its name taken: ask for another one.
+// The make-directory step found its name taken: ask for another one.  Esc
+// gives up the step, so the command ends without making a directory.
 ErrorAction AskForNewDirectoryName() {
   testkit::NewDirectoryState& names = testkit::newDirectory;
   names.NewDirectoryName.clear();
   testbox::ShowMessage("Duplicate directory or filename| Please enter new name", 2);
   testbox::SaveScreen(0);
-  while (names.NewDirectoryName.empty()) {
+  do {
     testbox::PromptForText("Enter the directory name", 8, 0, names.NewDirectoryName);
-  }
+    if (testbox::input.KeyChar == platform::kEscKey) return ErrorAction::NextStep;
+  } while (names.NewDirectoryName.empty());
   names.NewDirectoryPath = names.NewDirectoryParent + names.NewDirectoryName;
   return ErrorAction::RetryStep;
 }
@@ -136,6 +140,8 @@ ErrorAction ActByNumber(const platform::DosError& error, testbox::StepKind kind)
       return EndWith("Internal error. Program ends");
     case 24:
       return AskAbortRetryIgnore("Device timeout. Abort, Retry, or Ignore? ");
+    case 53:
+      return AskAbortRetryIgnore("File not found. Abort, Retry, or Ignore? ");
     case 25:
     case 57:
       return ReportDeviceError(error);
@@ -150,7 +156,7 @@ ErrorAction ActByNumber(const platform::DosError& error, testbox::StepKind kind)
           "Disk media error. Disk has bad sector(s). Abort, Retry, or Ignore? ");
     case 75:
       if (kind == testbox::StepKind::MakeDirectory) return AskForNewDirectoryName();
-      return ReportUnknownError(error.number);
+      return AskAbortRetryIgnore("Path/File access error. Abort, Retry, or Ignore? ");
     case 76:
       return AskAbortRetryIgnore("Path not found. Abort, Retry, or Ignore? ");
     default:

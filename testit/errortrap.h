@@ -11,12 +11,12 @@ namespace testit {
 // or go on with the next step (the numbers are the ErrorAction's).
 enum class ErrorAction { EndProgram = 1, RetryStep = 2, NextStep = 3 };
 
-// Shows the failure and gives the ErrorAction.  Disk full (61), permission
-// denied (70) and path not found (76), everyday events on a multi-user
-// system, are answered with Abort, Retry or Ignore like a device timeout.
-// Only the make-directory step of the make-directory command gets the
-// new-name repair for a name clash (75); a clash from any other step (a
-// non-empty directory, a read-only file) is an unknown error.
+// Shows the failure and gives the ErrorAction.  File not found (53), an
+// access error (75), disk full (61), permission denied (70) and path not
+// found (76), everyday events on a multi-user system, are answered with
+// Abort, Retry or Ignore like a device timeout.  Only the make-directory step
+// of the make-directory command gets the new-name repair for a name clash
+// (75) instead; Esc at its name prompt goes on without the step.
 ErrorAction HandleError(const platform::DosError& error,
                         testbox::StepKind kind = testbox::StepKind::Plain);
 // A device error (25, 57): the critical-error text of the drive or device and

@@ -1,6 +1,9 @@
 // Making and removing directories.
 #include "testkit/directories.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "platform/disk.h"
 #include "platform/keys.h"
 #include "testbox/diskinfo.h"
@@ -47,6 +50,56 @@ void ReReadTreeFromRoot(const std::string& root, PaneList& treeList, PaneList& f
   SetFileTitle(root + "*.*");
 }
 
+// Opens the directory the file list was read from (an empty list records
+// none: then the one the chosen path names now).  False when given up.
+bool OpenListedDirectory(const PaneList& fileList, const std::string& chosen,
+                         platform::RemovableDirectory& victim) {
+  const platform::ListedDirectory& listed = fileList.source.directory;
+  return testbox::RunStep(
+      [&] { return listed.host.empty() ? victim.Open(chosen) : victim.Open(listed); });
+}
+
+// Entries that deleting the directory's files leaves behind: subdirectories,
+// hidden and system entries.
+bool LeftBehind(const platform::DirectoryEntry& entry) {
+  const int kept = platform::kDirectory | platform::kHidden | platform::kSystem;
+  return (entry.state.attribute & kept) != 0;
+}
+
+// Reads the directory's entries and tells the user when deleting its files
+// would not empty it.  False when the removal must stop there.
+bool HoldsOnlyFiles(const platform::RemovableDirectory& victim,
+                    std::vector<platform::DirectoryEntry>& entries) {
+  if (!testbox::RunStep([&] { return platform::ReadEntries(victim.Directory(), entries); })) {
+    return false;
+  }
+  if (std::none_of(entries.begin(), entries.end(), LeftBehind)) return true;
+  testbox::ShowMessage("Cannot delete directory| It holds subdirectories or hidden files", 2);
+  testbox::SaveScreen(0);
+  return false;
+}
+
+bool HoldsOnlyFiles(const platform::RemovableDirectory& victim) {
+  std::vector<platform::DirectoryEntry> entries;
+  return HoldsOnlyFiles(victim, entries);
+}
+
+// Deletes the files of the directory, as DOS deletes *.* in it, once it is
+// known to be still the directory listed and to hold nothing that would be
+// left behind.  Each file is deleted through the directory's handle; Ignore
+// at a file's error goes on with the next one.  False when nothing may be
+// deleted.
+bool DeleteFilesIn(const platform::RemovableDirectory& victim) {
+  std::vector<platform::DirectoryEntry> entries;
+  if (!testbox::RunStep([&victim] { return victim.Check(); }) || !HoldsOnlyFiles(victim, entries)) {
+    return false;
+  }
+  for (const platform::DirectoryEntry& entry : entries) {
+    testbox::RunStep([&] { return platform::DeleteListedFile(victim.Directory(), entry.name); });
+  }
+  return true;
+}
+
 }  // namespace
 
 void MakeDirectory(PaneList& driveList, PaneList& treeList, PaneList& fileList) {
@@ -68,9 +121,13 @@ void MakeDirectory(PaneList& driveList, PaneList& treeList, PaneList& fileList) 
   }
   names.NewDirectoryPath = names.NewDirectoryParent + names.NewDirectoryName;
   // The step reads the path each time it runs: the trap's new-name repair
-  // changes it before a retry.
-  testbox::RunStep([] { return platform::MakeDirectory(newDirectory.NewDirectoryPath); },
-                   testbox::StepKind::MakeDirectory);
+  // changes it before a retry.  Given up (Esc at the repair's prompt, or
+  // Ignore), nothing was made and the tree stays as it was read.
+  if (!testbox::RunStep([] { return platform::MakeDirectory(newDirectory.NewDirectoryPath); },
+                        testbox::StepKind::MakeDirectory)) {
+    RebuildMainScreen();
+    return;
+  }
   testbox::ShowMessage("ReReading Tree", 0);
   ReReadTreeFromRoot(testbox::GetCurrentDrive() + "\\", treeList, fileList);
   testbox::SaveScreen(0);
@@ -91,16 +148,18 @@ void RemoveDirectory(PaneList& driveList, PaneList& treeList, PaneList& fileList
     GiveUp();
     return;
   }
-  const std::string path = chosen.substr(0, chosen.size() - 1);
+  // The directory target selection listed, held open until it is removed.
+  platform::RemovableDirectory victim;
+  if (!OpenListedDirectory(fileList, chosen, victim) || !HoldsOnlyFiles(victim)) {
+    GiveUp();
+    return;
+  }
   if (fileList[1] != kEmptyDirectoryLine) {
     int defaultButton = 1;
     const int answer = testbox::AskYesNo("Directory not empty.|Delete file(s)?", defaultButton);
-    if (answer == 2) {
+    if (answer == 2 || (answer == 1 && !DeleteFilesIn(victim))) {
       GiveUp();
       return;
-    }
-    if (answer == 1) {
-      testbox::RunStep([&path] { return platform::DeleteFile(path + "\\*.*"); });
     }
   }
   int defaultButton = 1;
@@ -114,10 +173,10 @@ void RemoveDirectory(PaneList& driveList, PaneList& treeList, PaneList& fileList
     return;
   }
   testbox::ShowMessage("ReReading Tree", 0);
-  const std::string root = path.substr(0, 3);
+  const std::string root = chosen.substr(0, 3);
   SetSelectedPath(root);
   testbox::ChangeDirectoryStep(root, false);
-  testbox::RunStep([&path] { return platform::RemoveDirectory(path); });
+  testbox::RunStep([&victim] { return victim.Remove(); });
   ReReadTreeFromRoot(root, treeList, fileList);
   testbox::SaveScreen(0);
   RebuildMainScreen();

@@ -620,6 +620,52 @@ TEST_F(DiskTest, MakeAndRemoveDirectory) {
   EXPECT_EQ(RemoveDirectory("C:\\Lower"), kAccess);  // the current directory
 }
 
+// A directory removed through its parent's handle: the same refusals as the
+// DOS function, and its entries read through its own handle.
+TEST_F(DiskTest, RemoveAnOpenDirectory) {
+  drive_.MakeDir("FULL/X");
+  drive_.MakeFile("FULL/.h", "h");
+  drive_.MakeFile("FULL/f", "f");
+  drive_.MakeDir("RO");
+  drive_.SetReadOnly("RO", true);
+  drive_.MakeDir("Lower");
+  drive_.MakeDir("GONE");
+  drive_.MakeDir("EMPTY");
+  struct Case {
+    std::string path;
+    DosError opened, removed;
+  };
+  const Case cases[] = {{"C:\\FULL", Ok(), kAccess},  {"C:\\RO", Ok(), kAccess},
+                        {"C:\\LOWER", Ok(), kAccess}, {"C:\\NOPE", kPathNotFound, {}},
+                        {"C:\\", kAccess, {}},        {"C:\\EMPTY\\", Ok(), Ok()}};
+  ASSERT_FALSE(ChangeDirectory("C:\\LOWER"));
+  for (const Case& c : cases) {
+    RemovableDirectory dir;
+    EXPECT_EQ(dir.Open(c.path), c.opened) << c.path;
+    if (!c.opened) {
+      EXPECT_EQ(dir.Remove(), c.removed) << c.path;
+    }
+  }
+  EXPECT_FALSE(drive_.Exists("EMPTY"));
+
+  RemovableDirectory full;
+  ASSERT_FALSE(full.Open("C:\\FULL"));
+  std::vector<DirectoryEntry> entries;
+  ASSERT_FALSE(ReadEntries(full.Directory(), entries));
+  std::map<std::string, int> attributes;
+  for (const DirectoryEntry& e : entries) attributes[e.name.Bytes()] = e.state.attribute;
+  EXPECT_EQ(attributes, (std::map<std::string, int>{
+                            {".h", kArchive | kHidden}, {"X", kDirectory}, {"f", kArchive}}));
+
+  RemovableDirectory gone;
+  ASSERT_FALSE(gone.Open("C:\\GONE"));
+  fs::remove(drive_.Host("GONE"));
+  EXPECT_EQ(gone.Check(), kPathNotFound);
+  fs::create_directory(drive_.Host("GONE"));  // another directory by the same name
+  EXPECT_EQ(gone.Remove(), kPathNotFound);
+  EXPECT_TRUE(drive_.Exists("GONE"));
+}
+
 TEST_F(DiskTest, FreeSpaceOfTheCurrentDirectoryFileSystem) {
   DiskSpace space;
   ASSERT_FALSE(DiskFreeSpace(kCurrentDrive, space));

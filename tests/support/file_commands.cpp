@@ -1,6 +1,7 @@
 #include "tests/support/file_commands.h"
 
 #include <filesystem>
+#include <utility>
 
 #include "platform/disk.h"
 #include "platform/interpreter.h"
@@ -26,6 +27,7 @@ void FileCommandTest::SetUp() {
       const int action = answers_.front();
       answers_.pop_front();
       if (action == 3) return false;
+      if (beforeRetry_) std::exchange(beforeRetry_, nullptr)();
     }
   });
 }

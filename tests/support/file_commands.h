@@ -3,6 +3,7 @@
 // panes shown, the file marks set by name, and an error trap that records
 // each failure and answers as the test says.
 #include <deque>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,8 @@ class FileCommandTest : public ScreenTest {
   // The trap answers the next failures with these ErrorActions (2 retry,
   // 3 go on); with no answer left a failure throws.
   void AnswerErrors(std::deque<int> actions) { answers_ = std::move(actions); }
+  // Runs once before the next retry: the test removes the failure's cause.
+  void BeforeRetry(std::function<void()> fix) { beforeRetry_ = std::move(fix); }
   // True when a text stands on some screen row.
   static bool OnScreen(const std::string& text);
   // The temporary files a copy left in a host directory of drive C.
@@ -33,6 +36,7 @@ class FileCommandTest : public ScreenTest {
 
  private:
   std::deque<int> answers_;
+  std::function<void()> beforeRetry_;
 };
 
 }  // namespace testsupport

@@ -374,6 +374,24 @@ TEST_F(ConfigFile, RetryWritesTheFileOnceTheDiskAllows) {
   EXPECT_EQ(drive_.ReadFile("TARNVEX.CFG"), testit::EncodeConfigRecord(InstalledRecord()));
 }
 
+// A read-only TARNVEX.CFG once ended the program (error 75): now each change
+// asks, Retry asks again while the file stays read-only, Ignore goes on with
+// the old file; once it is writable the next change is written.
+TEST_F(ConfigFile, AReadOnlyFileIsAskedAboutAndKept) {
+  const std::string old = testit::EncodeConfigRecord(InstalledRecord());
+  drive_.MakeFile("TARNVEX.CFG", old);
+  drive_.SetReadOnly("TARNVEX.CFG", true);
+  testit::config.Record = InstalledRecord();
+  testit::config.Record.CursorColor = 2;
+  Feed(Script().Char('r').Char('i'));
+  EXPECT_FALSE(testit::WriteConfigRecord("C:\\TARNVEX.CFG"));
+  EXPECT_TRUE(Backend().ScriptDone());
+  EXPECT_EQ(drive_.ReadFile("TARNVEX.CFG"), old);
+  drive_.SetReadOnly("TARNVEX.CFG", false);
+  EXPECT_TRUE(testit::WriteConfigRecord("C:\\TARNVEX.CFG"));
+  EXPECT_EQ(drive_.ReadFile("TARNVEX.CFG"), testit::EncodeConfigRecord(testit::config.Record));
+}
+
 TEST_F(ConfigFile, ReadingARecordTakesNoLengthTest) {
   drive_.MakeFile("SHORT.CFG", std::string("C:\\A.EXE"));
   testit::ReadConfigRecord("C:\\SHORT.CFG");

@@ -57,10 +57,10 @@ TEST_F(ErrorTrap, UnknownNumbersEndWithTheirNumberRightAligned) {
     int number;
     const char* message;
   } cases[] = {
-      {53, "Error Number 53 has occurred. Program Ends."},
+      {52, "Error Number 52 has occurred. Program Ends."},
       {5, "Error Number  5 has occurred. Program Ends."},
       {64, "Error Number 64 has occurred. Program Ends."},
-      {75, "Error Number 75 has occurred. Program Ends."},  // not the make-directory step
+      {67, "Error Number 67 has occurred. Program Ends."},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.number);
@@ -93,6 +93,8 @@ TEST_F(ErrorTrap, QuestionsAreAnsweredWithAbortRetryOrIgnore) {
   } questions[] = {
       {Error(24), "Device timeout. Abort, Retry, or Ignore? "},
       {Error(72), "Disk media error. Disk has bad sector(s). Abort, Retry, or Ignore? "},
+      {Error(53), "File not found. Abort, Retry, or Ignore? "},
+      {Error(75), "Path/File access error. Abort, Retry, or Ignore? "},  // not making a directory
       {Error(61), "Disk full. Abort, Retry, or Ignore? "},
       {Error(70), "Permission denied. Abort, Retry, or Ignore? "},
       {Error(76), "Path not found. Abort, Retry, or Ignore? "},
@@ -215,12 +217,34 @@ TEST_F(ErrorTrap, AbortEndsTheProgramAndLeavesTheScreen) {
 
 TEST_F(ErrorTrap, FatalErrorEndsTheProgramWithItsMessage) {
   try {
-    testit::ErrorTrap([] { return Error(53); });
+    testit::ErrorTrap([] { return Error(64); });
     FAIL() << "the program did not end";
   } catch (const headless::ProgramEnded& end) {
     EXPECT_EQ(end.status, 1);
   }
-  EXPECT_EQ(Trimmed(24), "Error Number 53 has occurred. Program Ends.");
+  EXPECT_EQ(Trimmed(24), "Error Number 64 has occurred. Program Ends.");
+}
+
+// A vanished file (53) and a refused access (75) once ended the program with
+// "Error Number ## has occurred."; now Retry runs the step again and Ignore
+// goes on after it.
+TEST_F(ErrorTrap, FileNotFoundAndAccessErrorNoLongerEndTheProgram) {
+  for (const int number : {53, 75}) {
+    SCOPED_TRACE(number);
+    int calls = 0;
+    Feed(Script().Char('r'));
+    EXPECT_TRUE(testit::ErrorTrap([&] { return ++calls == 1 ? Error(number) : DosError{}; }));
+    EXPECT_EQ(calls, 2);
+    calls = 0;
+    Feed(Script().Char('i'));
+    EXPECT_FALSE(testit::ErrorTrap([&] {
+      ++calls;
+      return Error(number);
+    }));
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(Trimmed(24), "");
+    EXPECT_TRUE(Backend().ScriptDone());
+  }
 }
 
 TEST_F(ErrorTrap, InstalledTrapServesEveryModule) {
@@ -288,19 +312,20 @@ TEST_F(NewDirectoryName, TheNewNameHasAtMostEightCharacters) {
 }
 
 TEST_F(NewDirectoryName, AClashOfAnotherStepIsNotRepaired) {
-  int calls = 0;
-  try {
-    testit::ErrorTrap([&calls] {
-      ++calls;
-      return Error(75);
-    });
-    FAIL() << "the program did not end";
-  } catch (const headless::ProgramEnded& end) {
-    EXPECT_EQ(end.status, 1);
-  }
-  EXPECT_EQ(calls, 1);
-  EXPECT_EQ(Trimmed(24), "Error Number 75 has occurred. Program Ends.");
+  Feed(Script().Char('i'));
+  EXPECT_EQ(testit::HandleError(Error(75)), testit::ErrorAction::NextStep);
+  EXPECT_EQ(Trimmed(25), "Path/File access error. Abort, Retry, or Ignore? I");
+  EXPECT_TRUE(Backend().ScriptDone());
   EXPECT_EQ(testkit::newDirectory.NewDirectoryPath, "C:\\WORK\\OLD");
+}
+
+TEST_F(NewDirectoryName, EscAtTheNamePromptGivesUpTheStep) {
+  // A key for the notice, then a name begun and Esc.
+  Feed(Script().Char(' ').Text("NE").Esc());
+  EXPECT_FALSE(testit::ErrorTrap(makeDirectory, testbox::StepKind::MakeDirectory));
+  EXPECT_EQ(tried, std::vector<std::string>{"C:\\WORK\\OLD"});
+  EXPECT_EQ(testkit::newDirectory.NewDirectoryPath, "C:\\WORK\\OLD");
+  EXPECT_TRUE(Backend().ScriptDone());
 }
 
 }  // namespace

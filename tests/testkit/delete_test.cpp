@@ -75,20 +75,18 @@ TEST_F(Delete, YesDeletesTheMarkedFilesAndReadsThePaneAgain) {
   EXPECT_EQ(directory.FileList[1], testkit::kEmptyDirectoryLine);
 }
 
-TEST_F(Delete, AReadOnlyFileEndsInTheTrap) {
+// A read-only file once ended the program (error 75); now the trap asks,
+// Retry asks again while the file stays read-only, and Ignore goes on with
+// the next marked file.
+TEST_F(Delete, AReadOnlyFileIsAskedAboutAndIgnoreGoesOnWithTheNext) {
   testit::InstallErrorTrap();
   c.SetReadOnly("DOS/B.TXT", true);
   ShowAndMark("C:\\DOS\\", {"A.TXT", "B.TXT", "C.TXT"});
-  try {
-    Run(Script().Enter());
-    ADD_FAILURE() << "the program goes on";
-  } catch (const headless::ProgramEnded& end) {
-    EXPECT_EQ(end.status, 1);
-  }
-  EXPECT_TRUE(OnScreen("Error Number 75 has occurred. Program Ends."));
+  Run(Script().Enter().Char('r').Char('i'));
+  EXPECT_TRUE(Backend().ScriptDone());
   EXPECT_FALSE(c.Exists("DOS/A.TXT"));  // deleted before it
   EXPECT_TRUE(c.Exists("DOS/B.TXT"));
-  EXPECT_TRUE(c.Exists("DOS/C.TXT"));  // kept after it
+  EXPECT_FALSE(c.Exists("DOS/C.TXT"));  // deleted after it
 }
 
 TEST_F(Delete, HiddenFilesAreNotDeletedButReported) {
