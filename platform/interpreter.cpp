@@ -204,17 +204,19 @@ std::string InterpreterProgram() {
   return DirectoryOf(std::string(self, static_cast<std::size_t>(length))) + "/" + kInterpreterName;
 }
 
-// The interpreter's environment: the program's, with the current locations
-// to start from and the descriptor to hand the final ones back on.
+// The interpreter's environment: the program's, with its drive map, the
+// current locations to start from and the descriptor to hand the final ones
+// back on.
 std::vector<std::string> InterpreterEnvironment(int handBack) {
   std::vector<std::string> environment;
   for (char** entry = environ; *entry != nullptr; ++entry) {
     const std::string_view text(*entry);
-    if (text.rfind("TARNVEX_LOCATIONS=", 0) == 0 || text.rfind("TARNVEX_HANDBACK=", 0) == 0) {
-      continue;
-    }
-    environment.emplace_back(text);
+    const bool ours = text.rfind("TARNVEX_LOCATIONS=", 0) == 0 ||
+                      text.rfind("TARNVEX_HANDBACK=", 0) == 0 ||
+                      text.rfind("TARNVEX_DRIVES=", 0) == 0;
+    if (!ours) environment.emplace_back(text);
   }
+  environment.push_back("TARNVEX_DRIVES=" + CurrentDriveMap());
   environment.push_back("TARNVEX_LOCATIONS=" + CurrentLocations());
   environment.push_back("TARNVEX_HANDBACK=" + std::to_string(handBack));
   return environment;

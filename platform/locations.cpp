@@ -31,6 +31,17 @@ std::string CurrentLocations() {
   return text;
 }
 
+std::string CurrentDriveMap() {
+  std::string map;
+  for (int drive = 0; drive < LastDrive(); ++drive) {
+    const std::string letter(1, static_cast<char>('A' + drive));
+    std::string root;
+    if (!DriveExists(drive) || HostPath(letter + ":\\", root)) continue;
+    map += (map.empty() ? "" : ";") + letter + "=" + root;
+  }
+  return map;
+}
+
 void SetLocations(const std::string& text) {
   std::istringstream lines(text);
   std::string line;
