@@ -1,8 +1,8 @@
 // COMMAND.EXE's internal commands on a temporary drive: DIR's listing as a
 // golden table, COPY, DEL, REN, MD and RD against the disk they leave, DOS's
 // error texts, the Linux line's names, the line editor.
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 
 #include <ctime>

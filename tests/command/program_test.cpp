@@ -23,10 +23,10 @@ class CommandProgram : public ::testing::Test {
   std::string Run(const std::string& arguments, const std::string& input,
                   const std::string& settings, std::string& output) {
     const std::string script =
-        "printf %s " + ShellQuoted(input) + " | env -u TARNVEX_LOCATIONS " + settings + " TARNVEX_DRIVES=" +
-        ShellQuoted("C=" + c_.Root() + ";D=" + d_.Root()) + " TARNVEX_HANDBACK=3 " +
-        TARNVEX_HOME "/COMMAND.EXE " + arguments + " 3>" + c_.Host("handback") + " >" +
-        c_.Host("output");
+        "printf %s " + ShellQuoted(input) + " | env -u TARNVEX_LOCATIONS " + settings +
+        " TARNVEX_DRIVES=" + ShellQuoted("C=" + c_.Root() + ";D=" + d_.Root()) +
+        " TARNVEX_HANDBACK=3 " + TARNVEX_HOME "/COMMAND.EXE " + arguments + " 3>" +
+        c_.Host("handback") + " >" + c_.Host("output");
     EXPECT_EQ(std::system(script.c_str()), 0) << script;
     output = c_.ReadFile("output");
     return c_.ReadFile("handback");

@@ -252,19 +252,36 @@ TEST_F(StartUp, AnUnreadableOrVanishedDirectoryAsksOnceAndIgnoreShowsItEmpty) {
   }
 }
 
-TEST_F(StartUp, DosCommandLineRunsTheCommandAndRebuildsFromTheRoot) {
+// The panes are rebuilt where the command ended (the interpreter hands the
+// drive and directory back; the recorder stands in for it): in the start
+// directory, in C:\DOCS after a CD there, at the root when it has vanished.
+TEST_F(StartUp, DosCommandLineRunsTheCommandAndRebuildsWhereItEnded) {
   std::vector<std::string> lines;
   platform::SetCommandRecorder([&](const std::string& line) {
     lines.push_back(line);
+    if (line == "cd \\docs") return platform::ChangeDirectory("C:\\DOCS");
+    if (line == "rd \\docs") std::filesystem::rename(drive_.Host("DOCS"), drive_.Host("GONE"));
     return platform::Ok();
   });
   Start();
   Loop(Script().AltKey(46).Text("dir").Enter());  // Alt+C: dos-Command line
   EXPECT_EQ(lines, (std::vector<std::string>{"dir", "pause"}));
   EXPECT_EQ(testit::dispatcher.LastDosCommand, "dir");
+  EXPECT_EQ(testbox::TrimField(testkit::drives.FileTitle), "C:\\HOME\\*.*");
+  EXPECT_EQ(testbox::TrimField(testkit::drives.SelectedPath), "C:\\HOME");
+  EXPECT_NE(RowText(3).find("< C:\\HOME\\*.* >"), std::string::npos);
+
+  testit::dispatcher.LastDosCommand.clear();
+  Loop(Script().AltKey(46).Text("cd \\docs").Enter());
+  EXPECT_EQ(testbox::TrimField(testkit::drives.FileTitle), "C:\\DOCS\\*.*");
+  EXPECT_EQ(testbox::TrimField(testkit::drives.SelectedPath), "C:\\DOCS");
+  EXPECT_NE(RowText(4).find("NOTE.TXT"), std::string::npos);
+
+  testit::dispatcher.LastDosCommand.clear();
+  Loop(Script().AltKey(46).Text("rd \\docs").Enter());
   EXPECT_EQ(testbox::TrimField(testkit::drives.FileTitle), "C:\\*.*");
   EXPECT_EQ(testbox::TrimField(testkit::drives.SelectedPath), "C:\\");
-  EXPECT_NE(RowText(3).find("< C:\\*.* >"), std::string::npos);
+  std::filesystem::rename(drive_.Host("GONE"), drive_.Host("DOCS"));
 }
 
 // The panes are read again after a DOS command, even one given up with Esc:
