@@ -148,6 +148,18 @@ TEST_F(DirTest, WideListingAndMasks) {
 }
 // clang-format on
 
+// The host name after an alias is written as the host spells it, in UTF-8
+// even without a code-page-437 form, and no control character reaches the
+// terminal.
+TEST_F(CommandTest, DirShowsTheHostNamesOfAliases) {
+  drive_.MakeFile("\xE6\x97\xA5\xE6\x9C\xAC.txt", "j");
+  drive_.MakeFile("clear\x1B[2J.txt", "c");
+  const std::string text = Run({"dir"});
+  EXPECT_NE(text.find(" \xE6\x97\xA5\xE6\x9C\xAC.txt\n"), std::string::npos) << text;
+  EXPECT_NE(text.find(" clear\\x1b[2J.txt\n"), std::string::npos) << text;
+  EXPECT_EQ(text.find('\x1B'), std::string::npos);
+}
+
 TEST_F(DirTest, PagesWaitForAKeyAfterEachScreen) {
   console_.rows = 6;  // five lines a page
   const std::string text = Run({"DIR C:\\DOCS /P"}, "xyz");

@@ -53,12 +53,15 @@ std::string FullLine(const platform::FindRecord& record) {
   const bool directory = (record.data.attribute & platform::kDirectory) != 0;
   std::string line = directory ? Padded(name, 13) + Padded("<DIR>", 13)
                                : NameColumns(name) + RightAligned(Grouped(record.fullSize), 14);
-  line += " " + Stamp(record.data.date, record.data.time);
-  // An alias is followed by the host's own name, as later DOS versions show long names.
-  bool exact = false;
-  const std::string hostText = platform::DosTextOf(record.hostName, exact);
-  if (name != "." && name != ".." && hostText != name) line += " " + hostText;
-  return line;
+  return line + " " + Stamp(record.data.date, record.data.time);
+}
+
+// An alias is followed by the host's own name, as later DOS versions show
+// long names; it is written as the host spells it, control characters escaped.
+std::string HostNameColumn(const platform::FindRecord& record) {
+  const std::string name = record.Name();
+  if (name == "." || name == ".." || Utf8Of(name) == record.hostName) return "";
+  return " " + platform::PrintableHostText(record.hostName);
 }
 
 std::string WideItem(const platform::FindRecord& record) {
@@ -70,8 +73,11 @@ std::string WideItem(const platform::FindRecord& record) {
 class Pager {
  public:
   Pager(const Call& call, bool pages) : call_(call), pages_(pages && call.out.ToConsole()) {}
-  void Line(const std::string& text) {
-    call_.out.Line(text);
+  // A line of code-page-437 text, and host text written as it is.
+  void Line(const std::string& text, const std::string& hostText = "") {
+    call_.out.Text(text);
+    call_.out.Bytes(hostText);
+    call_.out.Text("\n");
     if (pages_ && ++shown_ >= call_.console.Rows() - 1) {
       PauseForKey(call_.console);
       shown_ = 0;
@@ -105,7 +111,7 @@ void WriteEntries(const std::vector<platform::FindRecord>& entries, bool wide, P
   int inRow = 0;
   for (const platform::FindRecord& record : entries) {
     if (!wide) {
-      pager.Line(FullLine(record));
+      pager.Line(FullLine(record), HostNameColumn(record));
       continue;
     }
     row += ++inRow < 5 ? Padded(WideItem(record), 16) : WideItem(record);

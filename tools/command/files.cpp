@@ -195,8 +195,11 @@ void Rename(const Call& call) {
   for (const platform::FindRecord& record : sources) {
     const std::string name =
         platform::HasWildcards(newName) ? ApplyPattern(record.Name(), newName) : newName;
-    if (platform::RenameFile(JoinPath(folder, record.Name()), name)) {
+    const platform::DosError error = platform::RenameFile(JoinPath(folder, record.Name()), name);
+    if (error.number == 53 || error.number == 75) {
       call.out.Line(kDuplicateOrNotFound);
+    } else if (error) {
+      call.out.Line(ErrorText(error));
     }
   }
 }
