@@ -156,7 +156,7 @@ TEST_F(CommandTest, DirShowsTheHostNamesOfAliases) {
   drive_.MakeFile("clear\x1B[2J.txt", "c");
   const std::string text = Run({"dir"});
   EXPECT_NE(text.find(" \xE6\x97\xA5\xE6\x9C\xAC.txt\n"), std::string::npos) << text;
-  EXPECT_NE(text.find(" clear\\x1b[2J.txt\n"), std::string::npos) << text;
+  EXPECT_NE(text.find(" clear\\x1B[2J.txt\n"), std::string::npos) << text;
   EXPECT_EQ(text.find('\x1B'), std::string::npos);
 }
 
