@@ -283,6 +283,8 @@ TEST_F(CommandTest, MessagesInDosWords) {
       {"dir /x", "Invalid switch - /x\n"},
       {"dir \\nowhere\\*.*", "\n Volume in drive C has no label\n\nFile not found\n"},
       {"no-such-program-anywhere --now", "Bad command or file name\n"},
+      {"C:\\DOCS\\NOPE.EXE", "Bad command or file name\n"},
+      {"docs\\a.txt", "Bad command or file name\n"},  // no program
       {"echo", "ECHO is on\n"},
       {"echo.", "\n"},
       {"echo   spaced  out", "  spaced  out\n"},

@@ -1,6 +1,7 @@
 // The terminal console, the output of internal commands and questions.
 #include "tools/command/console.h"
 
+#include <signal.h>
 #include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
@@ -13,6 +14,10 @@
 
 namespace command {
 namespace {
+
+volatile sig_atomic_t interrupted = 0;
+
+void MarkInterrupt(int /*signal*/) { interrupted = 1; }
 
 void WriteAll(int fd, std::string_view text) {
   while (!text.empty()) {
@@ -112,6 +117,19 @@ void Output::Bytes(std::string_view bytes) {
     return;
   }
   platform::IgnoreError(platform::WriteFile(file_, bytes.data(), bytes.size()));
+}
+
+void CatchInterrupts() {
+  struct sigaction mark {};
+  mark.sa_handler = MarkInterrupt;
+  sigemptyset(&mark.sa_mask);
+  sigaction(SIGINT, &mark, nullptr);
+}
+
+bool Interrupted() {
+  const bool was = interrupted != 0;
+  interrupted = 0;
+  return was;
 }
 
 char Ask(Console& console, std::string_view cp437Question, std::string_view letters) {

@@ -62,6 +62,12 @@ class Output {
   bool discard_ = false;
 };
 
+// Ctrl+C while an internal command runs stops that command, not the
+// interpreter: the signal only marks the interruption, which the commands'
+// loops take with Interrupted() (true once per Ctrl+C).
+void CatchInterrupts();
+bool Interrupted();
+
 // Writes the question and reads keys until one of the letters (upper case)
 // is typed; returns it, or the first letter when input has ended.  The answer
 // is echoed with the end of the line.

@@ -110,6 +110,7 @@ void WriteEntries(const std::vector<platform::FindRecord>& entries, bool wide, P
   std::string row;
   int inRow = 0;
   for (const platform::FindRecord& record : entries) {
+    if (Interrupted()) return;
     if (!wide) {
       pager.Line(FullLine(record), HostNameColumn(record));
       continue;

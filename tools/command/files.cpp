@@ -99,7 +99,7 @@ void Type(const Call& call) {
   }
   char buffer[65536];
   std::size_t got = 0;
-  while (!platform::ReadFile(handle, buffer, sizeof buffer, got) && got > 0) {
+  while (!platform::ReadFile(handle, buffer, sizeof buffer, got) && got > 0 && !Interrupted()) {
     call.out.Bytes(std::string_view(buffer, got));
   }
   platform::IgnoreError(platform::CloseFile(handle));
@@ -140,6 +140,7 @@ void Copy(const Call& call) {
   const bool several = platform::HasWildcards(mask) || sources.size() > 1;
   int copied = 0;
   for (const platform::FindRecord& record : sources) {
+    if (Interrupted()) break;
     const std::string source = JoinPath(sourceFolder, record.Name());
     const std::string destination = target.For(record.Name());
     if (several) call.out.Line(source);

@@ -148,18 +148,18 @@ std::string HostCommandLine(const std::string& line) {
   return out;
 }
 
-bool CommandExists(const std::string& hostLine) {
-  const std::size_t start = hostLine.find_first_not_of(" \t");
+bool CommandExists(const std::string& line) {
+  const std::size_t start = line.find_first_not_of(" \t");
   if (start == std::string::npos) return true;
   std::size_t end = start;
-  while (end < hostLine.size() && !EndsWord(hostLine[end])) ++end;
-  const std::string word = hostLine.substr(start, end - start);
+  while (end < line.size() && !EndsWord(line[end])) ++end;
+  const std::string word = line.substr(start, end - start);
+  const std::string host = HostPathOfWord(word, true);
+  if (!host.empty()) return access(host.c_str(), X_OK) == 0;
   for (char ch : word) {
-    // Quotes, assignments, paths and expansions are the shell's to judge.
-    if (!std::isalnum(static_cast<unsigned char>(ch)) && ch != '_' && ch != '-' && ch != '.' &&
-        ch != '+') {
-      return true;
-    }
+    const bool plain = std::isalnum(static_cast<unsigned char>(ch)) || ch == '_' || ch == '-' ||
+                       ch == '.' || ch == '+';
+    if (!plain) return true;
   }
   return word.empty() || ShellWords().count(word) != 0 || OnPath(word);
 }

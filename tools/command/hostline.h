@@ -15,9 +15,11 @@ namespace command {
 std::string HostCommandLine(const std::string& line);
 // The word quoted for /bin/sh.
 std::string ShellQuoted(const std::string& word);
-// True when the shell line's first word is a program the shell can run:
-// a shell built-in or keyword, a path, or a program found on PATH.
-bool CommandExists(const std::string& hostLine);
+// True when the typed line's first word is a program the shell can run: a
+// shell built-in or keyword, a program found on PATH, the DOS path of an
+// executable file, or anything the shell itself is to judge (quotes,
+// assignments, Linux paths, expansions).
+bool CommandExists(const std::string& line);
 // Runs the line with /bin/sh -c in the host directory of the current
 // directory and waits for it.  Returns the message when it cannot start.
 std::string RunHostLine(const std::string& hostLine);

@@ -162,12 +162,13 @@ void Interpreter::RunLine(const std::string& line) {
       RunInternal(platform::UpperCase(dosLine.substr(0, length)), dosLine.substr(length))) {
     return;
   }
-  const std::string hostLine = HostCommandLine(typed);
-  if (!CommandExists(hostLine)) {
+  if (!CommandExists(typed)) {
     out.Line(kBadCommand);
     return;
   }
-  if (const std::string message = RunHostLine(hostLine); !message.empty()) out.Line(message);
+  if (const std::string message = RunHostLine(HostCommandLine(typed)); !message.empty()) {
+    out.Line(message);
+  }
 }
 
 bool Interpreter::RunInternal(const std::string& name, const std::string& arguments) {

@@ -82,6 +82,7 @@ void RunShell(command::Interpreter& interpreter) {
 int main(int argc, char** argv) {
   const int handBack = TakeHandBack();
   command::TerminalConsole console;
+  command::CatchInterrupts();
   if (!StartDrives(console)) return 1;
   command::Interpreter interpreter(console);
   const std::string option = argc > 1 ? platform::UpperCase(argv[1]) : "";
