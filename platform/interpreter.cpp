@@ -86,11 +86,9 @@ std::vector<char*> Pointers(std::vector<std::string>& texts) {
   return pointers;
 }
 
-// In the child: runs the command, else the fallback (after any failure, or
-// only when the file is no executable format).  Only async-signal-safe calls
-// happen between fork and exec.
 // In the child: default signals and the command's directory.  A directory
 // that vanished since it was checked ends the child before anything runs.
+// Only async-signal-safe calls happen between fork and exec.
 void EnterChild(const std::string& directory) {
   struct sigaction defaults {};
   defaults.sa_handler = SIG_DFL;
@@ -105,6 +103,8 @@ void EnterChild(const std::string& directory) {
   }
 }
 
+// In the child: runs the command, else the fallback (after any failure, or
+// only when the file is no executable format).
 [[noreturn]] void ExecuteInChild(const std::string& directory, char* const* command,
                                  char* const* fallback, bool onlyNoExec) {
   EnterChild(directory);

@@ -284,6 +284,32 @@ TEST_F(StartUp, DosCommandLineRunsTheCommandAndRebuildsWhereItEnded) {
   std::filesystem::rename(drive_.Host("GONE"), drive_.Host("DOCS"));
 }
 
+// A DOS command whose current directory has vanished runs nowhere else:
+// "Path not found" asks first; Ignore goes on (the pause, then the panes
+// from the root), Abort ends the program.
+TEST_F(StartUp, ADosCommandInAVanishedDirectoryAsksBeforeAnythingRuns) {
+  const char* saved = std::getenv("COMSPEC");
+  const std::string previous = saved != nullptr ? saved : "";
+  setenv("COMSPEC", "/bin/sh", 1);
+  Start();  // in C:\HOME
+  std::filesystem::rename(drive_.Host("HOME"), drive_.Host("GONE"));
+  Loop(Script().AltKey(46).Text("touch ran.txt").Enter().Char('i').Char(' '));
+  EXPECT_FALSE(drive_.Exists("GONE/ran.txt"));
+  EXPECT_EQ(testbox::TrimField(testkit::drives.FileTitle), "C:\\*.*");
+  ASSERT_FALSE(platform::ChangeDirectory("C:\\DOCS"));
+  std::filesystem::rename(drive_.Host("DOCS"), drive_.Host("DOCS.OLD"));
+  Feed(Script().AltKey(46).Enter().Char('a'));
+  EXPECT_THROW(testit::MainLoop(), headless::ProgramEnded);
+  EXPECT_EQ(testbox::TrimField(RowText(25)), "Path not found. Abort, Retry, or Ignore? A");
+  std::filesystem::rename(drive_.Host("GONE"), drive_.Host("HOME"));
+  std::filesystem::rename(drive_.Host("DOCS.OLD"), drive_.Host("DOCS"));
+  if (saved != nullptr) {
+    setenv("COMSPEC", previous.c_str(), 1);
+  } else {
+    unsetenv("COMSPEC");
+  }
+}
+
 // The panes are read again after a DOS command, even one given up with Esc:
 // the reading message is shown while the drive is read.
 TEST_F(StartUp, TheRebuildAfterADosCommandShowsTheReadingMessage) {
