@@ -147,6 +147,7 @@ std::string Interpreter::Prompt() const {
 }
 
 void Interpreter::RunLine(const std::string& line) {
+  Interrupted();  // a Ctrl+C from before this line is spent
   const std::size_t start = line.find_first_not_of(" \t@");
   if (start == std::string::npos) return;
   const std::string typed = line.substr(start);

@@ -22,9 +22,17 @@ void Write(const std::string& text) {
   }
 }
 
+// A byte read ahead and given back (the one after a lone Esc).
+int pushedBack = -1;
+
 // One byte, or -1 at the end of input; with a wait in milliseconds, -1 also
 // when none arrives in that time.
 int ReadByte(int waitMs = -1) {
+  if (pushedBack >= 0) {
+    const int byte = pushedBack;
+    pushedBack = -1;
+    return byte;
+  }
   if (waitMs >= 0) {
     pollfd in{STDIN_FILENO, POLLIN, 0};
     if (poll(&in, 1, waitMs) <= 0) return -1;
@@ -77,13 +85,15 @@ std::size_t Cells(const std::string& text) {
   return cells;
 }
 
-// The key of an escape sequence (after Esc), or false for a lone Esc or one
-// this editor does not use.
+// The key of an escape sequence (after Esc), Escape for a lone Esc, or false
+// for a sequence this editor does not use.
 bool DecodeSequence(EditKey& key) {
   const int second = ReadByte(30);
   if (second != '[' && second != 'O') {
+    // A lone Esc; what came right after it (another key) is read next.
+    pushedBack = second;
     key = EditKey::Escape;
-    return second < 0;
+    return true;
   }
   std::string parameters;
   int final = ReadByte(30);
