@@ -40,7 +40,7 @@ std::vector<std::string> HostNames(std::string_view input) {
 // The code-page-437 text of a host name.
 std::string DosText(const std::string& hostName) {
   bool exact = false;
-  return platform::DosTextOf(hostName, exact);
+  return platform::DosTextOf(platform::HostName(hostName), exact);
 }
 
 }  // namespace
@@ -48,21 +48,22 @@ std::string DosText(const std::string& hostName) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view input(reinterpret_cast<const char*>(data), size);
   const std::vector<std::string> hostNames = HostNames(input);
-  const std::vector<std::string> dosNames = platform::AssignDosNames(hostNames);
+  std::vector<platform::HostName> typed;
+  for (const std::string& name : hostNames) typed.emplace_back(name);
+  const std::vector<std::string> dosNames = platform::AssignDosNames(typed);
   if (dosNames.size() != hostNames.size()) Fail("one DOS name per entry", std::string(input));
 
   std::set<std::string> kept, seen;
   for (std::size_t i = 0; i < hostNames.size(); ++i) {
-    if (platform::KeepsHostName(hostNames[i]))
-      kept.insert(platform::UpperCase(DosText(hostNames[i])));
+    if (platform::KeepsHostName(typed[i])) kept.insert(platform::UpperCase(DosText(hostNames[i])));
   }
   for (std::size_t i = 0; i < hostNames.size(); ++i) {
     const std::string& dos = dosNames[i];
-    const bool keeps = platform::KeepsHostName(hostNames[i]);
+    const bool keeps = platform::KeepsHostName(typed[i]);
     // A kept name is its host name's code-page-437 text and leads back to it.
     if (keeps && dos != DosText(hostNames[i]))
       Fail("a valid name keeps its spelling", hostNames[i]);
-    if (keeps && platform::HostNameOf(dos) != hostNames[i]) Fail("a kept name leads back", dos);
+    if (keeps && platform::HostNameOf(dos) != typed[i]) Fail("a kept name leads back", dos);
     if (dos.empty() || dos.size() > 12) Fail("1 to 12 characters", dos);
     if (dos.find(' ') != std::string::npos) Fail("no blanks", dos);
     const std::string_view rest = dos[0] == '.' ? std::string_view(dos).substr(1) : dos;

@@ -40,6 +40,8 @@ class Backend {
   virtual std::int64_t Milliseconds() = 0;
   virtual void HandOverTerminal() = 0;
   virtual void TakeBackTerminal() = 0;
+  // See WaitForScreenToFit (video.h).
+  virtual bool WaitForFit(int fallbackRows) = 0;
   [[noreturn]] virtual void End(int status) = 0;
 };
 

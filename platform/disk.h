@@ -25,11 +25,13 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "platform/dosnames.h"
 #include "platform/error.h"
 
 namespace platform {
@@ -138,52 +140,119 @@ DosError CloseFile(int handle);
 // as it was.  A read-only file gives 75.
 DosError ReplaceFile(const std::string& dosPath, const std::string& bytes);
 
+// ---- Commands on listed files ----------------------------------------------
+//
+// A line of a file list stands for the host file it was read from.  A command
+// on such files opens the directory they were listed in by handle, checks
+// that it is still that directory (device and inode), and reaches every file
+// by its host name relative to that handle; nothing looks a file up again by
+// its DOS name, and no link at the last component is followed for a change.
+
+// The directory a file list was read from.
+struct ListedDirectory {
+  std::string dosPath;  // as the list was read: C:\DOCS\ (with the last "\")
+  std::string host;     // its host path then
+  char drive = 0;
+  std::uint64_t device = 0, inode = 0;
+};
+
+// A directory a command acts in, open until the object goes.
+class DirectoryHandle {
+ public:
+  DirectoryHandle() = default;
+  ~DirectoryHandle();
+  DirectoryHandle(const DirectoryHandle&) = delete;
+  DirectoryHandle& operator=(const DirectoryHandle&) = delete;
+
+  // Opens the directory a DOS path names now (a copy's target).
+  DosError Open(const std::string& dosDirectory);
+  // Opens a listed directory again; 76 when it has gone or something else
+  // (another directory, a link to one) now stands at its path.
+  DosError Reopen(const ListedDirectory& listed);
+
+  int Fd() const { return fd_; }
+  char Drive() const { return drive_; }
+  const std::string& Host() const { return host_; }
+
+ private:
+  DosError OpenHost(const std::string& host, char drive);
+  void Close();
+
+  int fd_ = -1;
+  char drive_ = 0;
+  std::string host_;
+};
+
+// One entry of an open directory as it is now, a link at it not followed.
+struct EntryState {
+  bool exists = false;
+  bool link = false;                    // the entry is a symbolic link
+  int attribute = 0;                    // as a listing gives it (a link: its target's)
+  std::uint64_t device = 0, inode = 0;  // of the file a link leads to
+};
+DosError ProbeEntry(const DirectoryHandle& dir, const HostName& name, EntryState& state);
+// The DOS names of an open directory's listed entries by host name, from one
+// read of the directory.
+DosError ReadDosNames(const DirectoryHandle& dir, std::map<HostName, std::string>& names);
+
+// Deletes one listed file as DOS function 41h deletes a name: a hidden,
+// system or directory entry is not found (53), a read-only file gives 75.  A
+// link is removed itself, never the file it leads to.
+DosError DeleteListedFile(const DirectoryHandle& dir, const HostName& name);
+
 // ---- Copying a file -------------------------------------------------------
 //
 // A copy never harms its target before all of it is safely written: the data
-// go to a temporary file in the target's directory, flushed to the disk, which
-// then takes the target's place in one rename.  A failure or an abandoned
-// copy removes the temporary file and leaves an old target byte for byte as
-// it was.
+// go to a temporary file in the target's directory (unnamed where the file
+// system allows it, so that not even a killed program leaves a part behind),
+// flushed to the disk, which then takes the target's place in one step.  A
+// failure or an abandoned copy removes the temporary file and leaves an old
+// target byte for byte as it was.  A target that is a link is replaced by the
+// copy, never written through.
 
 struct FileCopy {
+  FileCopy() = default;
+  ~FileCopy();
+  FileCopy(const FileCopy&) = delete;
+  FileCopy& operator=(const FileCopy&) = delete;
+
   int source = -1;                                        // the source, open for reading
   std::uint64_t length = 0;                               // the source's length when it was opened
   unsigned sourceMode = 0;                                // the source's permission bits
   std::int64_t sourceSeconds = 0, sourceNanoseconds = 0;  // its modification time
   char sourceDrive = 0;
-  int temporary = -1;  // the temporary file, open for writing
-  std::string temporaryHost;
-  std::string targetHost;   // the file the temporary one becomes
+  int targetDir = -1;       // the target's directory (a handle of the copy's own)
+  HostName targetName;      // the name the copy gets there
+  std::string targetHost;   // its host path, for messages and the test seam
+  int temporary = -1;       // the temporary file, open for writing
+  HostName temporaryName;   // its name in targetDir; empty when it has none
   bool replaces = false;    // true when it replaces an old target
   unsigned targetMode = 0;  // the permission bits the new file gets
   unsigned targetOwner = 0, targetGroup = 0;
+  bool keepOwner = false;  // give an old target's owner back (root only)
   char targetDrive = 0;
 };
 
-// Opens an existing regular file as the source of a copy.
-DosError OpenCopySource(const std::string& dosPath, FileCopy& copy);
-// Creates the temporary file for the target (its directory must exist).  An
-// existing target that is read-only, a directory or a system entry gives 75;
-// an invalid new name 64.
-DosError CreateCopyTarget(const std::string& dosPath, FileCopy& copy);
+// Opens a listed regular file (a link to one is followed) as the source.
+DosError OpenCopySource(const DirectoryHandle& dir, const HostName& name, FileCopy& copy);
+// Creates the temporary file for the target name in the directory.  An
+// existing target that is read-only, a directory or a system entry gives 75.
+DosError CreateCopyTarget(const DirectoryHandle& dir, const HostName& name, FileCopy& copy);
 // Copies size bytes at offset of the source to the same offset of the
 // temporary file, as fast as the system allows (copy_file_range, else large
 // reads and writes).  A full disk gives 61.
 DosError CopyFileRange(FileCopy& copy, std::uint64_t offset, std::uint64_t size);
 // Flushes the temporary file, gives it the source's modification time and
 // the permission bits (an old target's, else the source's less the umask, as
-// cp gives them), and renames it over the target.  A new target never
+// cp gives them), and puts it in the target's place.  A new target never
 // replaces an entry that appeared meanwhile (75).  On failure the temporary
 // file is removed.
 DosError CommitCopy(FileCopy& copy);
 // Removes the temporary file, if any; the target stays as it was.
 void AbandonCopyTarget(FileCopy& copy);
-// Closes the source and abandons an unfinished target.
+// Closes the source and abandons an unfinished target (the destructor does
+// the same).
 void CloseCopy(FileCopy& copy);
-// True when both DOS paths lead to the same host file (device and inode),
-// also through a link or another spelling; false when either is missing.
-bool SameFile(const std::string& dosPathA, const std::string& dosPathB);
 
 // ---- Directory search -----------------------------------------------------
 
@@ -207,7 +276,7 @@ struct FindSearch;  // the entries of one search, held by the host side
 struct FindRecord {
   FindData data;
   std::uint64_t fullSize = 0;  // the size without the 32-bit limit
-  std::string hostName;        // host name of the entry found
+  HostName hostName;           // host name of the entry found
   std::shared_ptr<const FindSearch> search;
   std::size_t next = 0;
 
@@ -223,6 +292,9 @@ struct FindRecord {
 DosError FindFirst(const std::string& mask, int attributes, FindRecord& record);
 // DOS function 4Fh; kNoMoreFiles after the last entry.
 DosError FindNext(FindRecord& record);
+// The directory a wildcard search read (host path, drive, device and inode;
+// the DOS path is the caller's); false for a search of one name.
+bool SearchedDirectory(const FindRecord& record, ListedDirectory& dir);
 
 // While a snapshot lives, each host directory is read from the disk once:
 // later searches of the same directory get the entries of that first read.
@@ -242,7 +314,7 @@ class ListingSnapshot {
 // One entry of a directory read by a walk.
 struct WalkEntry {
   std::string dosName;
-  std::string hostName;
+  HostName hostName;
   // The DOS attribute as FindFirst gives it, except that the read-only bit of
   // a regular file is not read (a walk looks at files by name only).
   int attribute = 0;

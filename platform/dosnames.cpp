@@ -2,7 +2,7 @@
 #include "platform/dosnames.h"
 
 #include <algorithm>
-#include <unordered_map>
+#include <cstdint>
 #include <unordered_set>
 
 #include "platform/terminal/cp437.h"
@@ -10,7 +10,27 @@
 namespace platform {
 namespace {
 
-char UpperChar(char ch) { return ch >= 'a' && ch <= 'z' ? static_cast<char>(ch - 'a' + 'A') : ch; }
+// Code page 437's small accented letters whose capitals it also holds.
+// clang-format off
+constexpr unsigned char kAccentedPairs[][2] = {
+    {0x87, 0x80},  // ç Ç
+    {0x81, 0x9A},  // ü Ü
+    {0x82, 0x90},  // é É
+    {0x84, 0x8E},  // ä Ä
+    {0x86, 0x8F},  // å Å
+    {0x91, 0x92},  // æ Æ
+    {0x94, 0x99},  // ö Ö
+    {0xA4, 0xA5},  // ñ Ñ
+};
+// clang-format on
+
+char UpperChar(char ch) {
+  if (ch >= 'a' && ch <= 'z') return static_cast<char>(ch - 'a' + 'A');
+  for (const auto& pair : kAccentedPairs) {
+    if (static_cast<unsigned char>(ch) == pair[0]) return static_cast<char>(pair[1]);
+  }
+  return ch;
+}
 
 bool AllDosNameChars(std::string_view text) {
   return std::all_of(text.begin(), text.end(),
@@ -30,38 +50,66 @@ std::string CleanPart(std::string_view text, std::size_t maxLength) {
 // The parts of an alias that do not depend on its number.
 struct AliasStem {
   std::string prefix;  // "." for dot names
-  std::string base;    // up to 6 valid characters
+  std::string base;    // up to 2 valid characters of the name
+  std::string hash;    // 4 hexadecimal digits of the host name's hash
   std::string ext;     // up to 3 valid characters
 };
 
-AliasStem StemOf(std::string_view hostName) {
+// FNV-1a over the host name's bytes, folded to 16 bits: the same on every
+// machine and in every run, so an alias never changes with the program.
+std::uint16_t NameHash(const std::string& bytes) {
+  std::uint32_t hash = 2166136261u;
+  for (char ch : bytes) {
+    hash ^= static_cast<unsigned char>(ch);
+    hash *= 16777619u;
+  }
+  return static_cast<std::uint16_t>((hash >> 16) ^ (hash & 0xFFFF));
+}
+
+std::string HexDigits(std::uint16_t value) {
+  static const char kHex[] = "0123456789ABCDEF";
+  std::string digits(4, '0');
+  for (int i = 3; i >= 0; --i, value = static_cast<std::uint16_t>(value >> 4)) {
+    digits[static_cast<std::size_t>(i)] = kHex[value & 0xF];
+  }
+  return digits;
+}
+
+AliasStem StemOf(const HostName& hostName, std::string_view dosText) {
   AliasStem stem;
-  std::string_view rest = hostName;
+  std::string_view rest = dosText;
   if (!rest.empty() && rest.front() == '.') {
     stem.prefix = ".";
     rest.remove_prefix(1);
   }
   const std::size_t dot = rest.rfind('.');
   if (dot != std::string_view::npos && dot > 0) {
-    stem.base = CleanPart(rest.substr(0, dot), 6);
+    stem.base = CleanPart(rest.substr(0, dot), 2);
     stem.ext = CleanPart(rest.substr(dot + 1), 3);
   } else {
-    stem.base = CleanPart(rest, 6);
+    stem.base = CleanPart(rest, 2);
   }
+  stem.hash = HexDigits(NameHash(hostName.Bytes()));
   return stem;
 }
 
+// The alias with its count: the name part holds the base and the hash less
+// what the tail and (for a dot name) the 12-character limit leave no room
+// for; the base gives way first.
 std::string AliasWithNumber(const AliasStem& stem, int number) {
   std::string tail(1, '~');
   tail += std::to_string(number);
   const std::size_t extPart = stem.ext.empty() ? 0 : stem.ext.size() + 1;
-  std::size_t maxBase = tail.size() < 8 ? 8 - tail.size() : 0;
+  std::size_t room = tail.size() < 8 ? 8 - tail.size() : 0;
   if (!stem.prefix.empty()) {
-    // A dot name's alias must stay within 12 characters, dot included.
-    const std::size_t room = 11 > tail.size() + extPart ? 11 - tail.size() - extPart : 0;
-    maxBase = std::min(maxBase, room);
+    const std::size_t dotRoom = 11 > tail.size() + extPart ? 11 - tail.size() - extPart : 0;
+    room = std::min(room, dotRoom);
   }
-  std::string alias = stem.prefix + stem.base.substr(0, maxBase) + tail;
+  const std::size_t full = stem.base.size() + stem.hash.size();
+  const std::size_t drop = std::min(stem.base.size(), full > room ? full - room : 0);
+  std::string body = stem.base.substr(0, stem.base.size() - drop) + stem.hash;
+  body.resize(std::min(body.size(), room));
+  std::string alias = stem.prefix + body + tail;
   if (!stem.ext.empty()) alias += "." + stem.ext;
   return alias;
 }
@@ -119,7 +167,8 @@ bool IsDosName(std::string_view name) {
   return IsShortName(name);
 }
 
-std::string DosTextOf(std::string_view hostName, bool& exact) {
+std::string DosTextOf(const HostName& host, bool& exact) {
+  std::string_view hostName = host.Bytes();
   exact = true;
   const bool ascii = std::all_of(hostName.begin(), hostName.end(),
                                  [](char ch) { return static_cast<unsigned char>(ch) < 0x80; });
@@ -145,15 +194,15 @@ std::string DosTextOf(std::string_view hostName, bool& exact) {
   return text;
 }
 
-std::string HostNameOf(std::string_view dosText) { return terminal::Cp437ToUtf8(dosText); }
+HostName HostNameOf(std::string_view dosText) { return HostName(terminal::Cp437ToUtf8(dosText)); }
 
-bool KeepsHostName(std::string_view hostName) {
+bool KeepsHostName(const HostName& hostName) {
   bool exact = false;
   const std::string text = DosTextOf(hostName, exact);
   return exact && IsDosName(text);
 }
 
-std::vector<std::string> AssignDosNames(const std::vector<std::string>& hostNames) {
+std::vector<std::string> AssignDosNames(const std::vector<HostName>& hostNames) {
   std::vector<std::string> dosNames(hostNames.size());
   std::vector<std::string> texts(hostNames.size());
   std::vector<std::size_t> aliased;
@@ -173,10 +222,10 @@ std::vector<std::string> AssignDosNames(const std::vector<std::string>& hostName
   }
   std::sort(aliased.begin(), aliased.end(),
             [&](std::size_t a, std::size_t b) { return hostNames[a] < hostNames[b]; });
-  std::unordered_map<std::string, int> nextNumber;  // per stem
+  // Aliases that collide count up in the byte order of their host names.
   for (std::size_t i : aliased) {
-    const AliasStem stem = StemOf(texts[i]);
-    int& number = nextNumber[stem.prefix + stem.base + "." + stem.ext];
+    const AliasStem stem = StemOf(hostNames[i], texts[i]);
+    int number = 0;
     std::string alias;
     do {
       alias = AliasWithNumber(stem, ++number);

@@ -11,15 +11,42 @@
 // - an exact DOS text that is a valid 8.3 name is the DOS name, case included;
 // - a name beginning with "." keeps that dot; the rest must be a valid 8.3
 //   name and the whole at most 12 characters, else the rest is aliased;
-// - every other name gets an alias such as LONGNA~1.TXT, numbered in the byte
-//   order of the host names, skipping numbers whose alias equals (ignoring
-//   case) a kept name of the directory.  A character without a code-page-437
-//   code (日本語.txt) or a byte that is not UTF-8 stands as "_" in the alias.
+// - every other name gets an alias such as AN3F2A~1.TXT: up to two characters
+//   of the name, four hexadecimal digits of a hash of the host name, "~1" and
+//   up to three characters of the extension.  The alias depends on the host
+//   name alone, so it stays the same whatever else the directory holds or
+//   loses; only when two names would get the same alias (or an alias equals,
+//   ignoring case, a kept name) does the later host name in byte order count
+//   up to ~2, ~3 ...  A character without a code-page-437 code (日本語.txt) or
+//   a byte that is not UTF-8 stands as "_" in the alias.
+//
+// Host names and DOS names are distinct types: a HostName holds the bytes of
+// a directory entry as the file system has them, a DOS name is code-page-437
+// text in a std::string.  One converts to the other only through DosTextOf,
+// HostNameOf and the listing that pairs them.
+#include <compare>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace platform {
+
+// The name of a directory entry as the file system holds it.
+class HostName {
+ public:
+  HostName() = default;
+  explicit HostName(std::string bytes) : bytes_(std::move(bytes)) {}
+  explicit HostName(std::string_view bytes) : bytes_(bytes) {}
+  explicit HostName(const char* bytes) : bytes_(bytes) {}
+
+  const std::string& Bytes() const { return bytes_; }
+  const char* CStr() const { return bytes_.c_str(); }
+  bool Empty() const { return bytes_.empty(); }
+  auto operator<=>(const HostName&) const = default;
+
+ private:
+  std::string bytes_;
+};
 
 // True for the characters DOS allows in a name: letters, digits, bytes of
 // 80h and above and _ ^ $ ~ ! # % & - { } ( ) @ ' `.
@@ -30,15 +57,16 @@ bool IsShortName(std::string_view name);
 // short name within 12 characters.
 bool IsDosName(std::string_view name);
 // The DOS text of a host name; exact as described above.
-std::string DosTextOf(std::string_view hostName, bool& exact);
+std::string DosTextOf(const HostName& hostName, bool& exact);
 // The host name a DOS text stands for: its characters in UTF-8.
-std::string HostNameOf(std::string_view dosText);
+HostName HostNameOf(std::string_view dosText);
 // True when the host name's DOS text is its DOS name (see above).
-bool KeepsHostName(std::string_view hostName);
+bool KeepsHostName(const HostName& hostName);
 // The DOS names of the entries of one directory, in the order of hostNames.
-std::vector<std::string> AssignDosNames(const std::vector<std::string>& hostNames);
+std::vector<std::string> AssignDosNames(const std::vector<HostName>& hostNames);
 
-// ASCII upper case; other bytes stay as they are.
+// Upper case in code page 437: the ASCII letters and the accented letters
+// whose capitals the code page holds (é to É, ü to Ü ...); other bytes stay.
 std::string UpperCase(std::string_view text);
 bool EqualNoCase(std::string_view a, std::string_view b);
 

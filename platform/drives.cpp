@@ -275,7 +275,7 @@ std::string SetStartLocation(const std::string& hostDirectory) {
     const HostEntry* found = nullptr;
     if (!ListPlace(place, listing)) {
       for (const HostEntry& entry : listing->entries) {
-        if (entry.hostName == part) found = &entry;
+        if (entry.hostName.Bytes() == part) found = &entry;
       }
     }
     if (found == nullptr || (found->attribute & kDirectory) == 0) {

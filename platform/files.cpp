@@ -27,9 +27,6 @@ std::unordered_map<int, char> openFiles;  // handle (the host descriptor) -> dri
 
 constexpr int kOpenFlags = O_NOCTTY | O_CLOEXEC | O_NONBLOCK;
 
-// A copy that cannot use copy_file_range moves its data through this buffer.
-constexpr std::size_t kCopyBufferBytes = std::size_t{1} << 20;
-
 // Resolves a path to its directory, last name and, when it exists, its entry.
 DosError FindEntry(const std::string& dosPath, DosPlace& parent, std::string& name,
                    HostEntry& entry, bool& exists) {
@@ -90,11 +87,6 @@ mode_t CurrentUmask() {
 
 mode_t NewFileMode() { return 0666 & ~CurrentUmask(); }
 
-// The host directory of a host file path.
-std::string HostDirectory(const std::string& host) {
-  return host.substr(0, std::max<std::size_t>(host.rfind('/'), 1));
-}
-
 // Makes a rename just done durable.
 void SyncDirectory(const std::string& dir) {
   const int dirFd = open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -102,51 +94,6 @@ void SyncDirectory(const std::string& dir) {
     fsync(dirFd);
     close(dirFd);
   }
-}
-
-// Copies through a buffer, for file systems without copy_file_range between them.
-DosError CopyByBuffer(FileCopy& copy, std::uint64_t offset, std::uint64_t size) {
-  static std::vector<char> buffer(kCopyBufferBytes);
-  while (size > 0) {
-    const std::size_t wanted =
-        static_cast<std::size_t>(std::min<std::uint64_t>(size, buffer.size()));
-    const ssize_t got = pread(copy.source, buffer.data(), wanted, static_cast<off_t>(offset));
-    if (got < 0 && errno == EINTR) continue;
-    if (got < 0) return ErrorFromErrno(errno, copy.sourceDrive, true);
-    if (got == 0) return Ok();  // the source got shorter meanwhile: its data end here
-    std::size_t done = 0;
-    while (done < static_cast<std::size_t>(got)) {
-      const ssize_t put =
-          pwrite(copy.temporary, buffer.data() + done, static_cast<std::size_t>(got) - done,
-                 static_cast<off_t>(offset + done));
-      if (put < 0 && errno == EINTR) continue;
-      if (put < 0) return ErrorFromErrno(errno, copy.targetDrive, true);
-      if (put == 0) return ErrorFromErrno(ENOSPC, copy.targetDrive, true);
-      done += static_cast<std::size_t>(put);
-    }
-    offset += done;
-    size -= done;
-  }
-  return Ok();
-}
-
-bool CopyRangeUnsupported(int error) {
-  return error == EXDEV || error == EINVAL || error == ENOSYS || error == EOPNOTSUPP ||
-         error == EBADF;
-}
-
-// Puts the finished temporary file in the target's place.  A new target
-// never replaces an entry that appeared there meanwhile.
-int RenameIntoPlace(const FileCopy& copy) {
-  const char* from = copy.temporaryHost.c_str();
-  const char* to = copy.targetHost.c_str();
-  if (copy.replaces) return rename(from, to) == 0 ? 0 : errno;
-  if (renameat2(AT_FDCWD, from, AT_FDCWD, to, RENAME_NOREPLACE) == 0) return 0;
-  if (errno != EINVAL && errno != ENOSYS) return errno;
-  // A file system without the no-replace rename: a hard link fails the same way.
-  if (link(from, to) != 0) return errno;
-  unlink(from);
-  return 0;
 }
 
 }  // namespace
@@ -259,7 +206,7 @@ DosError ReplaceFile(const std::string& dosPath, const std::string& bytes) {
     target = JoinHost(parent.host, HostNameOf(name));
   }
   const std::string dir = target.substr(0, std::max<std::size_t>(target.rfind('/'), 1));
-  std::string temporary = JoinHost(dir, ".tarnvex-XXXXXX");
+  std::string temporary = JoinHost(dir, HostName(".tarnvex-XXXXXX"));
   if (int fault = InjectedFault("create", temporary)) return ErrorFromErrno(fault, drive, true);
   const int fd = mkostemp(temporary.data(), O_CLOEXEC);
   if (fd < 0) return ErrorFromErrno(errno, drive, true);
@@ -290,141 +237,6 @@ DosError ReplaceFile(const std::string& dosPath, const std::string& bytes) {
   }
   SyncDirectory(dir);
   return Ok();
-}
-
-DosError OpenCopySource(const std::string& dosPath, FileCopy& copy) {
-  int handle = -1;
-  if (DosError error = OpenFile(dosPath, FileAccess::Read, handle)) return error;
-  KnownHandle(handle, copy.sourceDrive);
-  struct stat status {};
-  if (fstat(handle, &status) != 0) {
-    DosError error = ErrorFromErrno(errno, copy.sourceDrive, true);
-    IgnoreError(CloseFile(handle));  // the error that counts is the one above
-    return error;
-  }
-  copy.source = handle;
-  copy.length = static_cast<std::uint64_t>(status.st_size);
-  copy.sourceMode = status.st_mode & 0777;
-  copy.sourceSeconds = status.st_mtim.tv_sec;
-  copy.sourceNanoseconds = status.st_mtim.tv_nsec;
-  return Ok();
-}
-
-DosError CreateCopyTarget(const std::string& dosPath, FileCopy& copy) {
-  DosPlace parent;
-  std::string name;
-  HostEntry entry;
-  bool exists = false;
-  if (DosError error = FindEntry(dosPath, parent, name, entry, exists)) return error;
-  copy.targetDrive = parent.Letter();
-  copy.replaces = exists;
-  if (exists) {
-    if ((entry.attribute & (kDirectory | kSystem | kReadOnly)) != 0) return kAccessError;
-    copy.targetHost = JoinHost(parent.host, entry.hostName);
-    // A link is kept: its target file is the one replaced.
-    if (char* real = realpath(copy.targetHost.c_str(), nullptr)) {
-      copy.targetHost = real;
-      std::free(real);
-    }
-    struct stat old {};
-    if (stat(copy.targetHost.c_str(), &old) != 0) {
-      return ErrorFromErrno(errno, copy.targetDrive, true);
-    }
-    copy.targetMode = old.st_mode & 07777;
-    copy.targetOwner = old.st_uid;
-    copy.targetGroup = old.st_gid;
-  } else {
-    if (!IsValidNewName(name)) return kBadFileName;
-    copy.targetHost = JoinHost(parent.host, name);
-    copy.targetMode = copy.sourceMode & ~CurrentUmask();
-  }
-  std::string temporary = JoinHost(HostDirectory(copy.targetHost), ".tarnvex-XXXXXX");
-  if (int fault = InjectedFault("create", temporary)) {
-    return ErrorFromErrno(fault, copy.targetDrive, true);
-  }
-  const int fd = mkostemp(temporary.data(), O_CLOEXEC);
-  if (fd < 0) return ErrorFromErrno(errno, copy.targetDrive, true);
-  copy.temporary = fd;
-  copy.temporaryHost = temporary;
-  return Ok();
-}
-
-DosError CopyFileRange(FileCopy& copy, std::uint64_t offset, std::uint64_t size) {
-  if (int fault = InjectedFault("write", copy.temporaryHost)) {
-    return ErrorFromErrno(fault, copy.targetDrive, true);
-  }
-  loff_t in = static_cast<loff_t>(offset), out = static_cast<loff_t>(offset);
-  while (size > 0) {
-    const ssize_t moved =
-        copy_file_range(copy.source, &in, copy.temporary, &out, static_cast<std::size_t>(size), 0);
-    if (moved < 0 && errno == EINTR) continue;
-    if (moved < 0 && CopyRangeUnsupported(errno)) {
-      return CopyByBuffer(copy, static_cast<std::uint64_t>(in), size);
-    }
-    if (moved < 0) return ErrorFromErrno(errno, copy.targetDrive, true);
-    if (moved == 0) return Ok();  // the source got shorter meanwhile: its data end here
-    size -= static_cast<std::uint64_t>(moved);
-  }
-  return Ok();
-}
-
-DosError CommitCopy(FileCopy& copy) {
-  const char drive = copy.targetDrive;
-  DosError error;
-  if (int fault = InjectedFault("fsync", copy.temporaryHost)) {
-    error = ErrorFromErrno(fault, drive, true);
-  } else if (fdatasync(copy.temporary) != 0) {
-    error = ErrorFromErrno(errno, drive, true);
-  }
-  if (!error) {
-    const struct timespec times[2] = {
-        {0, UTIME_NOW}, {static_cast<time_t>(copy.sourceSeconds), copy.sourceNanoseconds}};
-    futimens(copy.temporary, times);
-    fchmod(copy.temporary, copy.targetMode);
-    // Root gives a replaced file back to its owner; for anyone else this may
-    // fail and the new file simply stays theirs.
-    [[maybe_unused]] const int owned =
-        copy.replaces ? fchown(copy.temporary, copy.targetOwner, copy.targetGroup) : 0;
-  }
-  if (error) {
-    AbandonCopyTarget(copy);
-    return error;
-  }
-  const int closed = close(copy.temporary);
-  copy.temporary = -1;
-  int failure = closed == 0 ? 0 : errno;
-  if (failure == 0) failure = InjectedFault("rename", copy.targetHost);
-  if (failure == 0) failure = RenameIntoPlace(copy);
-  if (failure != 0) {
-    AbandonCopyTarget(copy);
-    return failure == EEXIST ? kAccessError : ErrorFromErrno(failure, drive, true);
-  }
-  copy.temporaryHost.clear();
-  SyncDirectory(HostDirectory(copy.targetHost));
-  return Ok();
-}
-
-void AbandonCopyTarget(FileCopy& copy) {
-  if (copy.temporary >= 0) close(copy.temporary);
-  copy.temporary = -1;
-  if (!copy.temporaryHost.empty()) unlink(copy.temporaryHost.c_str());
-  copy.temporaryHost.clear();
-}
-
-void CloseCopy(FileCopy& copy) {
-  AbandonCopyTarget(copy);
-  // A source opened for reading only: closing it loses nothing.
-  if (copy.source >= 0) IgnoreError(CloseFile(copy.source));
-  copy.source = -1;
-}
-
-bool SameFile(const std::string& dosPathA, const std::string& dosPathB) {
-  std::string hostA, hostB;
-  if (HostPath(dosPathA, hostA) || HostPath(dosPathB, hostB)) return false;
-  struct stat a {};
-  struct stat b {};
-  if (stat(hostA.c_str(), &a) != 0 || stat(hostB.c_str(), &b) != 0) return false;
-  return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
 }
 
 DosError DeleteFile(const std::string& dosMask) {

@@ -11,6 +11,7 @@ namespace platform {
 // The entries one search returns, in order.  The listing they point into is
 // held here, which also keeps it the live listing of its directory.
 struct FindSearch {
+  char drive = 0;
   std::shared_ptr<const HostListing> listing;
   HostEntry dot, dotDot, named;
   std::vector<const HostEntry*> found;
@@ -50,6 +51,7 @@ DosError FindFirst(const std::string& mask, int attributes, FindRecord& record) 
   if (pattern.empty() || attributes == kVolumeLabel) return DosError{kNoMoreFiles, 0, {}};
 
   auto search = std::make_shared<FindSearch>();
+  search->drive = dir.Letter();
   if (!HasWildcards(pattern)) {
     // One name: asked of the file system alone, unless it must be resolved
     // as an alias or ignoring case.
@@ -80,6 +82,16 @@ DosError FindFirst(const std::string& mask, int attributes, FindRecord& record) 
   if (search->found.empty()) return DosError{kNoMoreFiles, 0, {}};
   record.search = std::move(search);
   return FindNext(record);
+}
+
+bool SearchedDirectory(const FindRecord& record, ListedDirectory& dir) {
+  if (!record.search || !record.search->listing) return false;
+  const HostListing& listing = *record.search->listing;
+  dir.host = listing.host;
+  dir.drive = record.search->drive;
+  dir.device = listing.device;
+  dir.inode = listing.inode;
+  return true;
 }
 
 DosError FindNext(FindRecord& record) {

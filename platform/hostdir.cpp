@@ -113,7 +113,7 @@ int AttributeOf(const struct stat& target, bool isLink, int dirFd, const char* s
 // status for a link).  False for entries that are not listed.
 bool Classify(const struct stat& target, bool isLink, int dirFd, const char* statPath,
               HostEntry& entry) {
-  entry.attribute = AttributeOf(target, isLink, dirFd, statPath, entry.hostName);
+  entry.attribute = AttributeOf(target, isLink, dirFd, statPath, entry.hostName.Bytes());
   if (entry.attribute == 0) return false;
   entry.size = (entry.attribute & kArchive) != 0 ? static_cast<std::uint64_t>(target.st_size) : 0;
   SetDosTime(target.st_mtime, entry);
@@ -150,8 +150,8 @@ int InjectedFault(std::string_view operation, const std::string& hostPath) {
 
 bool DiskFaultInstalled() { return static_cast<bool>(diskFault); }
 
-std::string JoinHost(const std::string& dir, const std::string& name) {
-  return dir == "/" ? "/" + name : dir + "/" + name;
+std::string JoinHost(const std::string& dir, const HostName& name) {
+  return dir == "/" ? "/" + name.Bytes() : dir + "/" + name.Bytes();
 }
 
 const HostEntry* HostListing::Find(const std::string& name) const {
@@ -171,13 +171,14 @@ const HostEntry* HostListing::Find(const std::string& name) const {
     return match;
   }
   // A long name typed as it is: the host name it stands for, exact, else
-  // unique ignoring case.
-  const std::string hostName = HostNameOf(name);
+  // the one whose text is equal ignoring case (CAFÉ LIST.TXT is café list.txt).
+  const HostName hostName = HostNameOf(name);
   const HostEntry* match = nullptr;
   int matches = 0;
   for (const HostEntry& entry : entries) {
     if (entry.hostName == hostName) return &entry;
-    if (EqualNoCase(entry.hostName, hostName)) {
+    bool exact = false;
+    if (EqualNoCase(DosTextOf(entry.hostName, exact), name) && exact) {
       match = &entry;
       ++matches;
     }
@@ -224,7 +225,9 @@ DosError ReadListing(const std::string& hostDir, char drive,
   const int fd = dirfd(dir);
   struct stat own {};
   if (fstat(fd, &own) == 0) {
-    result->self.hostName.assign(1, '.');
+    result->self.hostName = HostName(".");
+    result->device = own.st_dev;
+    result->inode = own.st_ino;
     Classify(own, false, fd, ".", result->self);
     result->self.attribute &= ~kHidden;
   }
@@ -240,9 +243,9 @@ DosError ReadListing(const std::string& hostDir, char drive,
     const std::string_view name = item->d_name;
     if (name == "." || name == ".." || NeverListed(item->d_type)) continue;
     HostEntry entry;
-    entry.hostName = name;
+    entry.hostName = HostName(name);
     int statError = 0;
-    if (StatAt(fd, entry.hostName.c_str(), entry, statError)) {
+    if (StatAt(fd, entry.hostName.CStr(), entry, statError)) {
       result->entries.push_back(std::move(entry));
     }
     // An entry that vanished since readdir is simply not listed.
@@ -250,7 +253,7 @@ DosError ReadListing(const std::string& hostDir, char drive,
   closedir(dir);
   if (failure != 0) return ErrorFromErrno(failure, drive, false);
 
-  std::vector<std::string> hostNames;
+  std::vector<HostName> hostNames;
   hostNames.reserve(result->entries.size());
   for (const HostEntry& entry : result->entries) hostNames.push_back(entry.hostName);
   const std::vector<std::string> dosNames = AssignDosNames(hostNames);
@@ -270,7 +273,7 @@ std::shared_ptr<const HostListing> LiveListing(const std::string& hostDir) {
   return it == liveListings.end() ? nullptr : it->second.lock();
 }
 
-bool StatEntry(const std::string& hostDir, const std::string& hostName, HostEntry& entry,
+bool StatEntry(const std::string& hostDir, const HostName& hostName, HostEntry& entry,
                int& errorNumber) {
   const std::string path = JoinHost(hostDir, hostName);
   if (int fault = InjectedFault("stat", path)) {
@@ -279,7 +282,8 @@ bool StatEntry(const std::string& hostDir, const std::string& hostName, HostEntr
   }
   entry = HostEntry{};
   entry.hostName = hostName;
-  entry.dosName = hostName;
+  bool exact = false;
+  entry.dosName = DosTextOf(hostName, exact);
   return StatAt(AT_FDCWD, path.c_str(), entry, errorNumber);
 }
 
@@ -323,7 +327,7 @@ void WalkDirectory::Close() {
 }
 
 std::string WalkDirectory::HostPath() const {
-  return parent_ == nullptr ? host_ : JoinHost(parent_->HostPath(), host_);
+  return parent_ == nullptr ? host_ : JoinHost(parent_->HostPath(), HostName(host_));
 }
 
 DosError WalkDirectory::Open(const std::string& dosDirectory) {
@@ -348,14 +352,15 @@ DosError WalkDirectory::OpenSubdirectory(const WalkEntry& entry, WalkDirectory& 
   sub.drive_ = drive_;
   sub.depth_ = depth_ + 1;
   sub.parent_ = this;
-  sub.host_ = entry.hostName;
+  sub.host_ = entry.hostName.Bytes();
   if (DiskFaultInstalled()) {
     if (int fault = InjectedFault("list", sub.HostPath())) {
       return ErrorFromErrno(fault, drive_, false);
     }
   }
   const int base = fd_ >= 0 ? fd_ : anchor_;
-  const std::string path = fd_ >= 0 ? entry.hostName : fromAnchor_ + "/" + entry.hostName;
+  const std::string path =
+      fd_ >= 0 ? entry.hostName.Bytes() : fromAnchor_ + "/" + entry.hostName.Bytes();
   const int fd = openat(base, path.c_str(), kWalkOpenFlags);
   if (fd < 0) return ErrorFromErrno(errno, drive_, false);
   sub.fd_ = fd;
@@ -371,7 +376,7 @@ DosError WalkDirectory::OpenSubdirectory(const WalkEntry& entry, WalkDirectory& 
 DosError WalkDirectory::ReadEntries() {
   // One directory is read at a time, so one buffer serves every walk.
   alignas(dirent64) static char buffer[32 * 1024];
-  std::vector<std::string> hostNames;
+  std::vector<HostName> hostNames;
   std::vector<int> attributes;
   for (;;) {
     const ssize_t got = getdents64(fd_, buffer, sizeof buffer);

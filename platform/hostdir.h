@@ -8,13 +8,14 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/dosnames.h"
 #include "platform/error.h"
 
 namespace platform {
 
 // One listed entry: a regular file, a directory, or a link to either.
 struct HostEntry {
-  std::string hostName;
+  HostName hostName;
   std::string dosName;
   int attribute = 0;       // DOS attribute bits (kDirectory ...)
   std::uint64_t size = 0;  // 0 for directories and links to directories
@@ -26,6 +27,9 @@ struct HostEntry {
 // own attribute, time and date (for the "." and ".." entries).
 struct HostListing {
   std::string host;
+  // The directory read, as the file system knows it: a command checks that
+  // the directory it acts in is still this one.
+  std::uint64_t device = 0, inode = 0;
   std::vector<HostEntry> entries;
   HostEntry self;
   // The entry a DOS name leads to: the exact host name, else the one host
@@ -45,7 +49,7 @@ std::shared_ptr<const HostListing> LiveListing(const std::string& hostDir);
 // Classifies one host entry by name (the lookup's fast path).  False when the
 // entry is missing or not listed; errorNumber is then the errno, 0 when the
 // entry exists but is not listed.
-bool StatEntry(const std::string& hostDir, const std::string& hostName, HostEntry& entry,
+bool StatEntry(const std::string& hostDir, const HostName& hostName, HostEntry& entry,
                int& errorNumber);
 
 // The DOS error for a failing host call: errno to the run-time error number,
@@ -59,6 +63,6 @@ int InjectedFault(std::string_view operation, const std::string& hostPath);
 bool DiskFaultInstalled();
 
 // Host path of an entry in a directory.
-std::string JoinHost(const std::string& dir, const std::string& name);
+std::string JoinHost(const std::string& dir, const HostName& name);
 
 }  // namespace platform

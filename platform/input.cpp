@@ -50,6 +50,9 @@ struct DriverState {
   long waits = 0;
   // Mouse driver.
   MouseState mouse;
+  // The terminal has reported where the mouse is; until then the pointer
+  // would stand where the reset put it, not where the mouse is.
+  bool positionKnown = false;
   int hideCount = 1;
   int minY = 0, maxY = (kMaxRows - 1) * 8;
   int screenMask = 0xFFFF, cursorMask = 0xFF00;
@@ -101,6 +104,7 @@ void ApplyMouseReport() {
   const InputEvent event = s.mouseStream.front().event;
   s.mouseStream.pop_front();
   s.mouse.buttons = event.buttons;
+  s.positionKnown = true;
   s.mouse.x = (event.column - 1) * 8;
   s.mouse.y = ClampY((event.row - 1) * 8);
   s.mouse.wheel += event.wheel;
@@ -245,6 +249,7 @@ bool MouseReset() {
   DriverState& s = State();
   // The driver puts the pointer in the middle of the screen.
   s.mouse = MouseState{0, (kColumns / 2) * 8, (TextRows() / 2) * 8};
+  s.positionKnown = false;
   s.hideCount = 1;
   s.minY = 0;
   s.maxY = (TextRows() - 1) * 8;
@@ -293,7 +298,7 @@ int MouseSpeedVertical() { return State().speedV; }
 PresentedScreen CurrentScreen() {
   PresentedScreen out = detail::VideoPart();
   const DriverState& s = State();
-  out.mouseCursorShown = s.hideCount == 0 && CurrentBackend().HasMouse();
+  out.mouseCursorShown = s.hideCount == 0 && s.positionKnown && CurrentBackend().HasMouse();
   out.mouseRow = s.mouse.y / 8;
   out.mouseColumn = s.mouse.x / 8;
   out.mouseScreenMask = s.screenMask;

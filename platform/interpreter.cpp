@@ -73,7 +73,7 @@ bool ProgramCall(const std::string& line, std::vector<std::string>& arguments) {
     std::string host;
     const bool convert =
         LooksLikeDosPath(words[i]) && !HostPath(bareDrive ? words[i] + "\\" : words[i], host);
-    arguments.push_back(convert ? host : HostNameOf(words[i]));
+    arguments.push_back(convert ? host : HostNameOf(words[i]).Bytes());
   }
   return true;
 }
@@ -299,7 +299,7 @@ DosError RunCommandLine(const std::string& line) {
     script.insert(script.end(), program.begin(), program.end());
     return RunChild(program, script, true);
   }
-  return RunInterpreter({InterpreterProgram(), "-c", HostNameOf(line)});
+  return RunInterpreter({InterpreterProgram(), "-c", HostNameOf(line).Bytes()});
 }
 
 DosError RunShell() {

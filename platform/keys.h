@@ -22,6 +22,7 @@ constexpr char kEscChar = 0x1B;
 // Scan codes of extended keys.
 constexpr int kScanShiftTab = 15;
 constexpr int kScanF1 = 59;
+constexpr int kScanF2 = 60;
 constexpr int kScanF8 = 66;
 constexpr int kScanF10 = 68;  // also the stand-in for a lone Alt tap
 constexpr int kScanHome = 71;

@@ -15,7 +15,8 @@ struct MouseState {
 // the cursor is hidden (hide count 1).
 bool MouseReset();
 // Functions 1 and 2: the driver counts hides; the cursor shows at count 0 and
-// a show never takes the count below 0.
+// a show never takes the count below 0.  It is drawn only once the terminal
+// has reported where the mouse is (a report since the last reset).
 void MouseShowCursor();
 void MouseHideCursor();
 bool MouseCursorShown();

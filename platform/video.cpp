@@ -83,6 +83,7 @@ bool Blinking() { return State().blinking; }
 
 void Beep() { CurrentBackend().Beep(); }
 void Present() { CurrentBackend().Present(); }
+bool WaitForScreenToFit(int fallbackRows) { return CurrentBackend().WaitForFit(fallbackRows); }
 
 void ResetVideo() { State() = VideoState{}; }
 

@@ -63,4 +63,12 @@ bool Blinking();
 void Beep();
 void Present();
 
+// Presents the screen and waits until the terminal shows all its rows.  A
+// terminal too small for them shows a notice instead; the user can make the
+// terminal larger, end the program (status 1), or, when fallbackRows is a
+// smaller height (0: none) that the terminal can show, go back to it with
+// Esc.  False in that last case: the caller then draws its screen again at
+// fallbackRows.
+bool WaitForScreenToFit(int fallbackRows);
+
 }  // namespace platform

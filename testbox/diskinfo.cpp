@@ -2,6 +2,7 @@
 #include "testbox/diskinfo.h"
 
 #include <cctype>
+#include <iterator>
 
 #include "platform/video.h"
 #include "testbox/dispatch.h"
@@ -94,8 +95,25 @@ void ShowDiskSpace() {
   // The row may hold a longer text, such as the error trap's last prompt.
   Print(std::string(platform::kColumns, ' '));
   Locate(settings.ScreenLines, 1);
-  Print("Disk size " + Picture(space.totalBytes) + " bytes " + Picture(space.freeBytes) + " free");
+  Print(DiskSpaceText(space.totalBytes, space.freeBytes));
   ShowMouse(1);
+}
+
+std::string DiskSpaceText(std::uint64_t totalBytes, std::uint64_t freeBytes) {
+  static const char* const kUnits[] = {"bytes", "KB", "MB", "GB", "TB", "PB", "EB"};
+  std::uint64_t unit = 1;
+  for (std::size_t u = 0;; ++u, unit *= 1024) {
+    const auto scaled = [unit](std::uint64_t bytes) {
+      return bytes / unit + (unit > 1 && bytes % unit >= unit / 2 ? 1 : 0);
+    };
+    const std::string total = Picture(scaled(totalBytes)), free = Picture(scaled(freeBytes));
+    const bool fits = total.size() <= kPictureWidth && free.size() <= kPictureWidth;
+    if (fits || u + 1 == std::size(kUnits)) {
+      const std::string unitName = kUnits[u];
+      return "Disk size " + total + " " + unitName + " " + free +
+             (u == 0 ? std::string() : " " + unitName) + " free";
+    }
+  }
 }
 
 bool FileExists(const std::string& spec) {

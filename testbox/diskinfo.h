@@ -26,10 +26,15 @@ void SelectDrive(std::string& drive);
 // failed and the user chose to go on.
 std::int64_t FreeDiskBytes();
 // "Disk size ###,###,###,### bytes ###,###,###,### free" on the last row,
-// cleared first, in TextColor on BackgroundColor; a size of more than 15 characters is printed
-// whole.  When the query fails the line is left as it is (the next disk step
-// reports the failure).
+// cleared first, in TextColor on BackgroundColor (DiskSpaceText).  When the
+// query fails the line is left as it is (the next disk step reports the
+// failure).
 void ShowDiskSpace();
+// The disk line for a total and a free byte count.  It ends by column 52, so
+// that a blank stays between it and the byte total from column 53: sizes
+// wider than the 15-character picture are both given in the first of KB, MB,
+// GB ... (1,024 of the one before, to the nearest) in which both fit.
+std::string DiskSpaceText(std::uint64_t totalBytes, std::uint64_t freeBytes);
 // True when a file matches the path or mask with the search attribute 27h
 // (read-only, hidden, system and archive files; no directories).
 bool FileExists(const std::string& spec);

@@ -236,6 +236,9 @@ void ShowMessage(const std::string& text, int kind) {
   ShowMouse(0);
   if (kind != 0) SaveScreen(0);
   ShowMouse(1);
+  // A standing box announces work that reads no input: it must be on the
+  // terminal before that work starts.
+  if (kind == 0) platform::Present();
 }
 
 void RunButtonDialog(const std::string& spec, int& current, int& result) {

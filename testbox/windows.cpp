@@ -297,4 +297,11 @@ void DrawMainScreen() {
   ShowMouse(1);
 }
 
+void UseScreenLines(int lines, int fallbackLines) {
+  settings.ScreenLines = lines;
+  SetPaneSizes(lines);
+  DrawMainScreen();
+  if (!platform::WaitForScreenToFit(fallbackLines)) UseScreenLines(fallbackLines, 0);
+}
+
 }  // namespace testbox

@@ -51,5 +51,9 @@ void HitTestWindows();
 void HandleWindowClick(int n);
 void DrawScrollBar(int n, int column, int row, int length, double& position);
 void DrawMainScreen();
+// Gives the screen `lines` rows (ScreenLines and the pane sizes) and draws
+// the main screen once the terminal shows them.  Esc at the terminal's size
+// notice goes back to fallbackLines (0: no way back) for this run.
+void UseScreenLines(int lines, int fallbackLines);
 
 }  // namespace testbox

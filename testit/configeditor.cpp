@@ -9,7 +9,6 @@
 #include "platform/disk.h"
 #include "platform/keyboard.h"
 #include "platform/keys.h"
-#include "platform/video.h"
 #include "testbox/coloreditor.h"
 #include "testbox/diskinfo.h"
 #include "testbox/dispatch.h"
@@ -73,13 +72,13 @@ struct ToolItem {
 // clang-format off
 const ToolItem kTools[4] = {
     {"PKUNZIP.EXE", &ConfigRecord::UnzipPath, &testbox::Settings::UnzipPath,
-     "PKUNZIP not present. Disabling PKUNZIP menus", {"pkunZip"},
+     "PKUNZIP not present. Disabling PKUNZIP menus", {"pkunZip", "View zip"},
      "PKUNZIP present. Enabling PKUNZIP menus", {"pkunZip", "View zip"},
      "PKUNZIP path unchanged. Hit key or button to continue.", &ConfigRecord::ZipPath,
      "PKZUNZIP and PKZIP not present. Disabling ALL ZIP/UNZIP menus", {"pKzip", "View zip"}},
     {"PKZIP.EXE", &ConfigRecord::ZipPath, &testbox::Settings::ZipPath,
      "PKZIP not present. Disabling PKZIP menus", {"pKzip"},
-     "PKZIP present. Enabling PKZIP menus", {"pKzip", "View zip"},
+     "PKZIP present. Enabling PKZIP menus", {"pKzip"},
      "PKZIP path unchanged. Hit any key or button to continue.", &ConfigRecord::UnzipPath,
      "PKZUNZIP and PKZIP not present. Disabling all ZIP/UNZIP menus", {"pkunZip", "View zip"}},
     {"ARC.EXE", &ConfigRecord::ArcPath, &testbox::Settings::ArcPath,
@@ -173,7 +172,6 @@ Choice ChooseItem() {
 // A message that stays while the drive is searched, then for two seconds.
 std::string SearchWithMessage(const std::string& spec, const std::string& file) {
   testbox::ShowMessage("Looking for " + file, 0);
-  platform::Present();
   std::string found;
   SearchDriveForFile(spec, file, found);
   platform::WaitForInputFor(kSearchPauseMs);

@@ -7,7 +7,6 @@
 
 #include "platform/disk.h"
 #include "platform/keys.h"
-#include "platform/video.h"
 #include "testbox/calendar.h"
 #include "testbox/diskinfo.h"
 #include "testbox/dispatch.h"
@@ -93,7 +92,6 @@ void RebuildPanesAfterDos() {
   testkit::SetTreeTitle("Drive " + drive + " Tree");
   testkit::SetFileTitle(path + "\\*.*");
   testbox::ShowMessage("Reading Drive and Building Directory Tree", 0);
-  platform::Present();
   ReadMainLists(drive + "\\*.*", path + "\\*.*");
   testbox::SaveScreen(0);
   testkit::Unselect();

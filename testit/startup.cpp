@@ -58,9 +58,12 @@ void RestoreStartLocation() {
 
 void DisableAbsentTools() {
   const auto absent = [](const std::string& path) { return path == NotPresent; };
-  if (absent(settings.UnzipPath)) testbox::DisableMenuItem("pkunZip");
+  // View zip lists with PKUNZIP: without it the item could do nothing.
+  if (absent(settings.UnzipPath)) {
+    testbox::DisableMenuItem("pkunZip");
+    testbox::DisableMenuItem("View zip");
+  }
   if (absent(settings.ZipPath)) testbox::DisableMenuItem("pKzip");
-  if (absent(settings.UnzipPath) && absent(settings.ZipPath)) testbox::DisableMenuItem("View zip");
   if (absent(settings.ArcPath)) {
     for (const char* item : {"eXtract archive", "vieW archive", "cReate archive"}) {
       testbox::DisableMenuItem(item);
@@ -89,7 +92,6 @@ void OpenFixedWindows() {
 
 void ReadStartDrive() {
   testbox::ShowMessage("Reading Current Drive and Building Directory Tree", 0);
-  platform::Present();
   ReadMainLists(start.StartDrive + "\\*.*", start.StartPath + "\\*.*");
   platform::WaitForInputFor(2000);
   testbox::SaveScreen(0);
@@ -116,8 +118,8 @@ void StartUp() {
   testbox::InitMouse();
   testbox::BuildMenus();
   DisableAbsentTools();
-  testbox::SetPaneSizes(settings.ScreenLines);
-  testbox::DrawMainScreen();
+  // A terminal too small for the stored line count may go back to 25.
+  testbox::UseScreenLines(settings.ScreenLines, 25);
   OpenFixedWindows();
   ReadStartDrive();
   panes.StartIndex = {};

@@ -42,7 +42,10 @@ bool MarkedPathsOrRefuse(const std::string& noneMarked, std::vector<std::string>
     Refuse(noneMarked);
     return false;
   }
-  ListMarkedPaths(marks.MarkedNames, paths);
+  MarkedFiles marked;
+  ListMarkedFiles(directory.FileList, marks.MarkedNames, marked);
+  paths.clear();
+  for (const MarkedFile& file : marked.files) paths.push_back(file.dosPath);
   if (paths.size() < 2 || IsEmptyDirectoryPath(paths[1])) {
     Refuse("Select a directory");
     Unselect();
@@ -165,7 +168,10 @@ void ViewArchive(const std::string& toolPath, const std::string& viewSwitch) {
     bool list = kind != ArchiveKind::None;
     if (list && !HasArchiveExtension(path, kind)) list = ListWrongKind(kind, path, markedFiles);
     if (markedFiles == 1) {
-      testbox::SaveScreen(0);
+      // The save holds the screen under the refusal's box; a file that is
+      // listed brings its own save, and the older one would put back stale
+      // pane titles.
+      if (!list) testbox::SaveScreen(0);
       testbox::event.HotKey = '?';
     }
     if (list) ListArchive(ArchiveListLine(toolPath, viewSwitch, path));

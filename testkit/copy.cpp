@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <map>
 #include <vector>
 
 #include "platform/clock.h"
@@ -19,6 +20,7 @@
 #include "testkit/archivers.h"
 #include "testkit/drives.h"
 #include "testkit/panes.h"
+#include "testkit/progress.h"
 #include "testkit/target.h"
 
 namespace testkit {
@@ -34,10 +36,6 @@ constexpr int kSameFile = 3;
 
 // One call to the system moves this many pieces (8 MiB).
 constexpr std::uint64_t kPiecesPerMove = 2048;
-// A copy running longer than this shows its progress, at most every
-// kProgressIntervalMs.
-constexpr std::int64_t kLongCopyMs = 500;
-constexpr std::int64_t kProgressIntervalMs = 250;
 
 const std::string kEmptyDirectoryTail = std::string("Dir.") + '\0' + "Empty";
 
@@ -131,99 +129,74 @@ void ExtractArchives(const std::string& toolPath, const std::string& optionText,
 
 // ---- Copy ------------------------------------------------------------------
 
+// One marked file and what becomes of it: the target keeps the source's host
+// name; targetShown is the target's DOS path as the panes show it.
 struct PlannedFile {
-  std::string source, target;
+  const MarkedFile* source = nullptr;
+  std::string targetShown;
   int state = kNewTarget;
 };
 
 std::string NameOf(const std::string& path) { return path.substr(path.rfind('\\') + 1); }
 
-// Every question about an existing target is asked before anything is copied.
-std::vector<PlannedFile> PlanCopy(const std::vector<std::string>& paths,
+// The DOS path under which the target directory shows a host name: its DOS
+// name there when the entry exists, else the DOS text of the name.
+std::string ShownTarget(const std::string& target,
+                        const std::map<platform::HostName, std::string>& names,
+                        const platform::HostName& name) {
+  const auto it = names.find(name);
+  if (it != names.end()) return target + it->second;
+  bool exact = false;
+  return target + platform::DosTextOf(name, exact);
+}
+
+// True when the marked file and the existing target are one file (a hard
+// link, or the same directory reached twice).
+bool SameFile(const platform::DirectoryHandle& sourceDir, const platform::HostName& name,
+              const platform::EntryState& target) {
+  platform::EntryState source;
+  return !platform::ProbeEntry(sourceDir, name, source) && source.exists &&
+         source.device == target.device && source.inode == target.inode && target.device != 0;
+}
+
+// Every question about an existing target is asked before anything is
+// copied.  The target directory is read once, for the names it shows.
+std::vector<PlannedFile> PlanCopy(const MarkedFiles& marked,
+                                  const platform::DirectoryHandle& sourceDir,
+                                  const platform::DirectoryHandle& targetDir,
                                   const std::string& target) {
-  std::vector<PlannedFile> plan(paths.size());
-  for (std::size_t k = 1; k < paths.size(); ++k) {
+  std::map<platform::HostName, std::string> shownNames;
+  platform::IgnoreError(platform::ReadDosNames(targetDir, shownNames));  // only for display
+  std::vector<PlannedFile> plan(marked.files.size());
+  for (std::size_t k = 1; k < marked.files.size(); ++k) {
     PlannedFile& file = plan[k];
-    file.source = paths[k];
-    file.target = target + NameOf(paths[k]);
-    if (!testbox::FileExists(file.target)) continue;
-    if (file.source == file.target || platform::SameFile(file.source, file.target)) {
+    file.source = &marked.files[k];
+    file.targetShown = ShownTarget(target, shownNames, file.source->hostName);
+    platform::EntryState existing;
+    if (file.source->hostName.Empty() ||
+        platform::ProbeEntry(targetDir, file.source->hostName, existing) || !existing.exists) {
+      continue;
+    }
+    if (SameFile(sourceDir, file.source->hostName, existing)) {
       file.state = kSameFile;
       continue;
     }
     int defaultButton = 1;
     const int answer =
-        testbox::AskYesNo("Overwrite Existing File | " + file.target + " ? ", defaultButton);
+        testbox::AskYesNo("Overwrite Existing File | " + file.targetShown + " ? ", defaultButton);
     file.state = answer == 1 ? kOverwrite : kKeepTarget;
   }
   return plan;
 }
 
-// The status line during a long copy: the file's name and the share of its
-// bytes copied, and the line as it was put back afterwards.  Esc asks
-// whether to stop.
-class CopyProgress {
- public:
-  explicit CopyProgress(const std::string& name)
-      : name_(name), started_(platform::Milliseconds()) {}
-  ~CopyProgress() { PutBack(); }
-  CopyProgress(const CopyProgress&) = delete;
-  CopyProgress& operator=(const CopyProgress&) = delete;
-
-  // Shows how far the copy is; true when the user chose to stop it.
-  bool Update(std::uint64_t done, std::uint64_t total) {
-    const std::int64_t now = platform::Milliseconds();
-    if (now - started_ < kLongCopyMs) return false;
-    if (!shown_ || now - drawn_ >= kProgressIntervalMs) Draw(done, total, now);
-    return EscPressed() && ConfirmStop();
-  }
-
- private:
-  void Draw(std::uint64_t done, std::uint64_t total, std::int64_t now) {
-    const int row0 = settings.ScreenLines - 1;
-    testbox::ShowMouse(0);
-    if (!shown_) testbox::SaveRect(0, row0, 80, 1, savedLine_);
-    shown_ = true;
-    drawn_ = now;
-    const std::uint64_t percent = total == 0 ? 100 : done * 100 / total;
-    const std::string text = " Copying " + name_ + "  " + std::to_string(percent) + "%   Esc stops";
-    testbox::PrintAt(1, settings.ScreenLines, settings.TextColor, settings.BackgroundColor,
-                     testbox::PadField(text, 80));
-    testbox::ShowMouse(1);
-  }
-
-  // Takes one key, if any was pressed; only Esc means something here.
-  static bool EscPressed() {
-    platform::Key key;
-    return platform::ReadKey(key) && key.ch == 27;
-  }
-
-  static bool ConfirmStop() {
-    int defaultButton = 1;
-    return testbox::AskYesNo("Stop copying?", defaultButton) == 1;
-  }
-
-  void PutBack() {
-    if (!shown_) return;
-    testbox::ShowMouse(0);
-    testbox::RestoreRect(0, settings.ScreenLines - 1, 80, 1, savedLine_);
-    testbox::ShowMouse(1);
-  }
-
-  std::string name_;
-  std::int64_t started_;
-  std::int64_t drawn_ = 0;
-  bool shown_ = false;
-  testbox::CellBuffer savedLine_;
-};
-
 // Writes the whole target from the open source: a temporary file filled in
 // moves of whole pieces at the same offsets (the last move holds the
 // remainder), which replaces the target once complete.  stopped is set when
 // the user stops the copy; the target then stays as it was.
-platform::DosError WriteTarget(platform::FileCopy& copy, const std::string& target, bool& stopped) {
-  if (platform::DosError error = platform::CreateCopyTarget(target, copy)) return error;
-  CopyProgress progress(NameOf(target));
+platform::DosError WriteTarget(platform::FileCopy& copy, const platform::DirectoryHandle& targetDir,
+                               const platform::HostName& name, CommandProgress& progress,
+                               bool& stopped) {
+  if (platform::DosError error = platform::CreateCopyTarget(targetDir, name, copy)) return error;
   const std::uint64_t moveBytes = kPiecesPerMove * kPieceBytes;
   for (std::uint64_t offset = 0; offset < copy.length; offset += moveBytes) {
     const std::uint64_t size = std::min(moveBytes, copy.length - offset);
@@ -240,36 +213,48 @@ platform::DosError WriteTarget(platform::FileCopy& copy, const std::string& targ
   return platform::CommitCopy(copy);
 }
 
+// The directories a copy acts in, open for the whole command.
+struct CopyPlaces {
+  platform::DirectoryHandle source, target;
+};
+
 // Copies one file through the error trap: Retry repeats the failed step
 // (opening the source, or writing the whole target), Ignore goes on with the
 // next file.
-Outcome CopyOneFile(const PlannedFile& file) {
+Outcome CopyOneFile(const CopyPlaces& places, const PlannedFile& file, CommandProgress& progress) {
+  const MarkedFile& source = *file.source;
   platform::FileCopy copy;
-  if (!testbox::RunStep([&] { return platform::OpenCopySource(file.source, copy); })) {
+  if (!testbox::RunStep([&] {
+        return source.hostName.Empty()
+                   ? platform::DosError{53, 0, {}}
+                   : platform::OpenCopySource(places.source, source.hostName, copy);
+      })) {
     return Outcome::Skipped;
   }
   if (static_cast<std::int64_t>(copy.length) > testbox::FreeDiskBytes()) {
-    platform::CloseCopy(copy);
-    testbox::ShowMessage("Not enough room on target drive for | file " + file.source, 2);
+    testbox::ShowMessage("Not enough room on target drive for | file " + source.dosPath, 2);
     return Outcome::NoRoom;
   }
   bool stopped = false;
-  const bool written = testbox::RunStep([&] { return WriteTarget(copy, file.target, stopped); });
-  platform::CloseCopy(copy);
+  const bool written = testbox::RunStep(
+      [&] { return WriteTarget(copy, places.target, source.hostName, progress, stopped); });
   if (stopped) return Outcome::Stopped;
   return written ? Outcome::Copied : Outcome::Skipped;
 }
 
 // Copies the planned files in list order; false when the command ended early
 // (the confirmation declined, no room, or the copy stopped by the user).
-bool CopyPlannedFiles(const std::vector<PlannedFile>& plan) {
+bool CopyPlannedFiles(const CopyPlaces& places, const std::vector<PlannedFile>& plan) {
+  CommandProgress progress("Copying", "Stop copying?");
+  const int count = static_cast<int>(plan.size()) - 1;
   for (std::size_t k = 1; k < plan.size(); ++k) {
     const PlannedFile& file = plan[k];
     if (file.state == kKeepTarget) {
-      testbox::ShowMessage(" File " + file.source + " exists. | Skipping to next file.", 2);
+      testbox::ShowMessage(" File " + file.source->dosPath + " exists. | Skipping to next file.",
+                           2);
     } else if (file.state == kSameFile) {
       testbox::ShowMessage(
-          " Unable to copy file " + file.source + " | over itself. Skipping to next. ", 2);
+          " Unable to copy file " + file.source->dosPath + " | over itself. Skipping to next. ", 2);
     } else {
       if (k == 1) {
         int defaultButton = 1;
@@ -277,14 +262,15 @@ bool CopyPlannedFiles(const std::vector<PlannedFile>& plan) {
           return false;
         }
       }
-      const Outcome outcome = CopyOneFile(file);
+      progress.StartFile(NameOf(file.targetShown), static_cast<int>(k), count);
+      const Outcome outcome = CopyOneFile(places, file, progress);
       if (outcome == Outcome::NoRoom || outcome == Outcome::Stopped) return false;
     }
   }
   return true;
 }
 
-void CopyMarkedFiles(const std::vector<std::string>& paths, PaneList& driveList, PaneList& treeList,
+void CopyMarkedFiles(const MarkedFiles& marked, PaneList& driveList, PaneList& treeList,
                      PaneList& fileList) {
   int result = 0;
   SelectTarget(driveList, treeList, fileList, result);
@@ -293,8 +279,11 @@ void CopyMarkedFiles(const std::vector<std::string>& paths, PaneList& driveList,
     return;
   }
   const std::string target = testbox::TrimField(drives.SelectedPath);
-  const std::vector<PlannedFile> plan = PlanCopy(paths, target);
-  CopyPlannedFiles(plan);
+  CopyPlaces places;
+  if (testbox::RunStep([&] { return places.source.Reopen(marked.directory); }) &&
+      testbox::RunStep([&] { return places.target.Open(target); })) {
+    CopyPlannedFiles(places, PlanCopy(marked, places.source, places.target, target));
+  }
   // The file pane shows the target as it now is, also when the copy ended
   // early after some files were written.
   ReadTargetFiles(target + "*.*", fileList);
@@ -313,17 +302,19 @@ void CopyFiles(const std::string& toolPath, const std::string& optionText, PaneL
     Refuse("Select a file");
     return;
   }
-  std::vector<std::string> paths;
-  ListMarkedPaths(marks.MarkedNames, paths);
-  if (paths.size() < 2 || IsEmptyDirectoryPath(paths[1])) {
+  MarkedFiles marked;
+  ListMarkedFiles(fileList, marks.MarkedNames, marked);
+  if (marked.files.size() < 2 || IsEmptyDirectoryPath(marked.files[1].dosPath)) {
     Refuse("Select a directory");
     Unselect();
     return;
   }
   if (mode == kExtractMode) {
+    std::vector<std::string> paths;
+    for (const MarkedFile& file : marked.files) paths.push_back(file.dosPath);
     ExtractArchives(toolPath, optionText, paths, driveList, treeList, fileList);
   } else {
-    CopyMarkedFiles(paths, driveList, treeList, fileList);
+    CopyMarkedFiles(marked, driveList, treeList, fileList);
   }
 }
 

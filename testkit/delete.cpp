@@ -11,8 +11,28 @@
 #include "testkit/copy.h"
 #include "testkit/drives.h"
 #include "testkit/panes.h"
+#include "testkit/progress.h"
 
 namespace testkit {
+namespace {
+
+// Deletes each marked file by the host name its line was read from, in the
+// directory it was listed in (checked to be still that one), one unlink each.
+// False when the user stopped the deletion.
+void DeleteMarkedFiles(const MarkedFiles& marked) {
+  platform::DirectoryHandle dir;
+  if (!testbox::RunStep([&] { return dir.Reopen(marked.directory); })) return;
+  CommandProgress progress("Deleting", "Stop deleting?");
+  const int count = static_cast<int>(marked.files.size()) - 1;
+  for (int k = 1; k <= count; ++k) {
+    const MarkedFile& file = marked.files[static_cast<std::size_t>(k)];
+    progress.StartFile(file.dosPath.substr(file.dosPath.rfind('\\') + 1), k, count);
+    testbox::RunStep([&] { return platform::DeleteListedFile(dir, file.hostName); });
+    if (progress.Update(static_cast<std::uint64_t>(k), static_cast<std::uint64_t>(count))) return;
+  }
+}
+
+}  // namespace
 
 void DeleteFiles(PaneList& driveList, PaneList& treeList, PaneList& fileList) {
   (void)driveList;  // the drive and tree panes are only drawn again
@@ -23,9 +43,9 @@ void DeleteFiles(PaneList& driveList, PaneList& treeList, PaneList& fileList) {
     testbox::event.HotKey = '?';
     return;
   }
-  std::vector<std::string> paths;
-  ListMarkedPaths(marks.MarkedNames, paths);
-  if (paths.size() < 2 || IsEmptyDirectoryPath(paths[1])) {
+  MarkedFiles marked;
+  ListMarkedFiles(fileList, marks.MarkedNames, marked);
+  if (marked.files.size() < 2 || IsEmptyDirectoryPath(marked.files[1].dosPath)) {
     testbox::ShowMessage("Select a directory", 2);
     testbox::SaveScreen(0);
     testbox::event.HotKey = '?';
@@ -35,10 +55,7 @@ void DeleteFiles(PaneList& driveList, PaneList& treeList, PaneList& fileList) {
   const std::string mask = testbox::TrimField(drives.SelectedPath) + "*.*";
   int defaultButton = 1;
   if (testbox::AskYesNo("About to Delete File(s) | Please confirm ", defaultButton) != 1) return;
-  for (std::size_t k = 1; k < paths.size(); ++k) {
-    const std::string& path = paths[k];
-    testbox::RunStep([&path] { return platform::DeleteFile(path); });
-  }
+  DeleteMarkedFiles(marked);
   ReadDirectory(mask, fileList, 39, directory.FileCount);
   panes.PaneCount[3] = directory.FileCount;
   panes.StartIndex[3] = 0;

@@ -82,13 +82,20 @@ void RestoreLocation(const Location& here) {
   }
 }
 
-// The filling pass of file mode; returns the last line written.
+// The filling pass of file mode; returns the last line written.  Each line's
+// host name and the directory they were read from go to the list's source.
 int FillFileList(const std::string& mask, int attribute, PaneList& list) {
   int index = 0;
+  list.source = FileSource{};
   platform::FindRecord record;
   if (!testbox::FindFirstFile(mask, attribute, record, false)) return index;
+  if (platform::SearchedDirectory(record, list.source.directory)) {
+    list.source.directory.dosPath = testbox::MaskDirectory(mask);
+  }
   do {
-    PutLine(list, ++index, FileLine(record.Name(), record.fullSize));
+    std::string name = record.Name();
+    PutLine(list, ++index, FileLine(name, record.fullSize));
+    list.source.hostNames.insert_or_assign(std::move(name), record.hostName);
   } while (testbox::FindNextFile(record));
   return index;
 }
@@ -173,6 +180,7 @@ void ReadDirectory(const std::string& mask, PaneList& list, int attribute, int& 
     ReadTree(mask, list, count);
     return;
   }
+  list.source = FileSource{};
   const Location here = RememberLocation(mask);
   // Both passes see one state of the directory they read, and it is read
   // from the disk once.

@@ -2,16 +2,29 @@
 // Directory reading and sorting: the pane lists, the text of their lines, the
 // file list of one directory and the directory tree of a drive.
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/disk.h"
 
 namespace testkit {
 
+// Where the lines of a file list come from: the directory read and, for each
+// DOS name shown, the host name it was read from.  A command on marked lines
+// acts on those host files in that directory, never on a name looked up anew.
+struct FileSource {
+  platform::ListedDirectory directory;
+  std::unordered_map<std::string, platform::HostName> hostNames;  // by DOS name
+};
+
 // A pane list: texts indexed from 1.  Element 0 is unused, so list[n] is line
 // n and LastLine(list) == list.size() - 1.  The count of lines in use is kept
-// beside the list (DriveCount, TreeCount, FileCount).
-using PaneList = std::vector<std::string>;
+// beside the list (DriveCount, TreeCount, FileCount).  A file list carries the
+// source of its lines with it.
+struct PaneList : std::vector<std::string> {
+  using std::vector<std::string>::vector;
+  FileSource source;
+};
 
 // The three lists of the main screen and their counts.
 struct DirectoryLists {
@@ -39,7 +52,8 @@ std::string TreeLine(int indent, const std::string& name);
 
 // Reads the files (attribute 39, sorted by name) or the whole directory tree
 // (attribute 16, depth first, indented) of a mask such as C:\DOS\*.* into the
-// list; count receives the lines in use (at least 1).  The current drive and
+// list; count receives the lines in use (at least 1).  A file-mode read also
+// records the list's source (the directory and each name's host name).  The current drive and
 // directory are the same afterwards.  The list holds max(count,
 // PaneArraySize) lines.  A directory that changes between the counting and
 // the filling pass of file mode never makes a line be written outside the

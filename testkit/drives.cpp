@@ -6,7 +6,6 @@
 
 #include "platform/disk.h"
 #include "platform/keyboard.h"
-#include "platform/video.h"
 #include "testbox/diskinfo.h"
 #include "testbox/input.h"
 #include "testbox/messages.h"
@@ -111,7 +110,6 @@ void ReadDrive(const PaneList& driveList, PaneList& treeList, PaneList& fileList
   testbox::SelectDrive(letter);
   const std::string mask = letter + ":\\*.*";
   testbox::ShowMessage("Reading Drive and Building Directory Tree", 0);
-  platform::Present();
   ReadDirectory(mask, treeList, 16, directory.TreeCount);
   ReadDirectory(mask, fileList, 39, directory.FileCount);
   panes.PaneCount[2] = directory.TreeCount;
@@ -138,7 +136,6 @@ void ReadChosenDirectory(const PaneList& treeList, PaneList& fileList, int& p) {
   if (path.empty()) return;
   SetSelectedPath(path);
   testbox::ShowMessage("Reading Directory", 0);
-  platform::Present();
   ReadDirectory(path + "*.*", fileList, 39, directory.FileCount);
   panes.PaneCount[3] = directory.FileCount;
   panes.StartIndex[3] = 0;

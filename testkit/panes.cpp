@@ -223,6 +223,14 @@ bool HandleKeys(PaneRun& run) {
     run.current += 1;
   } else if (input.ScanCode == platform::kScanUp && run.current > 1) {
     run.current -= 1;
+  } else if (input.ScanCode == platform::kScanPgDn) {
+    run.current += std::max(run.visible, 1);
+  } else if (input.ScanCode == platform::kScanPgUp && run.current > 1) {
+    run.current = std::max(1, run.current - std::max(run.visible, 1));
+  } else if (input.ScanCode == platform::kScanHome) {
+    run.current = std::min(1, run.count);
+  } else if (input.ScanCode == platform::kScanEnd) {
+    run.current = run.count;
   } else if (input.MouseWheel != 0 && run.count > 0) {
     // A wheel step moves three lines as the arrows would; it chooses nothing.
     run.current = std::max(1, run.current + kWheelLines * input.MouseWheel);
@@ -330,7 +338,8 @@ void SelectAll(const PaneList& fileList) {
   }
 }
 
-void ListMarkedPaths(const std::vector<std::string>& markedNames, std::vector<std::string>& paths) {
+void ListMarkedFiles(const PaneList& fileList, const std::vector<std::string>& markedNames,
+                     MarkedFiles& marked) {
   if (testbox::TrimField(drives.SelectedPath) == kNotSelected) {
     SetSelectedPath(testbox::GetCurrentDrive() + testbox::GetCurrentDirectory());
   }
@@ -339,11 +348,17 @@ void ListMarkedPaths(const std::vector<std::string>& markedNames, std::vector<st
     base += '\\';
     SetSelectedPath(base);
   }
-  paths.assign(1, std::string());
+  marked.directory = fileList.source.directory;
+  marked.files.assign(1, MarkedFile{});
   const int last = std::min(directory.FileCount, static_cast<int>(markedNames.size()) - 1);
   for (int k = 1; k <= last; ++k) {
     const std::string& line = markedNames[k];
-    if (!line.empty()) paths.push_back(base + line.substr(0, line.find(' ')));
+    if (line.empty()) continue;
+    const std::string name = line.substr(0, line.find(' '));
+    const auto host = fileList.source.hostNames.find(name);
+    marked.files.push_back(MarkedFile{base + name, host == fileList.source.hostNames.end()
+                                                       ? platform::HostName()
+                                                       : host->second});
   }
 }
 

@@ -59,7 +59,8 @@ struct PaneListCall {
   int column = 1;                      // window-relative column of the list
   int row = 1;                         // window-relative row of its first line
   int width = 0;                       // columns, scroll bar included
-  int visible = 0;                     // list lines shown
+  const int& visible;                  // list lines shown; read at every draw, so a change
+                                       // of ListHeight reaches a list that is waiting
   const PaneList& list;                // lines 1 to count
   const int& count;                    // lines in use
   int& current;                        // the highlighted line, 0 = none
@@ -71,7 +72,8 @@ struct PaneListCall {
 
 // Draws list lines start + 1 .. start + visible of the list into the window
 // with a scroll bar; in interactive mode lets the user move the current line
-// with Up, Down and the mouse, drag the scroll bar and (marking mode) mark
+// with Up, Down, Home, End, PgUp, PgDn and the mouse, drag the scroll bar and
+// (marking mode) mark
 // lines, until Enter (single choice), Tab, Shift+Tab, Esc, a held Alt key, a
 // click outside the list, the right button or a click on a close box ends it.
 // The ending event stays in the shared input state and event record.
@@ -91,9 +93,22 @@ std::int64_t LineSize(const std::string& line);
 void Unselect();
 // Marks every line of the file list; only while the file pane is active.
 void SelectAll(const PaneList& fileList);
-// The full paths of the marked files in list order, entries 1 to n (entry 0
-// unused).  A SelectedPath of "Not Selected" becomes the current directory.
-void ListMarkedPaths(const std::vector<std::string>& markedNames, std::vector<std::string>& paths);
+// A marked file: its full DOS path as the panes show it, and the host name
+// of the file its line was read from (empty when the list has none for it).
+struct MarkedFile {
+  std::string dosPath;
+  platform::HostName hostName;
+};
+// The marked files of a file list in list order, entries 1 to n (entry 0
+// unused), and the directory the list was read from.
+struct MarkedFiles {
+  platform::ListedDirectory directory;
+  std::vector<MarkedFile> files;
+};
+// Lists the marked files.  A SelectedPath of "Not Selected" becomes the
+// current directory; the DOS paths start with SelectedPath.
+void ListMarkedFiles(const PaneList& fileList, const std::vector<std::string>& markedNames,
+                     MarkedFiles& marked);
 
 // Opens main pane window n (1 drive list, 2 tree, 3 file list) at row 3 with
 // the pane height and shows it.

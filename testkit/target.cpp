@@ -3,7 +3,6 @@
 
 #include "platform/keyboard.h"
 #include "platform/keys.h"
-#include "platform/video.h"
 #include "testbox/diskinfo.h"
 #include "testbox/input.h"
 #include "testbox/messages.h"
@@ -70,7 +69,6 @@ void ReadTargetDrive(Selection& s, std::string letter) {
   testbox::SelectDrive(letter);
   testbox::ShowMessage("Reading Drive and Building Directory Tree|         Please Select Directory",
                        0);
-  platform::Present();
   const std::string mask = letter + ":\\*.*";
   ResizePaneList(s.treeList, settings.PaneArraySize);
   ResizePaneList(s.fileList, settings.PaneArraySize);

@@ -6,7 +6,6 @@
 
 #include "platform/keyboard.h"
 #include "platform/keys.h"
-#include "platform/video.h"
 #include "testbox/diskinfo.h"
 #include "testbox/input.h"
 #include "testbox/messages.h"
@@ -77,7 +76,6 @@ std::string FileMask() {
 void ReadLists(const std::string& fileMask, PaneList& driveList, PaneList& treeList,
                PaneList& fileList) {
   testbox::ShowMessage("Reading Current Drive and Building Directory Tree", 0);
-  platform::Present();
   for (PaneList* list : {&driveList, &treeList, &fileList}) {
     ResizePaneList(*list, settings.PaneArraySize);
   }
@@ -93,9 +91,8 @@ void ReadLists(const std::string& fileMask, PaneList& driveList, PaneList& treeL
 
 void Rebuild(int lines, PaneList& driveList, PaneList& treeList, PaneList& fileList) {
   for (int n = 1; n <= 8; ++n) testbox::CloseWindow(n);
-  settings.ScreenLines = lines;
-  testbox::SetPaneSizes(lines);
-  testbox::DrawMainScreen();
+  // A terminal that cannot show the new count may go back to the old one.
+  testbox::UseScreenLines(lines, settings.ScreenLines);
   const std::string fileMask = FileMask();  // may change the file window's title
   OpenWindowTable();
   ReadLists(fileMask, driveList, treeList, fileList);

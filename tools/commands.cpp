@@ -224,8 +224,10 @@ Plan PlanScan(const std::vector<std::string>& arguments, const ScanDatabases& da
   } else if (!HoldsClamDatabase(databases.system)) {
     return Fail(plan, "no ClamAV virus database; install clamav-freshclam to get one");
   }
-  // A directory's listing shows only what is found; a file is always reported.
-  if (directory) plan.arguments.push_back("--infected");
+  // A directory's listing shows only what is found and ends with a summary;
+  // files are scanned one run each, and each is reported in one line with no
+  // summary, so that a find stays on the screen above the next file's line.
+  plan.arguments.push_back(directory ? "--infected" : "--no-summary");
   plan.arguments.insert(plan.arguments.end(), places.begin(), places.end());
   return plan;
 }

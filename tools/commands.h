@@ -11,7 +11,8 @@
 //   ARC x|e ARCHIVE [DIR/*.*|DIR]     arc x run in DIR (or here)
 //   ARC a ARCHIVE FILE...             arc a: each file under its own name
 //   SCAN PLACE... [/a] [/m]           clamscan -r; directories list only what
-//                                     is found, files are each reported
+//                                     is found, then a summary; files are each
+//                                     reported in one line, with no summary
 //
 // Switches are taken in upper or lower case.  /a (all files) is what
 // clamscan does anyway; /m (memory) has no meaning on Linux and is accepted.

@@ -76,6 +76,8 @@ class HeadlessBackend : public platform::Backend {
   std::int64_t Milliseconds() override { return elapsedMs_; }
   void HandOverTerminal() override;
   void TakeBackTerminal() override;
+  // The test screen has room for every height.
+  bool WaitForFit(int /*fallbackRows*/) override { return true; }
   [[noreturn]] void End(int status) override;
 
   void Feed(const Script& script);

@@ -1,5 +1,9 @@
 #include "platform/terminal/renderer.h"
 
+#include <algorithm>
+#include <sstream>
+#include <vector>
+
 #include "platform/terminal/cp437.h"
 
 namespace platform::terminal {
@@ -69,7 +73,8 @@ std::string Renderer::Frame(const PresentedScreen& screen) {
   out_.clear();
   const int rows = screen.rows;
   if (!FitsTerminal(rows)) {
-    if (!noticeShown_) Notice(rows);
+    const int offered = FallbackOffered() ? fallbackRows_ : 0;
+    if (!noticeShown_ || offered != noticeFallback_) Notice(rows);
     return out_;
   }
   if (noticeShown_ || rows != shownRows_) Repaint();
@@ -101,14 +106,36 @@ bool Renderer::FitsTerminal(int rows) const {
   return termColumns_ >= kColumns && termRows_ >= rows;
 }
 
+std::string Renderer::SizeNeeded(int rows) const {
+  return "Tarnvex needs a terminal of 80 x " + std::to_string(rows) + " cells; this one has " +
+         std::to_string(termColumns_) + " x " + std::to_string(termRows_) + ".";
+}
+
+// The paragraphs of the notice, each word-wrapped to the terminal's width (a
+// word wider than the terminal is cut), as many rows as the terminal has.
 void Renderer::Notice(int rows) {
-  std::string text = "Tarnvex needs a terminal of 80 x " + std::to_string(rows) +
-                     " cells; this one has " + std::to_string(termColumns_) + " x " +
-                     std::to_string(termRows_) + ".";
-  if (static_cast<int>(text.size()) > termColumns_)
-    text.resize(termColumns_ > 0 ? termColumns_ : 0);
-  out_ += "\x1b[0m\x1b[2J\x1b[H\x1b[?25l";
-  out_ += text;
+  noticeFallback_ = FallbackOffered() ? fallbackRows_ : 0;
+  const std::string keys = noticeFallback_ > 0 ? "Esc: back to " + std::to_string(noticeFallback_) +
+                                                     " lines for this run.  F2, q or Ctrl+C: quit."
+                                               : "Esc, F2, q or Ctrl+C: quit.";
+  const std::size_t width = static_cast<std::size_t>(std::max(termColumns_, 1));
+  std::vector<std::string> lines;
+  for (const std::string& paragraph : {SizeNeeded(rows), keys}) {
+    std::istringstream words(paragraph);
+    std::string word, line;
+    while (words >> word) {
+      if (!line.empty() && line.size() + 1 + word.size() > width) {
+        lines.push_back(line);
+        line.clear();
+      }
+      line += (line.empty() ? "" : " ") + word.substr(0, width);
+    }
+    lines.push_back(line);
+  }
+  out_ += "\x1b[0m\x1b[2J\x1b[?25l";
+  for (std::size_t i = 0; i < lines.size() && static_cast<int>(i) < termRows_; ++i) {
+    out_ += MoveTo(static_cast<int>(i), 0) + lines[i];
+  }
   Repaint();
   noticeShown_ = true;
   cursorVisible_ = 0;

@@ -5,7 +5,8 @@
 //
 // The screen sits at the top left of the terminal; the rest of a larger
 // terminal is kept blank (black).  While the terminal is smaller than 80
-// columns by the screen's rows, a one-line notice is shown instead.
+// columns by the screen's rows, a notice is shown instead: the size needed
+// and the keys that lead out, word-wrapped to the terminal's width.
 #include <array>
 #include <cstdint>
 #include <string>
@@ -49,6 +50,12 @@ class Renderer {
   RenderStyle Style() const { return style_; }
   // True while the too-small notice stands instead of the screen.
   bool NoticeShown() const { return noticeShown_; }
+  // The smaller height the notice offers to go back to with Esc (0: none).
+  // It is offered only when the terminal can show it.
+  void SetFallbackRows(int rows) { fallbackRows_ = rows; }
+  bool FallbackOffered() const { return fallbackRows_ > 0 && FitsTerminal(fallbackRows_); }
+  // The notice's first sentence: the size needed and the size there is.
+  std::string SizeNeeded(int rows) const;
 
  private:
   using Words = std::array<std::uint16_t, std::size_t{kColumns} * kMaxRows>;  // char | attr << 8
@@ -82,6 +89,8 @@ class Renderer {
   bool known_ = false;    // false: clear and repaint everything
   bool foreign_ = false;  // a child's output is on the screen
   bool noticeShown_ = false;
+  int fallbackRows_ = 0;
+  int noticeFallback_ = 0;  // the fallback the standing notice offers
 
   // The terminal's state as the bytes sent so far left it; -1 unknown.
   Pen pen_;

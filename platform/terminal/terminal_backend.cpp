@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/host.h"
+#include "platform/keys.h"
 #include "platform/terminal/tty.h"
 
 namespace platform::terminal {
@@ -271,11 +272,13 @@ void TerminalBackend::SetModes() {
 void TerminalBackend::Pump(int timeoutMs, const char* /*waitName*/) {
   const std::int64_t deadline = Milliseconds() + std::max(timeoutMs, 0);
   for (;;) {
+    const bool noticeBefore = renderer_.NoticeShown();
     HandleSignals();
     const bool gotBytes = ReadInput();
     decoder_.Expire(Milliseconds());
     PollShiftState();
     if (DeliverEvents()) return;
+    if (noticeBefore && !renderer_.NoticeShown()) return;  // the terminal is large enough now
     const std::int64_t now = Milliseconds();
     if (gotBytes) continue;  // an incomplete sequence: look again at once
     std::int64_t wait = deadline - now;
@@ -340,11 +343,46 @@ void TerminalBackend::PollShiftState() {
 
 bool TerminalBackend::DeliverEvents() {
   const std::vector<InputEvent> events = decoder_.TakeEvents();
-  // While the too-small notice stands, the user cannot see what a key or a
-  // click would do: input is read and dropped.
-  if (renderer_.NoticeShown()) return false;
+  if (renderer_.NoticeShown()) return waitingForFit_ && NoticeKeys(events);
   for (const InputEvent& event : events) QueueInput(event);
   return !events.empty();
+}
+
+// While the too-small notice stands, the user cannot see what a key or a
+// click would do: input is dropped, except the keys the notice names.  Esc
+// takes the smaller height it offers; without one, Esc, F2, q and Ctrl+C end
+// the program.  True when Esc took the fallback.
+bool TerminalBackend::NoticeKeys(const std::vector<InputEvent>& events) {
+  constexpr std::uint8_t kCtrlC = 0x03;
+  for (const InputEvent& event : events) {
+    if (event.type != InputEvent::Type::Key) continue;
+    const Key key = event.key;
+    const bool esc = key.ch == kEscChar;
+    if (esc && renderer_.FallbackOffered()) {
+      fallbackChosen_ = true;
+      return true;
+    }
+    if (esc || key.ch == 'q' || key.ch == 'Q' || key.ch == kCtrlC ||
+        (key.ch == 0 && key.scan == kScanF2)) {
+      refusedRows_ = CurrentScreen().rows;
+      End(1);
+    }
+  }
+  return false;
+}
+
+// Shows the screen once the terminal is large enough for it; the notice
+// stands meanwhile.  False when Esc chose the fallback the notice offered.
+bool TerminalBackend::WaitForFit(int fallbackRows) {
+  renderer_.SetFallbackRows(fallbackRows < CurrentScreen().rows ? fallbackRows : 0);
+  fallbackChosen_ = false;
+  waitingForFit_ = true;
+  Present();
+  constexpr int kNoticeWaitMs = 60000;
+  while (renderer_.NoticeShown() && !fallbackChosen_) Pump(kNoticeWaitMs, "size notice");
+  renderer_.SetFallbackRows(0);
+  waitingForFit_ = false;
+  return !fallbackChosen_;
 }
 
 void TerminalBackend::Present() {
@@ -415,6 +453,9 @@ void TerminalBackend::TakeBackTerminal() {
     decoder_.ExpectCursorReport();
   }
   ReadSize();
+  // A stop and continue while the child ran (Ctrl+Z, then fg) left the
+  // child's output on the screen: it stays, as any child's output does.
+  tty::TakeContinued();
   renderer_.ForeignOutput();
 }
 
@@ -434,6 +475,10 @@ void TerminalBackend::End(int status) {
     tty::SetExitPosition(std::min(lastText, termRows_ - 1), 0, true);
   }
   tty::Leave();
+  if (refusedRows_ > 0) {
+    std::fprintf(stderr, "tarnvex: needs a terminal of 80 x %d cells; this one has %d x %d\n",
+                 refusedRows_, termColumns_, termRows_);
+  }
   if (!colour_) {
     // The monochrome message came from TERM: say which value was refused.
     std::string term(Environment("TERM"));

@@ -70,6 +70,7 @@ class TerminalBackend final : public Backend {
   std::int64_t Milliseconds() override;
   void HandOverTerminal() override;
   void TakeBackTerminal() override;
+  bool WaitForFit(int fallbackRows) override;
   [[noreturn]] void End(int status) override;
 
  private:
@@ -80,6 +81,7 @@ class TerminalBackend final : public Backend {
   bool ReadInput();
   void PollShiftState();
   bool DeliverEvents();
+  bool NoticeKeys(const std::vector<InputEvent>& events);
 
   bool colour_;
   bool linuxConsole_;
@@ -95,6 +97,9 @@ class TerminalBackend final : public Backend {
   int followedRow_ = -1, followedColumn_ = -1;
   int termColumns_ = 80;
   WindowSizeRequest sizeRequest_;
+  bool waitingForFit_ = false;   // the keys of the notice work only where the program waits for it
+  bool fallbackChosen_ = false;  // Esc at the notice took the fallback it offered
+  int refusedRows_ = 0;          // the program ends at the notice: the rows it needed
 };
 
 }  // namespace platform::terminal

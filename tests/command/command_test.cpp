@@ -53,6 +53,17 @@ std::string DiskState(const testsupport::TempDrive& drive) {
   return state;
 }
 
+// The DOS name a search of the mask gives the host name.
+std::string AliasOf(const std::string& mask, const std::string& hostName) {
+  platform::FindRecord record;
+  const int all = platform::kDirectory | platform::kHidden | platform::kSystem;
+  for (bool found = !platform::FindFirst(mask, all, record); found;
+       found = !platform::FindNext(record)) {
+    if (record.hostName.Bytes() == hostName) return record.Name();
+  }
+  return "";
+}
+
 class CommandTest : public ::testing::Test {
  protected:
   // Runs lines and returns what they wrote.
@@ -122,7 +133,7 @@ TEST_F(DirTest, FullListingIsTheGoldenTable) {
             "BUDGET   XLS     1,234,567 01-02-03  12:05a\n"
             "LETTERS      <DIR>         06-15-20   1:30p\n"
             "NOTE     TXT             5 11-11-94   8:57a\n"
-            "QUARTE~1 TXT            42 03-31-26  12:00p Quarterly report 2026.txt\n"
+            "QU7A1C~1 TXT            42 03-31-26  12:00p Quarterly report 2026.txt\n"
             "README                   1 12-31-99  11:59p\n"
             "        4 file(s)      1,234,615 bytes\n");
 }
@@ -135,7 +146,7 @@ TEST_F(DirTest, WideListingAndMasks) {
             " Directory of C:\\DOCS\n"
             "\n"
             "[.]             [..]            BUDGET.XLS      [LETTERS]       NOTE.TXT\n"
-            "QUARTE~1.TXT    README\n"
+            "QU7A1C~1.TXT    README\n"
             "        4 file(s)      1,234,615 bytes\n");
   EXPECT_EQ(Listing("dir *.txt"),
             "\n"
@@ -143,7 +154,7 @@ TEST_F(DirTest, WideListingAndMasks) {
             " Directory of C:\\DOCS\n"
             "\n"
             "NOTE     TXT             5 11-11-94   8:57a\n"
-            "QUARTE~1 TXT            42 03-31-26  12:00p Quarterly report 2026.txt\n"
+            "QU7A1C~1 TXT            42 03-31-26  12:00p Quarterly report 2026.txt\n"
             "        2 file(s)             47 bytes\n");
 }
 // clang-format on
@@ -262,6 +273,23 @@ INSTANTIATE_TEST_SUITE_P(Cases, FileCommands, ::testing::Values(
     [](const ::testing::TestParamInfo<FileCase>& test) { return test.param.name; });
 // clang-format on
 
+// Copies keep the host names of their sources; a target named by its alias
+// is that file, replaced in place of a new one beside it.
+TEST_F(CommandTest, CopiesKeepHostNames) {
+  drive_.MakeDir("SAVE");
+  drive_.MakeFile("annual report 2023.txt", "2023");
+  drive_.MakeFile("SAVE/annual report 2020.txt", "2020");
+  drive_.MakeFile("caf\xC3\xA9.txt", "cafe");
+  const std::string alias2023 = AliasOf("*.*", "annual report 2023.txt");
+  EXPECT_EQ(Run({"copy *.txt save"}), alias2023 + "\ncaf\xC3\xA9.txt\n        2 file(s) copied\n");
+  EXPECT_EQ(DiskState(drive_),
+            "SAVE/ SAVE/annual report 2020.txt=2020 SAVE/annual report 2023.txt=2023 "
+            "SAVE/caf\xC3\xA9.txt=cafe annual report 2023.txt=2023 caf\xC3\xA9.txt=cafe");
+  const std::string alias = AliasOf("SAVE\\*.*", "annual report 2020.txt");
+  EXPECT_EQ(Run({"copy /y caf\xC3\xA9.txt save\\" + alias}), "        1 file(s) copied\n");
+  EXPECT_EQ(drive_.ReadFile("SAVE/annual report 2020.txt"), "cafe");
+}
+
 // DOS's own words for what goes wrong, and the small built-in commands.
 TEST_F(CommandTest, MessagesInDosWords) {
   drive_.MakeDir("DOCS");
@@ -331,20 +359,24 @@ TEST_F(CommandTest, LinuxLinesGetHostPaths) {
   drive_.MakeFile("README.TXT", "r");
   drive_.MakeFile("ls", "not the program");
   const std::string docs = drive_.Host("DOCS");
+  const std::string alias = AliasOf("DOCS\\*.*", "Quarterly report 2026.txt");
+  const std::string lower = "qu7a1c~1.txt";
+  ASSERT_EQ(alias, "QU7A1C~1.TXT");
+  const std::string quoteAlias = AliasOf("DOCS\\*.*", "it's.txt");
   struct Case {
     std::string line, expected;
   };
   const Case cases[] = {
-      {"cat C:\\DOCS\\QUARTE~1.TXT", "cat '" + docs + "/Quarterly report 2026.txt'"},
-      {"cat docs\\quarte~1.txt|wc -c", "cat '" + docs + "/Quarterly report 2026.txt'|wc -c"},
+      {"cat C:\\DOCS\\" + alias, "cat '" + docs + "/Quarterly report 2026.txt'"},
+      {"cat docs\\" + lower + "|wc -c", "cat '" + docs + "/Quarterly report 2026.txt'|wc -c"},
       {"wc readme.txt", "wc '" + drive_.Host("README.TXT") + "'"},
       {"wc README.TXT", "wc README.TXT"},  // the host's own name stays
       {"ls -l | less", "ls -l | less"},    // a command word is no file
       {"cp C:\\DOCS\\NEW.TXT /tmp", "cp '" + docs + "/NEW.TXT' /tmp"},
-      {"cat 'docs\\quarte~1.txt' \"x\"", "cat 'docs\\quarte~1.txt' \"x\""},
+      {"cat 'docs\\" + lower + "' \"x\"", "cat 'docs\\" + lower + "' \"x\""},
       {"echo $HOME *.TXT ~/x", "echo $HOME *.TXT ~/x"},
       {"grep \\. /etc/passwd", "grep \\. /etc/passwd"},
-      {"cat docs\\IT'S~1.TXT", "cat docs\\IT'S~1.TXT"},
+      {"cat docs\\" + quoteAlias, "cat docs\\" + quoteAlias},  // a quote in the alias
       {"ls docs\\nowhere\\x", "ls docs\\nowhere\\x"},
   };
   for (const Case& c : cases) EXPECT_EQ(HostCommandLine(c.line), c.expected) << c.line;
@@ -354,7 +386,8 @@ TEST_F(CommandTest, LinuxLinesGetHostPaths) {
 TEST_F(CommandTest, LinuxLinesRunInTheCurrentDirectory) {
   drive_.MakeDir("WORK");
   drive_.MakeFile("WORK/Long file name.txt", "long");
-  Run({"cd work", "cat LONGFI~1.TXT > copy.txt; pwd >> copy.txt"});
+  Run({"cd work",
+       "cat " + AliasOf("WORK\\*.*", "Long file name.txt") + " > copy.txt; pwd >> copy.txt"});
   EXPECT_EQ(drive_.ReadFile("WORK/copy.txt"), "long" + drive_.Host("WORK") + "\n");
 }
 

@@ -46,7 +46,7 @@ e2e_keys Space
 e2e_wait_for 'C:\GAMES\*.*'
 
 # An alias and a DOS path reach a Linux command as the host files.
-dos_command 'cat C:\DOCS\QUARTE~1.TXT | tr a-z A-Z'
+dos_command 'cat C:\DOCS\QU7A1C~1.TXT | tr a-z A-Z'
 e2e_wait_for "QUARTERLY FIGURES"
 e2e_keys Space
 e2e_wait_for 'C:\GAMES\*.*'

@@ -22,8 +22,8 @@ e2e_keys Enter
 e2e_wait_for 'C:\Ünï\*.*'
 e2e_wait_for "café.txt"
 screen=$(e2e_screen)
-grep -q "NAïVEF~1.TXT *4" <<<"$screen" || e2e_fail "alias of naïve file.txt"
-grep -q "___~1.TXT *5" <<<"$screen" || e2e_fail "alias of a name outside code page 437"
+grep -q "NA442D~1.TXT *4" <<<"$screen" || e2e_fail "alias of naïve file.txt"
+grep -q "__47FC~1.TXT *5" <<<"$screen" || e2e_fail "alias of a name outside code page 437"
 grep -q "café.txt *3" <<<"$screen" || e2e_fail "café.txt with its size"
 
 # A typed name reaches the shell as the host spells it.

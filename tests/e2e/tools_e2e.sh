@@ -88,6 +88,7 @@ e2e_wait_for "Archive:"
 e2e_wait_for "HELLO.TXT"
 e2e_wait_for "WORLD.TXT"
 end_pause
+e2e_screen | sed -n 3p | grep -qF '< C:\ARCH\*.* >' || e2e_fail "file pane title after view zip"
 
 # View archive (Alt+W) on ARCH\SAMPLE.ARC.
 e2e_press Down Enter # the first file line: SAMPLE.ARC
@@ -189,6 +190,27 @@ for dir in UNZIP UNARC; do
     cmp -s "$E2E_TMP/src/$file" "$E2E_DRIVE/$dir/$file" || e2e_fail "$dir/$file differs"
   done
 done
+
+# Two archives extracted in one command (ARC on SAMPLE.ARC, then on
+# SAMPLE.ZIP after Yes at "Next File?"): each run starts on a cleared screen,
+# so the second one's output does not stand over the first one's.
+e2e_press BTab
+choose_directory 2
+e2e_wait_for 'C:\ARCH\*.*'
+e2e_press Down Enter Down Enter
+e2e_press M-x
+e2e_wait_for "Next File?"
+e2e_press y
+e2e_wait_for "Select Target Drive or Directory"
+e2e_press Tab
+choose_directory 5
+e2e_wait_for "Extracting file"
+e2e_wait_for "to continue press any key"
+e2e_press Space
+e2e_wait_for "is not an archive"
+e2e_wait_for "to continue press any key"
+e2e_screen | grep -q "Extracting file" && e2e_fail "the first run's output stands under the second's"
+end_pause
 
 e2e_quit
 e2e_expect_sane_terminal

@@ -116,7 +116,7 @@ TEST_F(DiskTest, StartLocationTakesTheDeepestDriveAndDosNames) {
   ASSERT_EQ(LoadDriveMap("C=/;D=" + drive_.Root()), "");
   EXPECT_EQ(SetStartLocation(drive_.Host("Sub/a long directory")), "");
   EXPECT_EQ(CurrentDrive(), 3);
-  EXPECT_EQ(CurrentDirectory(), "Sub\\ALONGD~1");
+  EXPECT_EQ(CurrentDirectory(), "Sub\\AL29DC~1");
   ASSERT_EQ(LoadDriveMap("D=" + drive_.Root()), "");
   const std::string outside = SetStartLocation(other.Root());
   EXPECT_NE(outside.find("outside every drive"), std::string::npos);
@@ -250,7 +250,7 @@ TEST_F(DiskTest, HostNamesOfEveryKindGetReachableDosNames) {
   for (DosError e = FindFirst("C:\\*.*", 0x27, record); !e; e = FindNext(record)) {
     EXPECT_LE(record.Name().size(), 12u);
     EXPECT_EQ(record.Name().find(' '), std::string::npos);
-    dosToHost[record.Name()] = record.hostName;
+    dosToHost[record.Name()] = record.hostName.Bytes();
   }
   ASSERT_EQ(dosToHost.size(), hosts.size());
   // Every DOS name leads back to exactly its own host entry.
@@ -263,9 +263,9 @@ TEST_F(DiskTest, HostNamesOfEveryKindGetReachableDosNames) {
   }
   EXPECT_EQ(dosToHost["README.TXT"], "README.TXT");
   EXPECT_EQ(dosToHost["readme.txt"], "readme.txt");
-  EXPECT_EQ(dosToHost["WITHBL~1.TXT"], "with blank.txt");
-  EXPECT_EQ(dosToHost["ARCHIV~1.GZ"], "archive.tar.gz");
-  EXPECT_EQ(dosToHost["MIXED~1.CAS"], "Mixed.Case");
+  EXPECT_EQ(dosToHost["WIE988~1.TXT"], "with blank.txt");
+  EXPECT_EQ(dosToHost["ARB129~1.GZ"], "archive.tar.gz");
+  EXPECT_EQ(dosToHost["MIABBE~1.CAS"], "Mixed.Case");
 }
 
 // Host names are UTF-8, DOS names code page 437: a name whose characters
@@ -278,13 +278,15 @@ TEST_F(DiskTest, Utf8HostNamesAreTheirCodePage437Text) {
   drive_.MakeDir("\xC3\x9Cn\xC3\xAF");                     // Ünï
   drive_.MakeFile("\xC3\x9Cn\xC3\xAF/na\xC3\xAFve file.txt", "naive");
   const std::vector<std::string> names = Names("C:\\*.*", 0x37);
-  const std::vector<std::string> expected = {"CAF_~1.TXT", "__~1.TXT", "caf\x82.txt", "\x9An\x8B"};
+  const std::vector<std::string> expected = {"CA5353~1.TXT", "__33C9~1.TXT", "caf\x82.txt",
+                                             "\x9An\x8B"};
   EXPECT_EQ(names, expected);
   EXPECT_EQ(ReadWhole("C:\\caf\x82.txt"), "utf-8");
   EXPECT_EQ(ReadWhole("C:\\CAF\x82.TXT"), "utf-8");  // ignoring case
-  EXPECT_EQ(ReadWhole("C:\\CAF_~1.TXT"), "raw byte");
-  EXPECT_EQ(ReadWhole("C:\\__~1.TXT"), "cjk");
-  EXPECT_EQ(Names("C:\\\x9An\x8B\\*.*", 0x27), std::vector<std::string>{"NA\x8BVEF~1.TXT"});
+  EXPECT_EQ(ReadWhole("C:\\CAF\x90.TXT"), "utf-8");  // CAFÉ.TXT: case beyond ASCII
+  EXPECT_EQ(ReadWhole("C:\\CA5353~1.TXT"), "raw byte");
+  EXPECT_EQ(ReadWhole("C:\\__33C9~1.TXT"), "cjk");
+  EXPECT_EQ(Names("C:\\\x9An\x8B\\*.*", 0x27), std::vector<std::string>{"NA442D~1.TXT"});
   EXPECT_EQ(ReadWhole("C:\\\x9An\x8B\\na\x8Bve file.txt"), "naive");  // typed long
   ASSERT_FALSE(ChangeDirectory("C:\\\x9An\x8B"));
   EXPECT_EQ(CurrentDirectory(), "\x9An\x8B");
@@ -312,7 +314,7 @@ TEST_F(DiskTest, ResolutionIsExactThenUniqueIgnoringCaseThenAlias) {
   EXPECT_EQ(ReadWhole("foo"), "lower");
   EXPECT_EQ(ReadWhole("FOO"), "<cannot open>");  // two names differ only in case
   EXPECT_EQ(ReadWhole("BAR.TXT"), "bar");
-  EXPECT_EQ(ReadWhole("alongn~1.txt"), "long");
+  EXPECT_EQ(ReadWhole("al336b~1.txt"), "long");
   EXPECT_EQ(ReadWhole("a long name.txt"), "long");  // the host name itself
   int handle = -1;
   EXPECT_EQ(OpenFile("FOO", FileAccess::Read, handle), kFileNotFound);
@@ -329,8 +331,13 @@ TEST_F(DiskTest, AliasesAreStableAcrossReadsAndRuns) {
   const std::vector<std::string> first = Names("C:\\*.*", 0x27);
   ASSERT_EQ(LoadDriveMap("C=" + drive_.Root()), "");
   EXPECT_EQ(Names("C:\\*.*", 0x27), first);
-  EXPECT_EQ(first.front(), "LONGFI~1.TEX");
-  EXPECT_EQ(first.back(), "LONGFI~5.TEX");
+  EXPECT_EQ(first.front(), "LO0468~1.TEX");  // long file name 2.text
+  EXPECT_EQ(first.back(), "LOFDB5~1.TEX");   // long file name 1.text
+  // Deleting one leaves the others' aliases as they were.
+  std::vector<std::string> rest = first;
+  rest.erase(std::find(rest.begin(), rest.end(), "LO9E92~1.TEX"));  // long file name 0.text
+  fs::remove(drive_.Host("long file name 0.text"));
+  EXPECT_EQ(Names("C:\\*.*", 0x27), rest);
 }
 
 // ---- Find first / find next ---------------------------------------------------------
@@ -595,11 +602,11 @@ TEST_F(DiskTest, HostPathOfExistingAndNewNames) {
   drive_.MakeDir("a dir");
   drive_.MakeFile("a dir/x");
   std::string host;
-  EXPECT_FALSE(HostPath("C:\\ADIR~1\\X", host));
+  EXPECT_FALSE(HostPath("C:\\AD5EE5~1\\X", host));
   EXPECT_EQ(host, drive_.Host("a dir/x"));
-  EXPECT_FALSE(HostPath("C:\\ADIR~1\\NEW.ZIP", host));
+  EXPECT_FALSE(HostPath("C:\\AD5EE5~1\\NEW.ZIP", host));
   EXPECT_EQ(host, drive_.Host("a dir/NEW.ZIP"));
-  EXPECT_FALSE(HostPath("C:\\ADIR~1\\*.*", host));
+  EXPECT_FALSE(HostPath("C:\\AD5EE5~1\\*.*", host));
   EXPECT_EQ(host, drive_.Host("a dir/*.*"));
   EXPECT_FALSE(HostPath("C:\\", host));
   EXPECT_EQ(host, drive_.Root());

@@ -10,6 +10,13 @@
 namespace platform {
 namespace {
 
+// The DOS names of a directory of host names given as plain text.
+std::vector<std::string> Assign(const std::vector<std::string>& hosts) {
+  std::vector<HostName> names;
+  for (const std::string& host : hosts) names.emplace_back(host);
+  return AssignDosNames(names);
+}
+
 TEST(DosNames, ShortNameRules) {
   struct Case {
     std::string name;
@@ -43,30 +50,34 @@ TEST(DosNames, ShortNameRules) {
   // clang-format on
   for (const Case& c : cases) {
     EXPECT_EQ(IsShortName(c.name), c.shortName) << c.name;
-    EXPECT_EQ(KeepsHostName(c.name), c.kept) << c.name;
+    EXPECT_EQ(KeepsHostName(HostName(c.name)), c.kept) << c.name;
     // As a DOS name, a byte of 80h or more is a character of code page 437.
     EXPECT_EQ(IsDosName(c.name), c.kept || c.name == "caf\xE9") << c.name;
   }
 }
 
-TEST(DosNames, AliasesFollowTheUsualForm) {
+// An alias is two characters of the name, four hexadecimal digits of the
+// host name's hash, "~1" and the extension's first three characters.
+TEST(DosNames, AliasesFollowTheHashedForm) {
   struct Case {
     std::string host;
     std::string dos;
   };
   const Case cases[] = {
-      {"a long name.txt", "ALONGN~1.TXT"},
-      {"archive.tar.gz", "ARCHIV~1.GZ"},
-      {"x.html", "X~1.HTM"},
-      {"has space", "HASSPA~1"},
-      {"ctl\x01\x02x", "CTLX~1"},
-      {".gitignore", ".GITIGN~1"},
-      {".verylongname.conf", ".VERYL~1.CON"},
-      {"...", ".~1"},
-      {std::string(200, 'n') + ".dat", "NNNNNN~1.DAT"},
+      {"a long name.txt", "AL336B~1.TXT"},
+      {"archive.tar.gz", "ARB129~1.GZ"},
+      {"x.html", "X4DC0~1.HTM"},
+      {"has space", "HA3D61~1"},
+      {"ctl\x01\x02x", "CTE997~1"},
+      {".gitignore", ".GID515~1"},
+      {".verylongname.conf", ".V2624~1.CON"},  // a dot name stays within 12 characters
+      {"...", ".16DA~1"},
+      {std::string(200, 'n') + ".dat", "NN2B9C~1.DAT"},
+      {"Readme File.txt", "RE6312~1.TXT"},  // names that differ only in case
+      {"README FILE.TXT", "REDDCC~1.TXT"},  // have aliases of their own
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(AssignDosNames({c.host}), std::vector<std::string>{c.dos}) << c.host;
+    EXPECT_EQ(Assign({c.host}), std::vector<std::string>{c.dos}) << c.host;
   }
 }
 
@@ -78,42 +89,42 @@ TEST(DosNames, Utf8HostNamesAreTheirCodePage437Text) {
     std::string dos;
   };
   const Case cases[] = {
-      {"caf\xC3\xA9.txt", "caf\x82.txt"},                         // café.txt
-      {"\xC3\x9Cn\xC3\xAF", "\x9An\x8B"},                         // Ünï
-      {"\xCE\xA9\xC3\x9F.\xC3\xB1", "\xEA\xE1.\xA4"},             // Ωß.ñ
-      {".\xC3\xA9t\xC3\xA9", ".\x82t\x82"},                       // .été
-      {"na\xC3\xAFve file.txt", "NA\x8BVEF~1.TXT"},               // naïve file.txt
-      {"\xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E.txt", "___~1.TXT"},  // 日本語.txt
-      {"\xE2\x84\xA6", "_~1"},                                    // the ohm sign, not Ω
-      {"cafe\xCC\x81.txt", "CAFE_~1.TXT"},                        // e and a combining accent
-      {"\xE2\x98\xBA.txt", "_~1.TXT"},  // ☺ is a screen symbol, never a name's letter
-      {"caf\xE9.txt", "CAF_~1.TXT"},    // Latin-1, not UTF-8
-      {"\xC0\xAF.txt", "__~1.TXT"},     // an overlong form
-      {"x\xC3", "X_~1"},                // cut in the middle of a character
+      {"caf\xC3\xA9.txt", "caf\x82.txt"},                            // café.txt
+      {"\xC3\x9Cn\xC3\xAF", "\x9An\x8B"},                            // Ünï
+      {"\xCE\xA9\xC3\x9F.\xC3\xB1", "\xEA\xE1.\xA4"},                // Ωß.ñ
+      {".\xC3\xA9t\xC3\xA9", ".\x82t\x82"},                          // .été
+      {"na\xC3\xAFve file.txt", "NA442D~1.TXT"},                     // naïve file.txt
+      {"\xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E.txt", "__47FC~1.TXT"},  // 日本語.txt
+      {"\xE2\x84\xA6", "_770D~1"},                                   // the ohm sign, not Ω
+      {"cafe\xCC\x81.txt", "CA4315~1.TXT"},                          // e and a combining accent
+      {"\xE2\x98\xBA.txt", "_C587~1.TXT"},  // ☺ is a screen symbol, never a name's letter
+      {"caf\xE9.txt", "CA0C46~1.TXT"},      // Latin-1, not UTF-8
+      {"\xC0\xAF.txt", "__6261~1.TXT"},     // an overlong form
+      {"x\xC3", "X_C56E~1"},                // cut in the middle of a character
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.host);
-    EXPECT_EQ(AssignDosNames({c.host}), std::vector<std::string>{c.dos});
+    EXPECT_EQ(Assign({c.host}), std::vector<std::string>{c.dos});
     bool exact = false;
-    const std::string text = DosTextOf(c.host, exact);
-    EXPECT_EQ(KeepsHostName(c.host), text == c.dos);
-    if (KeepsHostName(c.host)) {
+    const std::string text = DosTextOf(HostName(c.host), exact);
+    EXPECT_EQ(KeepsHostName(HostName(c.host)), text == c.dos);
+    if (KeepsHostName(HostName(c.host))) {
       EXPECT_TRUE(exact);
-      EXPECT_EQ(HostNameOf(c.dos), c.host);  // the DOS name leads back
+      EXPECT_EQ(HostNameOf(c.dos), HostName(c.host));  // the DOS name leads back
     }
   }
 }
 
 TEST(DosNames, HostNamesWithTheSameCodePage437TextGetDistinctNames) {
   // "caf_.txt" is itself; the Latin-1 name shows the same text but is aliased.
-  EXPECT_EQ(AssignDosNames({"caf\xE9.txt", "caf_.txt"}),
-            (std::vector<std::string>{"CAF_~1.TXT", "caf_.txt"}));
-  // 日.txt and 本.txt: numbered in the byte order of their host names.
-  EXPECT_EQ(AssignDosNames({"\xE6\x9C\xAC.txt", "\xE6\x97\xA5.txt"}),
-            (std::vector<std::string>{"_~2.TXT", "_~1.TXT"}));
-  // An alias never takes the name of a kept entry.
-  EXPECT_EQ(AssignDosNames({"\xE6\x97\xA5.txt", "_~1.TXT"}),
-            (std::vector<std::string>{"_~2.TXT", "_~1.TXT"}));
+  EXPECT_EQ(Assign({"caf\xE9.txt", "caf_.txt"}),
+            (std::vector<std::string>{"CA0C46~1.TXT", "caf_.txt"}));
+  // 日.txt and 本.txt: both "_.txt", told apart by their hashes.
+  EXPECT_EQ(Assign({"\xE6\x9C\xAC.txt", "\xE6\x97\xA5.txt"}),
+            (std::vector<std::string>{"_B907~1.TXT", "_C5DB~1.TXT"}));
+  // An alias never takes the name of a kept entry: it counts up.
+  EXPECT_EQ(Assign({"\xE6\x97\xA5.txt", "_C5DB~1.TXT"}),
+            (std::vector<std::string>{"_C5DB~2.TXT", "_C5DB~1.TXT"}));
 }
 
 TEST(DosNames, HostTextIsPrintedWithControlsEscaped) {
@@ -135,18 +146,40 @@ TEST(DosNames, HostTextIsPrintedWithControlsEscaped) {
   for (const Case& c : cases) EXPECT_EQ(PrintableHostText(c.text), c.shown) << c.shown;
 }
 
-TEST(DosNames, AliasesAreNumberedInHostNameOrderSkippingKeptNames) {
-  const std::vector<std::string> hosts = {"longname2.txt", "LONGNA~1.TXT", "longname1.txt",
-                                          "longna~3.txt"};
-  const std::vector<std::string> dos = AssignDosNames(hosts);
-  EXPECT_EQ(dos, (std::vector<std::string>{"LONGNA~4.TXT", "LONGNA~1.TXT", "LONGNA~2.TXT",
-                                           "longna~3.txt"}));
+// Ten host names whose aliases collide (same two letters, same hash E0C3):
+// they count up in the byte order of their host names, skipping a kept name,
+// and the tenth gives a letter to the longer count.
+TEST(DosNames, CollidingAliasesCountUpInHostNameOrder) {
+  const std::vector<std::string> hosts = {
+      "longname9374.txt",  "longname21885.txt",  "longname24554.txt", "longname42866.txt",
+      "longname53464.txt", "longname55211.txt",  "longname60891.txt", "longname65605.txt",
+      "longname69765.txt", "longname110944.txt", "LOE0C3~3.TXT"};
+  const std::vector<std::string> expected = {"LE0C3~11.TXT", "LOE0C3~2.TXT", "LOE0C3~4.TXT",
+                                             "LOE0C3~5.TXT", "LOE0C3~6.TXT", "LOE0C3~7.TXT",
+                                             "LOE0C3~8.TXT", "LOE0C3~9.TXT", "LE0C3~10.TXT",
+                                             "LOE0C3~1.TXT", "LOE0C3~3.TXT"};
+  EXPECT_EQ(Assign(hosts), expected);
 }
 
-TEST(DosNames, TenthAliasShortensTheName) {
-  std::vector<std::string> hosts;
-  for (int i = 10; i <= 19; ++i) hosts.push_back("longname" + std::to_string(i) + ".txt");
-  EXPECT_EQ(AssignDosNames(hosts).back(), "LONGN~10.TXT");
+// An alias depends on its host name alone: deleting, adding or renaming the
+// other entries of the directory never changes it.
+TEST(DosNames, AliasesStayWhenTheDirectoryChanges) {
+  const std::vector<std::string> all = {"annual report 2023.txt", "annual report 2024.txt",
+                                        "annual report 2025.txt", "annual report 2026.txt"};
+  const std::vector<std::string> before = Assign(all);
+  EXPECT_EQ(before, (std::vector<std::string>{"AN14DC~1.TXT", "AN0F43~1.TXT", "ANE587~1.TXT",
+                                              "AN4D29~1.TXT"}));
+  for (std::size_t gone = 0; gone < all.size(); ++gone) {
+    std::vector<std::string> rest, expected;
+    for (std::size_t i = 0; i < all.size(); ++i) {
+      if (i == gone) continue;
+      rest.push_back(all[i]);
+      expected.push_back(before[i]);
+    }
+    rest.push_back("annual report 2027.txt");  // a newcomer takes no one's alias
+    const std::vector<std::string> after = Assign(rest);
+    EXPECT_EQ(std::vector<std::string>(after.begin(), after.end() - 1), expected) << all[gone];
+  }
 }
 
 // Every DOS name of a directory is distinct, at most 12 characters, without
@@ -172,7 +205,7 @@ TEST(DosNames, NamesAreStableAndDistinct) {
                                     "tab\there",
                                     std::string(200, 'x')};
   for (int i = 0; i < 30; ++i) hosts.push_back("generated file " + std::to_string(i) + ".text");
-  const std::vector<std::string> first = AssignDosNames(hosts);
+  const std::vector<std::string> first = Assign(hosts);
   std::set<std::string> distinct(first.begin(), first.end());
   EXPECT_EQ(distinct.size(), hosts.size());
   for (const std::string& name : first) {
@@ -186,7 +219,7 @@ TEST(DosNames, NamesAreStableAndDistinct) {
   std::vector<std::string> shuffled;
   shuffled.reserve(order.size());
   for (std::size_t i : order) shuffled.push_back(hosts[i]);
-  const std::vector<std::string> again = AssignDosNames(shuffled);
+  const std::vector<std::string> again = Assign(shuffled);
   for (std::size_t k = 0; k < order.size(); ++k) EXPECT_EQ(again[k], first[order[k]]);
 }
 
@@ -211,6 +244,13 @@ TEST(DosNames, MaskMatching) {
       {"..", "*.*", true},
       {"A.B", "*.C", false},
       {"LONGNA~1.TXT", "LONG*.T?T", true},
+      {"caf\x82.txt", "CAF\x90.TXT", true},  // café.txt and CAFÉ.TXT: case beyond ASCII
+      {"\x81"
+       "ber",
+       "\x9A"
+       "B*",
+       true},                              // über and ÜB*
+      {"caf\x82.txt", "CAFE.TXT", false},  // an accent is no case
   };
   for (const Case& c : cases) {
     EXPECT_EQ(MatchesMask(c.name, c.mask), c.matches) << c.name << " " << c.mask;

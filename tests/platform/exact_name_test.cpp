@@ -36,7 +36,7 @@ TEST(ExactNameFind, ListsTheDirectoryOnlyForAliasesAndOtherCase) {
       {"C:\\DIR\\SUB", 0x10, "SUB", false},
       {"C:\\DIR\\.hidden", 0x21, "", false},  // hidden needs its bit
       {"C:\\DIR\\.hidden", 0x27, ".hidden", false},
-      {"C:\\DIR\\ALONGN~1.TXT", 0x27, "ALONGN~1.TXT", true},
+      {"C:\\DIR\\AL336B~1.TXT", 0x27, "AL336B~1.TXT", true},
       {"C:\\DIR\\tarnvex.cfg", 0x27, "TARNVEX.CFG", true},
   };
   for (const Case& c : cases) {

@@ -291,13 +291,40 @@ TEST(Renderer, SmallTerminalShowsOnlyANoticeUntilResized) {
   renderer.Resize(20, 70);
   term.Write(renderer.Frame(s.state));
   EXPECT_EQ(term.RowText(0, 0, 70).substr(0, 33), "Tarnvex needs a terminal of 80 x ");
-  EXPECT_EQ(term.CharAt(1, 0), U' ');
+  EXPECT_EQ(term.RowText(1, 0, 28), "Esc, F2, q or Ctrl+C: quit. ");
+  EXPECT_EQ(term.CharAt(2, 0), U' ');
   EXPECT_FALSE(term.cursorVisible);
   EXPECT_TRUE(renderer.Frame(s.state).empty());  // nothing more while still too small
   term.Resize(25, 80);
   renderer.Resize(25, 80);
   term.Write(renderer.Frame(s.state));
   ExpectShows(term, s, false);
+}
+
+// The notice is wrapped to the terminal's width, whatever it is, and names
+// the ways out: Esc back to a smaller height the terminal can show, or quit.
+TEST(Renderer, TheNoticeFitsANarrowTerminalAndNamesTheWaysOut) {
+  const auto padded = [](std::string text, std::size_t width) {
+    text.resize(width, ' ');
+    return text;
+  };
+  Screen s;
+  s.state.rows = 50;
+  Renderer narrow(RenderStyle{});
+  FakeTerminal small(25, 30);
+  narrow.Resize(25, 30);
+  narrow.SetFallbackRows(25);  // 25 rows of 80 columns do not fit either
+  small.Write(narrow.Frame(s.state));
+  const char* const lines[] = {"Tarnvex needs a terminal of 80", "x 50 cells; this one has 30 x",
+                               "25.", "Esc, F2, q or Ctrl+C: quit."};
+  for (int row = 0; row < 4; ++row) EXPECT_EQ(small.RowText(row, 0, 30), padded(lines[row], 30));
+
+  Renderer wide(RenderStyle{});
+  FakeTerminal term(25, 80);
+  wide.SetFallbackRows(25);
+  term.Write(wide.Frame(s.state));
+  EXPECT_EQ(term.RowText(1, 0, 60),
+            padded("Esc: back to 25 lines for this run. F2, q or Ctrl+C: quit.", 60));
 }
 
 TEST(Renderer, RepaintRedrawsEverything) {

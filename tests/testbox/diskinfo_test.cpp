@@ -126,6 +126,28 @@ TEST_F(DiskInfoTest, ShowDiskSpaceOnTheLastRow) {
   EXPECT_NEAR(static_cast<double>(FreeDiskBytes()), static_cast<double>(space.freeBytes), kSlack);
 }
 
+// The disk line ends by column 52, leaving a blank before the byte total
+// from column 53: larger sizes are given in KB, MB, GB ... to the nearest.
+TEST(DiskSpaceText, KeepsABlankBeforeTheByteTotal) {
+  constexpr std::uint64_t kTB = 1ULL << 40;
+  struct Case {
+    std::uint64_t total, free;
+    const char* text;
+  } cases[] = {
+      {999'999'999'999ULL, 85'245'968'392ULL,
+       "Disk size 999,999,999,999 bytes  85,245,968,392 free"},
+      {1'000'204'886'016ULL, 85'245'968'392ULL,
+       "Disk size     976,762,584 KB      83,248,016 KB free"},
+      {4 * kTB + 511, 0, "Disk size   4,294,967,296 KB               0 KB free"},
+      {~0ULL, ~0ULL, "Disk size  17,179,869,184 GB  17,179,869,184 GB free"},
+  };
+  for (const Case& c : cases) {
+    const std::string text = DiskSpaceText(c.total, c.free);
+    EXPECT_EQ(text, c.text);
+    EXPECT_LE(text.size(), 52U) << text;
+  }
+}
+
 TEST_F(DiskInfoTest, UnsignedWordWidensNegativeValues) {
   EXPECT_EQ(UnsignedWord(-1), 65535);
   EXPECT_EQ(UnsignedWord(-32768), 32768);

@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <filesystem>
 
+#include "platform/backend.h"
 #include "platform/disk.h"
 #include "platform/interpreter.h"
 #include "platform/keys.h"
@@ -334,6 +335,83 @@ TEST_F(StartUp, TheRebuildAfterADosCommandShowsTheReadingMessage) {
     EXPECT_EQ(RowText(12).find("Reading Drive"), std::string::npos);  // gone afterwards
   }
   platform::SetDiskFault(nullptr);
+}
+
+// The file pane's title names the directory the pane lists after each
+// command that runs a tool or a DOS command from it.
+TEST_F(StartUp, TheFilePaneTitleNamesTheListedDirectoryAfterEachCommand) {
+  testit::ConfigRecord record = testit::DecodeConfigRecord(DefaultRecord());
+  record.UnzipPath = "C:\\HOME\\PKUNZIP.EXE";
+  record.ArcPath = "C:\\HOME\\ARC.EXE";
+  record.ScanPath = "C:\\HOME\\SCAN.EXE";
+  drive_.MakeFile("HOME/TARNVEX.CFG", testit::EncodeConfigRecord(record));
+  drive_.MakeFile("DOCS/A.ARC", "a");
+  drive_.MakeFile("DOCS/A.ZIP", "z");
+  constexpr int kAltV = 47, kAltW = 17;
+  struct Case {
+    const char* name;
+    int fileLine;  // the file marked in C:\DOCS (A.ARC 1, A.ZIP 2, NOTE.TXT 3)
+    Script command;
+    const char* title;
+  } cases[] = {
+      {"view zip", 2, Script().AltKey(kAltV).Char(' '), "C:\\DOCS\\*.*"},
+      {"view archive", 1, Script().AltKey(kAltW).Char(' '), "C:\\DOCS\\*.*"},
+      {"dos command", 3, Script().AltKey(46).Text("dir").Enter(), "C:\\*.*"},
+  };
+  for (Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    platform::SetCommandRecorder([](const std::string&) { return platform::Ok(); });
+    Start();
+    // Tree line 2 is DOCS; Enter moves on to the file pane, where the file
+    // is marked.
+    Script keys = Script().Scan(kDown).Scan(kDown).Enter();
+    for (int i = 0; i < c.fileLine; ++i) keys.Scan(kDown);
+    keys.Enter();
+    for (const auto& step : c.command.steps) keys.steps.push_back(step);
+    Loop(keys);
+    EXPECT_EQ(testbox::TrimField(testkit::drives.FileTitle), c.title);
+    EXPECT_NE(RowText(3).find("< " + std::string(c.title) + " >"), std::string::npos);
+    testsupport::ResetAllState();
+    ASSERT_EQ(platform::SetStartLocation(drive_.Host("HOME")), "");
+  }
+}
+
+// View zip lists with PKUNZIP: without it the item is disabled, whether or
+// not PKZIP is there.
+TEST_F(StartUp, ViewZipIsDisabledWithoutPkunzip) {
+  testit::ConfigRecord record = testit::DecodeConfigRecord(DefaultRecord());
+  record.ZipPath = "C:\\HOME\\PKZIP.EXE";
+  drive_.MakeFile("HOME/TARNVEX.CFG", testit::EncodeConfigRecord(record));
+  Start();
+  EXPECT_NE(testbox::FindMenuItem("<View zip>").Entry, 0);
+  EXPECT_NE(testbox::FindMenuItem("pKzip").Entry, 0);
+}
+
+// The System menu's shadow darkens the file pane where it falls on it.
+TEST_F(StartUp, TheSystemMenusShadowFallsOnTheFilePane) {
+  Start();
+  Loop(Script().AltKey(31));  // Alt+S opens System
+  const std::string top = RowText(2);
+  const std::size_t corner = top.find('\xBF', 27);
+  ASSERT_NE(corner, std::string::npos) << top;
+  const int shadowColumn = static_cast<int>(corner) + 2;
+  ASSERT_GE(shadowColumn, 47);  // inside the file pane
+  for (int row = 3; row <= 11; ++row) {
+    EXPECT_EQ(headless::AttrAt(row, shadowColumn) >> 4, 0) << "row " << row;
+  }
+}
+
+// Before the terminal has said where the mouse is, the program draws no
+// pointer of its own; the first report shows it where the mouse is.
+TEST_F(StartUp, NoPointerIsDrawnBeforeTheMouseIsReported) {
+  Start();
+  EXPECT_THROW(testit::MainLoop(), headless::ScriptExhausted);
+  EXPECT_FALSE(platform::CurrentScreen().mouseCursorShown);
+  Loop(Script().MouseMove(60, 10));
+  const platform::PresentedScreen shown = platform::CurrentScreen();
+  EXPECT_TRUE(shown.mouseCursorShown);
+  EXPECT_EQ(shown.mouseColumn, 59);
+  EXPECT_EQ(shown.mouseRow, 9);
 }
 
 TEST_F(StartUp, QuitWithF2AndYesEndsInTheStartDirectory) {

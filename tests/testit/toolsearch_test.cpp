@@ -46,7 +46,7 @@ TEST_F(ToolSearchTest, OneWalkFindsWhatFivePlainSearchesFind) {
   for (std::size_t i = 0; i < tools.size(); ++i) PlainSearch("C:\\", tools[i], plain[i]);
   // The tree puts each case where it belongs.
   EXPECT_EQ(plain,
-            (std::vector<std::string>{"C:\\", "C:\\LONGDI~4\\SUB\\", "C:\\MiXeD\\", plain[3], ""}));
+            (std::vector<std::string>{"C:\\", "C:\\LO70A6~1\\SUB\\", "C:\\MiXeD\\", plain[3], ""}));
   EXPECT_EQ(plain[3].substr(0, 8), "C:\\DEEP\\");
 
   std::vector<std::string> walked(tools.size());

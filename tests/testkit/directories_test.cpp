@@ -1,6 +1,7 @@
 // Making and removing directories, with the new-name repair of the error trap.
 #include "testkit/directories.h"
 
+#include "platform/disk.h"
 #include "platform/keys.h"
 #include "testbox/diskinfo.h"
 #include "testbox/input.h"
@@ -10,6 +11,7 @@
 #include "testkit/newdirectory.h"
 #include "testkit/panes.h"
 #include "tests/support/file_commands.h"
+#include "tests/support/shown_screen.h"
 
 namespace {
 
@@ -63,6 +65,36 @@ TEST_F(Directories, MakeInsideTheChosenDirectory) {
   EXPECT_EQ(testkit::newDirectory.NewDirectoryPath, "C:\\DOS\\NEW");
   EXPECT_EQ(testkit::marks.MarkedCount, 0);
   EXPECT_TRUE(Backend().ScriptDone());
+}
+
+// "ReReading Tree" is on the terminal before the tree is read again, after a
+// directory is made or removed: the name prompt or the question is gone.
+TEST_F(Directories, TheReReadingMessageIsShownBeforeTheTreeIsRead) {
+  struct Case {
+    const char* name;
+    bool make;
+    Script keys;
+  } cases[] = {{"make", true, ChooseTreeLine(2).Text("NEW").Enter()},
+               {"remove", false, ChooseTreeLine(3).Enter()}};
+  for (Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    testsupport::ShownScreen shown;
+    std::vector<std::string> seen;
+    const std::string root = c.Root();
+    platform::SetDiskFault([&](std::string_view operation, const std::string& host) {
+      if (operation == "list" && host == root) seen.push_back(shown.Text());
+      return 0;
+    });
+    shown.Feed(k.keys);
+    if (k.make) {
+      testkit::MakeDirectory(directory.DriveList, directory.TreeList, directory.FileList);
+    } else {
+      testkit::RemoveDirectory(directory.DriveList, directory.TreeList, directory.FileList);
+    }
+    platform::SetDiskFault(nullptr);
+    ASSERT_FALSE(seen.empty());
+    EXPECT_NE(seen.back().find("ReReading Tree"), std::string::npos) << seen.back();
+  }
 }
 
 TEST_F(Directories, AnEmptyNameAsksAgainAndEscMakesNothing) {

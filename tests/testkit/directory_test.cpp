@@ -281,9 +281,9 @@ TEST_F(DirectoryTest, NamesOfEveryKindInTheLists) {
       "1");
   drive_.MakeFile(std::string(200, 'L'), "22");
   EXPECT_EQ(Read("C:\\*.*", 39),
-            (std::vector<std::string>{"CTLFIL~1         1", "LLLLLL~1         2"}));
+            (std::vector<std::string>{"CTF57D~1         1", "LL9D4B~1         2"}));
   EXPECT_EQ(Read("C:\\*.*", 16),
-            (std::vector<std::string>{"C:\\", "   WITHBL~1", "     caf\x82"}));  // café
+            (std::vector<std::string>{"C:\\", "   WI2FBA~1", "     caf\x82"}));  // café
 }
 
 // DOS paths stop at 64 characters; host trees go deeper and are read whole.

@@ -21,6 +21,7 @@
 #include "testit/dispatcher.h"
 #include "testit/startup.h"
 #include "tests/support/fixture.h"
+#include "tests/support/shown_screen.h"
 #include "tests/support/temp_drive.h"
 
 namespace {
@@ -207,6 +208,22 @@ TEST_F(Help, PgDnOnTheLastPageAndPgUpOnTheFirstShowThemAgain) {
     EXPECT_EQ(TextAt(1, 1, static_cast<int>(lines[c.firstLine].size())), lines[c.firstLine]);
     EXPECT_EQ(TextAt(24, 5, 40), c.status);
   }
+}
+
+// The loading message is on the terminal while the topic's text is read.
+TEST_F(Help, TheLoadingMessageIsShownWhileTheTopicIsRead) {
+  testsupport::ShownScreen shown;
+  std::vector<std::string> seen;
+  platform::SetDiskFault([&](std::string_view operation, const std::string&) {
+    if (operation == "read") seen.push_back(shown.Text());  // the index, then the topic
+    return 0;
+  });
+  shown.Feed(MenusTopic());
+  EXPECT_THROW(Show(), headless::ScriptExhausted);
+  platform::SetDiskFault(nullptr);
+  ASSERT_FALSE(seen.empty());
+  EXPECT_NE(seen.back().find("Loading Menus help text. Please wait"), std::string::npos)
+      << seen.back();
 }
 
 TEST_F(Help, ATopicOfExactlyOnePageShowsTheLastPageText) {

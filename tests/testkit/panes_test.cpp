@@ -7,6 +7,7 @@
 
 #include "platform/disk.h"
 #include "platform/keyboard.h"
+#include "platform/video.h"
 #include "testbox/dispatch.h"
 #include "testbox/input.h"
 #include "testbox/screen.h"
@@ -167,6 +168,73 @@ TEST_F(Panes, KeysMoveTheCurrentLineAndKeepItInView) {
     EXPECT_EQ(start, c.wantStart);
     EXPECT_EQ(input.KeyChar, "\t");
   }
+}
+
+// Home and End go to the first and the last line, PgUp and PgDn a visible
+// page (18 lines) up or down; the current line stays in view as with the
+// arrows, and an empty list keeps no current line.
+TEST_F(Panes, HomeEndAndThePageKeysMoveThroughALongList) {
+  constexpr int kHome = 71, kPgUp = 73, kEnd = 79, kPgDn = 81;
+  struct Case {
+    const char* name;
+    int lines;
+    int startAtEntry;
+    std::vector<int> keys;
+    int wantCurrent, wantStart;
+  } cases[] = {
+      {"End goes to the last line", 60, 0, {kEnd}, 60, 42},
+      {"Home goes back to the first", 60, 0, {kEnd, kHome}, 1, 0},
+      {"PgDn from no line", 60, 0, {kPgDn}, 18, 0},
+      {"PgDn twice", 60, 0, {kPgDn, kPgDn}, 36, 18},
+      {"PgDn stops at the last line", 60, 0, {kPgDn, kPgDn, kPgDn, kPgDn}, 60, 42},
+      {"PgUp from the end", 60, 0, {kEnd, kPgUp}, 42, 41},
+      {"PgUp stops at line 1", 60, 30, {kPgUp, kPgUp}, 1, 0},
+      {"a short list", 3, 0, {kPgDn}, 3, 0},
+      {"an empty list", 0, 0, {kEnd, kHome, kPgDn, kPgUp}, 0, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    current = 0;
+    start = c.startAtEntry;
+    Script script;
+    for (const int key : c.keys) script.Scan(key);
+    Feed(script.Tab());
+    Run(Lines(c.lines), c.lines);
+    EXPECT_EQ(current, c.wantCurrent);
+    EXPECT_EQ(start, c.wantStart);
+  }
+}
+
+// A change of the screen lines while the list waits (the configuration
+// editor runs from its wait) reaches the list: it ends drawn at the new
+// height, not over what lies below the new panes.
+TEST_F(Panes, AListFollowsAChangeOfListHeightWhileItWaits) {
+  platform::SetTextRows(50);
+  testbox::SetPaneSizes(50);
+  testbox::settings.ScreenLines = 50;
+  const PaneList list = Lines(60);
+  int count = 60;
+  testbox::InstallDispatcher(
+      [&](const std::string&) {
+        testbox::SetPaneSizes(25);
+        testbox::settings.ScreenLines = 25;
+        for (int row = 1; row <= 50; ++row) testbox::PrintAt(1, row, 7, 0, std::string(80, '.'));
+        testkit::Unselect();
+      },
+      nullptr);
+  Feed(Script().Scan(63));
+  testkit::RunPaneList({.mode = testkit::kInteractive,
+                        .window = 3,
+                        .width = 33,
+                        .visible = testbox::settings.ListHeight,
+                        .list = list,
+                        .count = count,
+                        .current = current,
+                        .start = start,
+                        .waitMode = testbox::kWaitClockCommands});
+  EXPECT_EQ(TextAt(RowOfLine(18), kTextColumn, 7), " LINE18");
+  EXPECT_EQ(TextAt(RowOfLine(19), kTextColumn, 7), ".......");
+  EXPECT_EQ(TextAt(RowOfLine(43), kTextColumn, 7), ".......");
 }
 
 TEST_F(Panes, TheListEndsOnTheseEvents) {
@@ -639,24 +707,28 @@ TEST_F(MarksOnADrive, SelectAllOutsideTheFilePaneOnlyTellsTheUser) {
   EXPECT_TRUE(Backend().ScriptDone());  // the message waited for its key
 }
 
-TEST_F(MarksOnADrive, ListMarkedPathsGivesFullPathsInListOrder) {
+TEST_F(MarksOnADrive, ListMarkedFilesGivesFullPathsInListOrder) {
   testkit::directory.FileCount = 3;
   std::string dos = "C:\\DOS";
   ASSERT_FALSE(platform::ChangeDirectory(dos));
+  testkit::PaneList list = {"", files[1], files[2], files[3]};
+  list.source.hostNames.emplace("F1", platform::HostName("first file.txt"));
   std::vector<std::string> names = {"", files[1], "", files[3]};
-  std::vector<std::string> paths;
-  testkit::ListMarkedPaths(names, paths);
-  ASSERT_EQ(paths.size(), 3u);
-  EXPECT_EQ(paths[1], "C:\\DOS\\F1");
-  EXPECT_EQ(paths[2], "C:\\DOS\\F3");
+  testkit::MarkedFiles marked;
+  testkit::ListMarkedFiles(list, names, marked);
+  ASSERT_EQ(marked.files.size(), 3u);
+  EXPECT_EQ(marked.files[1].dosPath, "C:\\DOS\\F1");
+  EXPECT_EQ(marked.files[1].hostName, platform::HostName("first file.txt"));
+  EXPECT_EQ(marked.files[2].dosPath, "C:\\DOS\\F3");
+  EXPECT_TRUE(marked.files[2].hostName.Empty());  // a line the list has no source for
   EXPECT_EQ(testkit::drives.SelectedPath, testbox::PadField("C:\\DOS\\", 67));
 
   // A chosen directory is used as it is; one without "\" gets it.
   testkit::SetSelectedPath("C:\\GAMES");
   names = {"", testkit::kEmptyDirectoryLine};
-  testkit::ListMarkedPaths(names, paths);
-  ASSERT_EQ(paths.size(), 2u);
-  EXPECT_EQ(paths[1], std::string("C:\\GAMES\\Dir.") + '\0' + "Empty");
+  testkit::ListMarkedFiles(list, names, marked);
+  ASSERT_EQ(marked.files.size(), 2u);
+  EXPECT_EQ(marked.files[1].dosPath, std::string("C:\\GAMES\\Dir.") + '\0' + "Empty");
   EXPECT_EQ(testbox::TrimField(testkit::drives.SelectedPath), "C:\\GAMES\\");
 }
 

@@ -63,10 +63,10 @@ TEST_F(TreeWalkTest, LinesAreThoseOfAPlainRead) {
 
 TEST_F(TreeWalkTest, SubtreeLinesAreThoseOfAPlainRead) {
   // Starting below the root: a drive's own directory names, aliases included.
-  const std::vector<std::string> plain = PlainTree("C:\\LONGDI~2\\");
+  const std::vector<std::string> plain = PlainTree("C:\\LO8FFC~1\\");
   ASSERT_GT(plain.size(), 1u);
-  std::vector<std::string> walked = Read("C:\\LONGDI~2\\*.*");
-  walked.front() = "C:\\LONGDI~2\\";  // line 1 is the drive's root as the mask gives it
+  std::vector<std::string> walked = Read("C:\\LO8FFC~1\\*.*");
+  walked.front() = "C:\\LO8FFC~1\\";  // line 1 is the drive's root as the mask gives it
   EXPECT_EQ(walked, plain);
 }
 

@@ -122,9 +122,9 @@ TEST_F(ToolCommands, Scan) {
     tools::ScanDatabases databases;
   } cases[] = {
       {{{P("OUT"), "/a", "/m"}, {"clamscan", "-r", skip, "--infected", P("OUT")}, ""}, system},
-      {{{P("R.TXT"), "/A"}, {"clamscan", "-r", skip, P("R.TXT")}, ""}, system},
+      {{{P("R.TXT"), "/A"}, {"clamscan", "-r", skip, "--no-summary", P("R.TXT")}, ""}, system},
       {{{P("R.TXT"), "/a", "/m"},
-        {"clamscan", "-r", skip, "--database=" + P("DB/main.cvd"), P("R.TXT")},
+        {"clamscan", "-r", skip, "--database=" + P("DB/main.cvd"), "--no-summary", P("R.TXT")},
         ""},
        chosen},
       {{{P("R.TXT")}, {}, "no ClamAV virus database; install clamav-freshclam to get one"},

@@ -197,6 +197,10 @@ TEST_F(ToolPrograms, ScanWithTheHomeTestDatabaseFindsTheEicarStringOnly) {
   const Result clean = RunProgram({Home("SCAN.EXE"), P("SCAN/CLEAN.TXT"), "/a"}, P(), {database});
   EXPECT_NE(Unfolded(clean.output).find("CLEAN.TXT: OK"), std::string::npos) << clean.output;
   EXPECT_EQ(clean.status, 0);
+  // A file's run is its one line: no summary scrolls a find of the file
+  // before away.
+  EXPECT_EQ(clean.output.find("SUMMARY"), std::string::npos) << clean.output;
+  EXPECT_EQ(clean.output.find("Scanned files"), std::string::npos) << clean.output;
 }
 
 }  // namespace

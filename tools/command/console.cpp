@@ -48,7 +48,7 @@ std::string Utf8Of(std::string_view cp437) {
     if (static_cast<unsigned char>(ch) < 0x80) {
       out += ch;
     } else {
-      out += platform::HostNameOf(std::string_view(&ch, 1));
+      out += platform::HostNameOf(std::string_view(&ch, 1)).Bytes();
     }
   }
   return out;

@@ -60,8 +60,8 @@ std::string FullLine(const platform::FindRecord& record) {
 // long names; it is written as the host spells it, control characters escaped.
 std::string HostNameColumn(const platform::FindRecord& record) {
   const std::string name = record.Name();
-  if (name == "." || name == ".." || Utf8Of(name) == record.hostName) return "";
-  return " " + platform::PrintableHostText(record.hostName);
+  if (name == "." || name == ".." || Utf8Of(name) == record.hostName.Bytes()) return "";
+  return " " + platform::PrintableHostText(record.hostName.Bytes());
 }
 
 std::string WideItem(const platform::FindRecord& record) {

@@ -22,10 +22,13 @@ std::string CopiedCount(int count) {
 
 // Copies one file with the platform's safe copy: the target is written whole
 // and only then takes the old one's place.
-platform::DosError CopyOne(const std::string& source, const std::string& target) {
+platform::DosError CopyOne(const platform::DirectoryHandle& sourceDir,
+                           const platform::HostName& source,
+                           const platform::DirectoryHandle& targetDir,
+                           const platform::HostName& target) {
   platform::FileCopy copy;
-  platform::DosError error = platform::OpenCopySource(source, copy);
-  if (!error) error = platform::CreateCopyTarget(target, copy);
+  platform::DosError error = platform::OpenCopySource(sourceDir, source, copy);
+  if (!error) error = platform::CreateCopyTarget(targetDir, target, copy);
   constexpr std::uint64_t kStep = std::uint64_t{1} << 24;
   for (std::uint64_t done = 0; !error && done < copy.length; done += kStep) {
     error = platform::CopyFileRange(copy, done, std::min(kStep, copy.length - done));
@@ -35,31 +38,61 @@ platform::DosError CopyOne(const std::string& source, const std::string& target)
   return error;
 }
 
-bool Exists(const std::string& path) {
-  platform::FindRecord record;
-  const int all = platform::kDirectory | platform::kHidden | platform::kSystem;
-  return !platform::FindFirst(path, all, record);
-}
+// The directory a path's directory part names: "" is the current one.
+std::string Folder(const std::string& folder) { return folder.empty() ? "." : folder; }
 
-// Where one source file goes: into a directory, by a wildcard pattern, or to
-// the one name given.
+// Where the source files go: into a directory under their own host names, by
+// a wildcard pattern, or to the one name given (an existing file under its
+// host name, whatever spelling named it).
 struct CopyTarget {
   std::string path;  // as typed; "" is the current directory
   bool directory = false;
-  std::string folder, pattern;  // the target split, when it holds wildcards
+  std::string folder, name;  // the path split, when it is no directory
+  platform::HostName existing;
 
-  std::string For(const std::string& name) const {
-    if (directory) return JoinPath(path, name);
-    if (!pattern.empty()) return JoinPath(folder, ApplyPattern(name, pattern));
-    return path;
+  // The target as DOS shows it, for the overwrite question.
+  std::string Shown(const std::string& sourceName) const {
+    if (directory) return JoinPath(path, sourceName);
+    return platform::HasWildcards(name) ? JoinPath(folder, ApplyPattern(sourceName, name)) : path;
+  }
+  platform::HostName For(const platform::FindRecord& source) const {
+    if (directory) return source.hostName;
+    if (platform::HasWildcards(name))
+      return platform::HostNameOf(ApplyPattern(source.Name(), name));
+    return existing.Empty() ? platform::HostNameOf(name) : existing;
   }
 };
 
+CopyTarget ReadTarget(const std::vector<std::string>& paths) {
+  CopyTarget target;
+  target.path = paths.size() > 1 ? paths[1] : "";
+  target.directory = target.path.empty() || IsDirectory(target.path);
+  if (target.directory) return target;
+  SplitPath(target.path, target.folder, target.name);
+  platform::FindRecord record;
+  const int all = platform::kHidden | platform::kSystem | platform::kDirectory;
+  if (!platform::HasWildcards(target.name) && !platform::FindFirst(target.path, all, record)) {
+    target.existing = record.hostName;
+  }
+  return target;
+}
+
+// True when the two entries are one file (the same device and inode).
+bool SameFile(const platform::DirectoryHandle& sourceDir, const platform::HostName& source,
+              const platform::DirectoryHandle& targetDir, const platform::HostName& target) {
+  platform::EntryState a, b;
+  return !platform::ProbeEntry(sourceDir, source, a) &&
+         !platform::ProbeEntry(targetDir, target, b) && a.exists && b.exists &&
+         a.device == b.device && a.inode == b.inode;
+}
+
 // Asks before an existing target is replaced, unless /Y was given or All
 // answered; false when the file is to be passed over.
-bool MayOverwrite(const Call& call, const std::string& target, bool& all) {
-  if (all || !Exists(target)) return true;
-  const char answer = Ask(call.console, "Overwrite " + target + " (Yes/No/All)?", "YNA");
+bool MayOverwrite(const Call& call, const platform::DirectoryHandle& dir,
+                  const platform::HostName& target, const std::string& shown, bool& all) {
+  platform::EntryState state;
+  if (all || platform::ProbeEntry(dir, target, state) || !state.exists) return true;
+  const char answer = Ask(call.console, "Overwrite " + shown + " (Yes/No/All)?", "YNA");
   all = answer == 'A';
   return answer != 'N';
 }
@@ -121,36 +154,37 @@ void Copy(const Call& call) {
     SplitPath(paths[0], sourceFolder, mask);
   }
   std::vector<platform::FindRecord> sources;
-  if (FindAll(JoinPath(sourceFolder, mask), kNormalFiles, sources)) {
+  platform::DirectoryHandle sourceDir, targetDir;
+  if (FindAll(JoinPath(sourceFolder, mask), kNormalFiles, sources) ||
+      sourceDir.Open(Folder(sourceFolder))) {
     call.out.Line("File not found - " + paths[0]);
     call.out.Line(CopiedCount(0));
     return;
   }
-  CopyTarget target;
-  target.path = paths.size() > 1 ? paths[1] : "";
-  target.directory = target.path.empty() || IsDirectory(target.path);
-  if (!target.directory && platform::HasWildcards(target.path)) {
-    SplitPath(target.path, target.folder, target.pattern);
-  } else if (!target.directory && sources.size() > 1) {
-    // Several files cannot all become the one file named.
-    call.out.Line(kInvalidDirectory);
+  const CopyTarget target = ReadTarget(paths);
+  const bool several = platform::HasWildcards(mask) || sources.size() > 1;
+  platform::DosError error = targetDir.Open(Folder(target.directory ? target.path : target.folder));
+  if (!error && !target.directory && !platform::HasWildcards(target.name) && sources.size() > 1) {
+    error = platform::DosError{76, 0, {}};  // several files cannot all become the one named
+  }
+  if (error) {
+    call.out.Line(error.number == 76 ? kInvalidDirectory : ErrorText(error));
     call.out.Line(CopiedCount(0));
     return;
   }
-  const bool several = platform::HasWildcards(mask) || sources.size() > 1;
   int copied = 0;
   for (const platform::FindRecord& record : sources) {
     if (Interrupted()) break;
-    const std::string source = JoinPath(sourceFolder, record.Name());
-    const std::string destination = target.For(record.Name());
-    if (several) call.out.Line(source);
-    if (platform::SameFile(source, destination)) {
+    const platform::HostName name = target.For(record);
+    const std::string shown = target.Shown(record.Name());
+    if (several) call.out.Line(JoinPath(sourceFolder, record.Name()));
+    if (SameFile(sourceDir, record.hostName, targetDir, name)) {
       call.out.Line(kCopiedOntoItself);
       continue;
     }
-    if (!MayOverwrite(call, destination, all)) continue;
-    if (platform::DosError error = CopyOne(source, destination)) {
-      call.out.Line(ErrorText(error) + " - " + destination);
+    if (!MayOverwrite(call, targetDir, name, shown, all)) continue;
+    if (platform::DosError failed = CopyOne(sourceDir, record.hostName, targetDir, name)) {
+      call.out.Line(ErrorText(failed) + " - " + shown);
       continue;
     }
     ++copied;

@@ -47,7 +47,7 @@ std::string HostPathOfWord(const std::string& word, bool commandPlace) {
     if (ShellSpecial(ch)) return "";
   }
   bool exact = false;
-  const std::string dosText = platform::DosTextOf(word, exact);
+  const std::string dosText = platform::DosTextOf(platform::HostName(word), exact);
   if (!exact) return "";
   std::string host;
   if (IsDosPathWord(word)) {
@@ -58,7 +58,7 @@ std::string HostPathOfWord(const std::string& word, bool commandPlace) {
   // A plain name: only one that names an entry by another spelling than its own.
   platform::FindRecord record;
   const int all = platform::kDirectory | platform::kHidden | platform::kSystem;
-  if (platform::FindFirst(dosText, all, record) || record.hostName == word) return "";
+  if (platform::FindFirst(dosText, all, record) || record.hostName.Bytes() == word) return "";
   if (platform::HostPath(dosText, host)) return "";
   return host;
 }

@@ -99,7 +99,7 @@ bool IsDriveLine(const std::string& line) {
 void ListEnvironment(Output& out) {
   for (char** entry = environ; *entry != nullptr; ++entry) {
     bool exact = false;
-    out.Line(platform::DosTextOf(*entry, exact));
+    out.Line(platform::DosTextOf(platform::HostName(*entry), exact));
   }
 }
 
@@ -116,7 +116,7 @@ void Set(const std::string& text, Output& out) {
     return;
   }
   const std::string name = platform::UpperCase(text.substr(0, equals));
-  const std::string value = platform::HostNameOf(text.substr(equals + 1));
+  const std::string value = platform::HostNameOf(text.substr(equals + 1)).Bytes();
   if (value.empty()) {
     unsetenv(name.c_str());
   } else {
@@ -128,11 +128,12 @@ void Path(const std::string& text, Output& out) {
   if (text == ";") {
     unsetenv("PATH");
   } else if (!text.empty()) {
-    setenv("PATH", platform::HostNameOf(text).c_str(), 1);
+    setenv("PATH", platform::HostNameOf(text).CStr(), 1);
   } else {
     const char* path = std::getenv("PATH");
     bool exact = false;
-    out.Line(path != nullptr ? "PATH=" + platform::DosTextOf(path, exact) : "No Path");
+    out.Line(path != nullptr ? "PATH=" + platform::DosTextOf(platform::HostName(path), exact)
+                             : "No Path");
   }
 }
 
@@ -152,7 +153,7 @@ void Interpreter::RunLine(const std::string& line) {
   if (start == std::string::npos) return;
   const std::string typed = line.substr(start);
   bool exact = false;
-  const std::string dosLine = platform::DosTextOf(typed, exact);
+  const std::string dosLine = platform::DosTextOf(platform::HostName(typed), exact);
   Output out(console_);
   if (IsDriveLine(dosLine)) {
     SelectDrive(dosLine[0], out);
