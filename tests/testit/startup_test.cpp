@@ -356,7 +356,8 @@ TEST_F(StartUp, TheFilePaneTitleNamesTheListedDirectoryAfterEachCommand) {
   } cases[] = {
       {"view zip", 2, Script().AltKey(kAltV).Char(' '), "C:\\DOCS\\*.*"},
       {"view archive", 1, Script().AltKey(kAltW).Char(' '), "C:\\DOCS\\*.*"},
-      {"dos command", 3, Script().AltKey(46).Text("dir").Enter(), "C:\\*.*"},
+      // A DOS command ends where it ran: the panes come back in C:\DOCS.
+      {"dos command", 3, Script().AltKey(46).Text("dir").Enter(), "C:\\DOCS\\*.*"},
   };
   for (Case& c : cases) {
     SCOPED_TRACE(c.name);
