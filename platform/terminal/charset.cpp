@@ -111,8 +111,8 @@ int Short(std::string_view entry, std::size_t at) {
 
 // The compiled format (term(5)): a header of six shorts, the names, the
 // booleans, the numbers, the string offsets and the string table.
-// enter_alt_charset_mode is string 25, exit_alt_charset_mode 38 and
-// acs_chars 146.
+// enter_alt_charset_mode is string 25, exit_alt_charset_mode 38, acs_chars
+// 146 and ena_acs 155.
 LineDrawing ParseLineDrawing(std::string_view entry) {
   const int magic = Short(entry, 0);
   if (magic != 0432 && magic != 01036) return {};
@@ -131,7 +131,7 @@ LineDrawing ParseLineDrawing(std::string_view entry) {
     const std::string_view rest = entry.substr(tableAt + static_cast<std::size_t>(offset));
     return std::string(rest.substr(0, rest.find('\0')));
   };
-  return LineDrawing{string(146), string(25), string(38)};
+  return LineDrawing{string(146), string(25), string(38), string(155)};
 }
 
 Charset::Charset() {
@@ -162,6 +162,7 @@ Charset::Charset(std::string_view codeset, const LineDrawing& lineDrawing) : Cha
   if (lineDrawing.enter.empty() || lineDrawing.exit.empty()) return;
   enter_ = lineDrawing.enter;
   exit_ = lineDrawing.exit;
+  enable_ = lineDrawing.enable;
   for (int ch = 0x80; ch < 256; ++ch) {
     const char32_t cp = Cp437ToUnicode(static_cast<std::uint8_t>(ch));
     for (const LineGlyph& line : kLineGlyphs) {

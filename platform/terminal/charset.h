@@ -13,14 +13,16 @@ namespace platform::terminal {
 
 // The terminal's line-drawing set from its terminfo entry: acsc pairs each
 // VT100 line-drawing character with the byte the terminal wants for it
-// between smacs (enter) and rmacs (exit).
+// between smacs (enter) and rmacs (exit); enacs, where the entry has it,
+// makes the set ready (screen, tmux and the Linux console shift to it).
 struct LineDrawing {
-  std::string pairs;  // acsc
-  std::string enter;  // smacs
-  std::string exit;   // rmacs
+  std::string pairs;   // acsc
+  std::string enter;   // smacs
+  std::string exit;    // rmacs
+  std::string enable;  // enacs
 };
-// Reads acsc, smacs and rmacs from a compiled terminfo entry; empty where
-// the entry lacks them.
+// Reads acsc, smacs, rmacs and enacs from a compiled terminfo entry; empty
+// where the entry lacks them.
 LineDrawing ParseLineDrawing(std::string_view entry);
 
 struct TerminalGlyph {
@@ -40,6 +42,8 @@ class Charset {
   const TerminalGlyph& For(std::uint8_t ch) const { return glyphs_[ch]; }
   const std::string& EnterLineDrawing() const { return enter_; }
   const std::string& ExitLineDrawing() const { return exit_; }
+  // Written when the program takes the terminal.
+  const std::string& EnableLineDrawing() const { return enable_; }
   // Text written outside the screen (standard error): each character as the
   // screen shows it, line-drawing ones as their nearest ASCII.
   std::string Text(std::string_view cp437) const;
@@ -47,7 +51,7 @@ class Charset {
  private:
   std::array<TerminalGlyph, 256> glyphs_{};
   std::array<TerminalGlyph, 256> plain_{};  // without the line-drawing set
-  std::string enter_, exit_;
+  std::string enter_, exit_, enable_;
 };
 
 // The character set of the user's locale (LC_ALL, LC_CTYPE, LANG), read

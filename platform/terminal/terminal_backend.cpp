@@ -276,6 +276,7 @@ void TerminalBackend::UseColourForm(ColourForm form) {
 
 void TerminalBackend::SetModes() {
   std::string on(kModesOn), off;
+  on += renderer_.CurrentCharset().EnableLineDrawing();
   if (keyboardProtocol_) {
     on += kKeyboardPush;
     off += kKeyboardPop;

@@ -53,10 +53,10 @@ e2e_tmux pipe-pane -o -t "$E2E_TARGET" "cat >$E2E_TMP/c-locale.out"
 e2e_command "clear; cd $E2E_DRIVE/HOME && LC_ALL=C $TARNVEX_BUILD/tarnvex"
 e2e_pass_startup
 e2e_wait_for "cafe.txt"
+# tmux's capture marks the cells of its line-drawing set with SO ... SI.
+e2e_screen_colours | grep -q $'\x0e[lqkmjxtuvwn]' || e2e_fail "no frame in the line-drawing set"
 e2e_quit
 e2e_tmux pipe-pane -t "$E2E_TARGET"
-enter=$(tput -T "$(e2e_tmux show-options -gv default-terminal)" smacs)
-grep -qF "$enter" "$E2E_TMP/c-locale.out" || e2e_fail "no frame in the line-drawing set"
 outside=$(LC_ALL=C tr -d '\000-\177' <"$E2E_TMP/c-locale.out" | wc -c)
 [[ $outside == 0 ]] || e2e_fail "$outside bytes outside ASCII in the C locale"
 echo "PASS"

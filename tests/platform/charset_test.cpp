@@ -16,8 +16,8 @@ namespace platform::terminal {
 namespace {
 
 // xterm's line-drawing set as its terminfo entry gives it.
-const LineDrawing kXterm{"``aaffggiijjkkllmmnnooppqqrrssttuuvvwwxxyyzz{{||}}~~", "\x1b(0",
-                         "\x1b(B"};
+const LineDrawing kXterm{"``aaffggiijjkkllmmnnooppqqrrssttuuvvwwxxyyzz{{||}}~~", "\x1b(0", "\x1b(B",
+                         ""};
 
 std::string BytesOf(const TerminalGlyph& glyph) { return std::string(glyph.bytes, glyph.size); }
 
@@ -28,6 +28,11 @@ TEST(Charset, TheTerminfoEntryGivesTheLineDrawingSet) {
   EXPECT_EQ(xterm.enter, "\x1b(0");
   EXPECT_EQ(xterm.exit, "\x1b(B");
   EXPECT_NE(xterm.pairs.find("qq"), std::string::npos) << xterm.pairs;
+  EXPECT_EQ(xterm.enable, "");
+  // screen's and tmux's set is shifted to, after enacs made it ready.
+  const LineDrawing screen = ParseLineDrawing(ReadTerminfoEntry("screen"));
+  EXPECT_EQ(screen.enter, "\x0e");
+  EXPECT_EQ(screen.enable, "\x1b(B\x1b)0");
   EXPECT_EQ(ParseLineDrawing("not an entry").enter, "");
 }
 
