@@ -25,6 +25,11 @@ for file in TARNVEX.EXE PKUNZIP.EXE PKZIP.EXE ARC.EXE SCAN.EXE; do
 done
 [[ $(stat -c %s "$home/TARNVEX.NDX") == 350 && $(stat -c %s "$home/TARNVEX.HLP") == 13249 ]] ||
   { echo "check-deb: help files missing or damaged in the package" >&2; exit 1; }
-[[ -f $home/EICAR.NDB && -f $root/usr/share/man/man1/tarnvex.1 ]] ||
+[[ -f $home/EICAR.NDB && -f $root/usr/share/man/man1/tarnvex.1.gz ]] ||
   { echo "check-deb: test signatures or man page missing from the package" >&2; exit 1; }
+# Debian's own checks: any error or warning fails (an override needs its
+# reason in packaging/lintian-overrides).
+if command -v lintian >/dev/null; then
+  lintian --fail-on error,warning "$deb" || { echo "check-deb: lintian objects" >&2; exit 1; }
+fi
 echo "check-deb: $deb installs and runs: $version"

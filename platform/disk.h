@@ -69,8 +69,10 @@ std::string LoadDriveMapFromEnvironment();
 // its current directory (the deepest drive root wins).  Returns "" or a
 // one-line error like LoadDriveMap's when the directory lies outside every
 // drive, cannot be reached through DOS names, or cannot be resolved (a path
-// longer than the system's limit says so).
-std::string SetStartLocation(const std::string& hostDirectory);
+// longer than the system's limit says so).  role names the directory in the
+// error ("start directory", "home directory").
+std::string SetStartLocation(const std::string& hostDirectory,
+                             std::string_view role = "start directory");
 // SetStartLocation for the process's working directory.
 std::string SetStartLocationFromWorkingDirectory();
 

@@ -284,17 +284,18 @@ std::string LoadDriveMapFromEnvironment() {
   return LoadDriveMap(map == nullptr ? "" : map);
 }
 
-std::string SetStartLocation(const std::string& hostDirectory) {
+std::string SetStartLocation(const std::string& hostDirectory, std::string_view role) {
+  const std::string the = "the " + std::string(role) + " ";
   const std::string shown = PrintableHostText(hostDirectory);
   int errorNumber = 0;
   const std::string real = RealPath(hostDirectory, errorNumber);
   if (real.empty()) {
     if (errorNumber == ENAMETOOLONG) {
-      return "the start directory is " + std::to_string(hostDirectory.size()) +
-             " bytes long, more than the " + std::to_string(PATH_MAX - 1) +
+      return the + "is " + std::to_string(hostDirectory.size()) + " bytes long, more than the " +
+             std::to_string(PATH_MAX - 1) +
              " bytes a path may have here; start the program in a directory with a shorter path";
     }
-    return "the start directory " + shown + " cannot be resolved: " + std::strerror(errorNumber);
+    return the + shown + " cannot be resolved: " + std::strerror(errorNumber);
   }
   int best = -1;
   for (int drive = 0; drive < 26; ++drive) {
@@ -304,7 +305,7 @@ std::string SetStartLocation(const std::string& hostDirectory) {
     if (inside && (best < 0 || root.size() > drives[best].root.size())) best = drive;
   }
   if (best < 0) {
-    return "the start directory " + shown + " lies outside every drive of TARNVEX_DRIVES";
+    return the + shown + " lies outside every drive of TARNVEX_DRIVES";
   }
   DosPlace place = RootPlace(best);
   const std::string& root = drives[best].root;
@@ -317,7 +318,7 @@ std::string SetStartLocation(const std::string& hostDirectory) {
       }
     }
     if (found == nullptr || (found->attribute & kDirectory) == 0) {
-      return "the start directory " + shown + " cannot be reached as a DOS directory";
+      return the + shown + " cannot be reached as a DOS directory";
     }
     place.names.push_back(found->dosName);
     place.host = JoinHost(place.host, found->hostName);

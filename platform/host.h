@@ -18,9 +18,13 @@ void UseTerminal();
 [[noreturn]] void EndProgram(int status);
 
 // Around a child process: the terminal goes back to the modes the user had
-// (cooked, cursor shown, no mouse reporting) and is taken back afterwards
-// (raw again, pending input dropped).  What the child printed stays on the
-// screen until the program writes over it.
+// (cooked, cursor shown, no mouse reporting, the main screen where the
+// program draws on the alternate one) and is taken back afterwards (raw
+// again, pending input dropped, the program's own screen and modes whatever
+// the child left).  What the child printed stays in view (on the main
+// screen, and in the terminal's scrollback) until the program draws a
+// picture other than the one it had when it handed the terminal over: a
+// "pause" or a wait for a key after a command shows the command's output.
 void HandOverTerminal();
 void TakeBackTerminal();
 

@@ -53,7 +53,7 @@ void CheckVideoAdapter() {
     ClearScreen();
     Locate(5, 5);
     Print("Sorry, Hercules and/or monochrome video not supported, Program ends");
-    platform::EndProgram(0);
+    platform::EndProgram(1);
   }
   const int code = platform::DisplayCombinationCode();
   if (code == 0) return;

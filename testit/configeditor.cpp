@@ -108,7 +108,7 @@ struct EditorRun {
 
 Location CurrentLocation() { return {testbox::GetCurrentDrive(), testbox::GetCurrentDirectory()}; }
 
-Location StartLocation() { return {start.StartDrive, start.StartDirectory}; }
+Location HomeLocation() { return {start.HomeDrive, start.HomeDirectory}; }
 
 void GoTo(const Location& place) { ReturnTo(place.drive, place.directory); }
 
@@ -296,7 +296,7 @@ void ChangeScreenLines(EditorRun& run) {
   }
   for (int n : {1, 2, 3}) testbox::HideWindow(n);
   ShowItemList();
-  GoTo(StartLocation());
+  GoTo(HomeLocation());
   if (settings.ScreenLines == old && config.Record.VideoLines == old) {
     ReportVideoLinesUnchanged(run);
     return;
@@ -385,8 +385,8 @@ void GiveBackPanes(const EditorRun& run) {
 void EditConfiguration() {
   EditorRun run;
   run.caller = CurrentLocation();
-  GoTo(StartLocation());
-  ReadConfigRecord(ConfigFilePath(start.StartPath));
+  GoTo(HomeLocation());
+  ReadConfigRecord(ConfigFilePath(start.HomePath));
   for (int n : {1, 2, 3}) testbox::HideWindow(n);
   for (;;) {
     testbox::ActivateWindow(5);
@@ -395,7 +395,7 @@ void EditConfiguration() {
     if (!CarryOut(choice.item, run)) break;
     // The program item writes its own copy and the settings display nothing,
     // so only the other items leave a change to save here.
-    if (run.change == Change::ToSave) WriteConfigRecord(ConfigFilePath(start.StartPath));
+    if (run.change == Change::ToSave) WriteConfigRecord(ConfigFilePath(start.HomePath));
     run.change = Change::None;
     if (Confirmed("Exit Configuration?")) break;
   }

@@ -150,7 +150,7 @@ void Dispatch(const std::string& command) {
   if (command == "calendar") {
     testbox::ShowCalendar();
   } else if (command == "help" || command == "f1 help") {
-    testkit::ShowHelp(start.StartDrive, start.StartPath);
+    testkit::ShowHelp(start.HomeDrive, start.HomePath);
   } else if (command == "quit" || command == "f2 quit") {
     testbox::ConfirmQuit();
   } else if (command == "edit configuration") {

@@ -79,7 +79,7 @@ void Refuse() {
   testbox::PrintAt(32, 10, 7, 0, "Leaving Install,");
   testbox::PrintAt(32, 11, 7, 0, "returning to DOS,");
   testbox::PrintAt(32, 12, 7, 0, "Tarnvex IS NOT INSTALLED!");
-  platform::EndProgram(0);
+  platform::EndProgram(1);
 }
 
 // Asks whether to install; Yes shows the introduction, No ends the program,

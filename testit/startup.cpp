@@ -18,6 +18,7 @@
 #include "testit/config.h"
 #include "testit/dispatcher.h"
 #include "testit/errortrap.h"
+#include "testit/installer.h"
 #include "testkit/directory.h"
 #include "testkit/drives.h"
 #include "testkit/panes.h"
@@ -36,17 +37,22 @@ const char* const kBanner =
     "Tarnvex - DOS Shell  Version 2|"
     "PKZIP/PKUNZIP: PKWARE Inc.  ARC: SEA  SCAN: McAfee Associates";
 
+// "C:" for the root, else "C:\UTIL".
+std::string PathOf(const std::string& drive, const std::string& directory) {
+  return directory != "\\" ? drive + directory : drive;
+}
+
 void RecordStartLocation() {
   start.StartDrive = testbox::GetCurrentDrive();
   start.StartDirectory = testbox::GetCurrentDirectory();
-  if (start.StartDirectory != "\\") {
-    testkit::SetFileTitle(start.StartDrive + start.StartDirectory + "\\*.*");
-    start.StartPath = start.StartDrive + start.StartDirectory;
-  } else {
-    testkit::SetFileTitle(start.StartDrive + "\\*.*");
-    start.StartPath = start.StartDrive;
-  }
+  start.StartPath = PathOf(start.StartDrive, start.StartDirectory);
+  testkit::SetFileTitle(start.StartPath + "\\*.*");
   testkit::SetTreeTitle("Drive " + start.StartDrive + " Tree");
+  if (start.HomePath.empty()) {
+    start.HomeDrive = start.StartDrive;
+    start.HomeDirectory = start.StartDirectory;
+    start.HomePath = start.StartPath;
+  }
 }
 
 // Quitting returns to the drive and directory the program was started in.
@@ -90,6 +96,15 @@ void OpenFixedWindows() {
   testbox::OpenWindow(8, treeTitle, 16, 3, 30, h, 256);
 }
 
+// The installer, when it runs, searches from the home's drive and writes
+// TARNVEX.CFG into the current directory: the home, for the time it runs.
+void LoadHomeConfiguration() {
+  ReturnTo(start.HomeDrive, start.HomeDirectory);
+  LoadConfiguration(start.HomePath);
+  if (start.HomeDrive != start.StartDrive) ReturnTo(start.HomeDrive, "\\");
+  ReturnTo(start.StartDrive, start.StartDirectory);
+}
+
 void ReadStartDrive() {
   testbox::ShowMessage("Reading Current Drive and Building Directory Tree", 0);
   ReadMainLists(start.StartDrive + "\\*.*", start.StartPath + "\\*.*");
@@ -99,6 +114,12 @@ void ReadStartDrive() {
 }
 
 }  // namespace
+
+void RecordHomeLocation() {
+  start.HomeDrive = testbox::GetCurrentDrive();
+  start.HomeDirectory = testbox::GetCurrentDirectory();
+  start.HomePath = PathOf(start.HomeDrive, start.HomeDirectory);
+}
 
 void ReadMainLists(const std::string& treeMask, const std::string& fileMask) {
   testkit::DirectoryLists& lists = testkit::directory;
@@ -114,7 +135,7 @@ void StartUp() {
   RecordStartLocation();
   testbox::SetQuitRestore(RestoreStartLocation);
   testbox::CheckVideoAdapter();
-  LoadConfiguration(start.StartPath);
+  LoadHomeConfiguration();
   testbox::InitMouse();
   testbox::BuildMenus();
   DisableAbsentTools();

@@ -56,6 +56,24 @@ void Renderer::ForeignOutput() {
   cursorVisible_ = cursorBlock_ = -1;
 }
 
+void Renderer::ForeignOutputOver(const PresentedScreen& picture) {
+  Desired(picture);
+  shown_ = want_;
+  shownRows_ = picture.rows;
+  shownBlinking_ = picture.blinking;
+  known_ = true;
+  noticeShown_ = false;
+  ForeignOutput();
+}
+
+bool Renderer::RepaintsAll(const PresentedScreen& screen) {
+  if (!known_ || !foreign_ || noticeShown_ || screen.rows != shownRows_) return true;
+  Desired(screen);
+  bool uniformBlank = true;
+  const int changed = ChangedCells(screen.rows, screen.blinking, uniformBlank);
+  return uniformBlank || changed * 2 > screen.rows * kColumns;
+}
+
 std::string Renderer::MoveTo(int row, int column) {
   std::string out = "\x1b[";
   AppendNumber(out, row + 1);
@@ -85,6 +103,9 @@ std::string Renderer::Frame(const PresentedScreen& screen) {
   } else {
     PaintCells(rows, screen.blinking, foreign_);
   }
+  // Each frame ends in the terminal's normal character set.
+  if (lineDrawing_) out_ += charset_.ExitLineDrawing();
+  lineDrawing_ = false;
   shownRows_ = rows;
   shownBlinking_ = screen.blinking;
   PlaceCursor(screen);
@@ -156,6 +177,18 @@ void Renderer::ClearAll() {
 // blink switch changes how every cell with attribute bit 7 looks.  On a screen
 // with a child's output, a mostly changed or cleared screen is repainted whole,
 // a smaller change rewrites each row from its first to its last changed cell.
+int Renderer::ChangedCells(int rows, bool blinking, bool& uniformBlank) const {
+  const bool blinkChanged = blinking != shownBlinking_;
+  int changed = 0;
+  uniformBlank = true;
+  for (int i = 0; i < rows * kColumns; ++i) {
+    if (want_[i] != shown_[i] || (blinkChanged && (want_[i] & kBlinkBit) != 0)) ++changed;
+    const int ch = want_[i] & 0xFF;
+    uniformBlank = uniformBlank && want_[i] == want_[0] && (ch == ' ' || ch == 0);
+  }
+  return changed;
+}
+
 void Renderer::PaintCells(int rows, bool blinking, bool foreign) {
   const bool blinkChanged = blinking != shownBlinking_;
   auto dirty = [&](int i) {
@@ -163,13 +196,8 @@ void Renderer::PaintCells(int rows, bool blinking, bool foreign) {
   };
   const int cells = rows * kColumns;
   if (foreign) {
-    int changed = 0;
     bool uniformBlank = true;
-    for (int i = 0; i < cells; ++i) {
-      changed += dirty(i) ? 1 : 0;
-      const int ch = want_[i] & 0xFF;
-      uniformBlank = uniformBlank && want_[i] == want_[0] && (ch == ' ' || ch == 0);
-    }
+    const int changed = ChangedCells(rows, blinking, uniformBlank);
     if (changed == 0) return;
     if (uniformBlank || changed * 2 > cells) {
       ClearAll();
@@ -209,7 +237,11 @@ void Renderer::PutCell(int row, int column, std::uint16_t word, bool blinking) {
     }
   }
   SetPen(PenFor(static_cast<std::uint8_t>(word >> 8), blinking));
-  const Glyph& glyph = GlyphFor(static_cast<std::uint8_t>(word & 0xFF));
+  const TerminalGlyph& glyph = charset_.For(static_cast<std::uint8_t>(word & 0xFF));
+  if (glyph.lineDrawing != lineDrawing_) {
+    out_ += glyph.lineDrawing ? charset_.EnterLineDrawing() : charset_.ExitLineDrawing();
+    lineDrawing_ = glyph.lineDrawing;
+  }
   out_.append(glyph.bytes, glyph.size);
   shown_[row * kColumns + column] = word;
   cursorRow_ = row;
@@ -297,6 +329,11 @@ void Renderer::SetStyle(RenderStyle style) {
     return;
   }
   style_ = style;
+  Repaint();
+}
+
+void Renderer::SetCharset(const Charset& charset) {
+  charset_ = charset;
   Repaint();
 }
 

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "platform/backend.h"
+#include "platform/terminal/charset.h"
 
 namespace platform::terminal {
 
@@ -35,6 +36,13 @@ class Renderer {
   // changed stretch of each row, a cleared or mostly redrawn screen repaints
   // everything.
   void ForeignOutput();
+  // Another program wrote over this picture (a child on the main screen,
+  // while the program's own screen stood on the alternate one).
+  void ForeignOutputOver(const PresentedScreen& picture);
+  // True when the next frame clears and paints the whole screen: nothing of
+  // it is known, or over foreign output the screen is cleared or mostly
+  // redrawn.
+  bool RepaintsAll(const PresentedScreen& screen);
 
   // The bytes for the new frame; empty when nothing changed.
   std::string Frame(const PresentedScreen& screen);
@@ -48,6 +56,9 @@ class Renderer {
   // The colour form, once the terminal's answers are known; repaints.
   void SetStyle(RenderStyle style);
   RenderStyle Style() const { return style_; }
+  // The terminal's character set (UTF-8 until set); repaints.
+  void SetCharset(const Charset& charset);
+  const Charset& CurrentCharset() const { return charset_; }
   // True while the too-small notice stands instead of the screen.
   bool NoticeShown() const { return noticeShown_; }
   // The smaller height the notice offers to go back to with Esc (0: none).
@@ -71,6 +82,9 @@ class Renderer {
   void Notice(int rows);
   void ClearAll();
   void PaintCells(int rows, bool blinking, bool foreign);
+  // Over foreign output: the number of cells of the wanted frame that differ
+  // from the shown one, and whether the wanted frame is one blank colour.
+  int ChangedCells(int rows, bool blinking, bool& uniformBlank) const;
   void PaintRowSpan(int row, int first, int last, bool blinking);
   void PutCell(int row, int column, std::uint16_t word, bool blinking);
   void SetPen(const Pen& pen);
@@ -80,6 +94,8 @@ class Renderer {
   std::string ColourCode(int colour, bool background) const;
 
   RenderStyle style_;
+  Charset charset_;
+  bool lineDrawing_ = false;  // between the line-drawing set's enter and exit
   int termRows_ = 25, termColumns_ = 80;
 
   Words want_{};   // the frame being made

@@ -11,6 +11,7 @@
 
 #include "platform/host.h"
 #include "platform/keys.h"
+#include "platform/terminal/charset.h"
 #include "platform/terminal/tty.h"
 
 namespace platform::terminal {
@@ -51,6 +52,18 @@ int LastRowWithText(const PresentedScreen& screen) {
 }
 
 bool ScreenIsBlank(const PresentedScreen& screen) { return LastRowWithText(screen) < 0; }
+
+// The characters of a row without the blanks around them, code page 437.
+std::string RowText(const PresentedScreen& screen, int row) {
+  std::string text;
+  for (int column = 0; column < kColumns; ++column) {
+    const int ch = (*screen.page)[row * kColumns + column].ch;
+    text += static_cast<char>(ch == 0 ? ' ' : ch);
+  }
+  text.erase(text.find_last_not_of(' ') + 1);
+  text.erase(0, text.find_first_not_of(' '));
+  return text;
+}
 
 }  // namespace
 
@@ -167,7 +180,7 @@ TerminfoColours ParseTerminfo(std::string_view entry) {
   return out;
 }
 
-TerminfoColours ReadTerminfoColours(std::string_view term) {
+std::string ReadTerminfoEntry(std::string_view term) {
   if (term.empty() || term.find('/') != std::string_view::npos) return {};
   std::vector<std::string> places;
   if (const std::string_view own = Environment("TERMINFO"); !own.empty()) places.emplace_back(own);
@@ -191,10 +204,14 @@ TerminfoColours ReadTerminfoColours(std::string_view term) {
       file.read(entry.data(), static_cast<std::streamsize>(entry.size()));
       if (static_cast<std::size_t>(file.gcount()) > kLargest) return {};
       entry.resize(static_cast<std::size_t>(file.gcount()));
-      return ParseTerminfo(entry);
+      return entry;
     }
   }
   return {};
+}
+
+TerminfoColours ReadTerminfoColours(std::string_view term) {
+  return ParseTerminfo(ReadTerminfoEntry(term));
 }
 
 std::string WindowSizeRequest::For(int screenRows, int termRows, int termColumns) {
@@ -234,11 +251,15 @@ std::string WindowSizeRequest::For(int screenRows, int termRows, int termColumns
 TerminalBackend::TerminalBackend()
     : colour_(TerminalHasColour(Environment("TERM"), Environment("COLORTERM"))),
       linuxConsole_(IsLinuxConsole(Environment("TERM"))),
+      alternate_(!linuxConsole_),
       renderer_(RenderStyle{false, linuxConsole_, false}),
       colourForm_(ChooseColourForm(Environment("TERM"), Environment("COLORTERM"),
                                    ReadTerminfoColours(Environment("TERM")), ColourAnswer::None)) {
   UseColourForm(colourForm_);
+  renderer_.SetCharset(
+      Charset(LocaleCodeset(), ParseLineDrawing(ReadTerminfoEntry(Environment("TERM")))));
   SetModes();
+  if (alternate_) tty::UseAlternateScreen();
   tty::InstallSignalHandlers();
   tty::Take();
   tty::WriteAll(kKeyboardProbe);
@@ -256,6 +277,7 @@ void TerminalBackend::UseColourForm(ColourForm form) {
 
 void TerminalBackend::SetModes() {
   std::string on(kModesOn), off;
+  on += renderer_.CurrentCharset().EnableLineDrawing();
   if (keyboardProtocol_) {
     on += kKeyboardPush;
     off += kKeyboardPop;
@@ -388,6 +410,18 @@ bool TerminalBackend::WaitForFit(int fallbackRows) {
 void TerminalBackend::Present() {
   if (!tty::Taken()) return;  // a child has the terminal
   const PresentedScreen screen = CurrentScreen();
+  if (alternate_ && !tty::OnAlternateScreen() &&
+      (!childOutputShown_ || renderer_.RepaintsAll(screen))) {
+    if (childOutputShown_ && childEndRow_ >= 0) {
+      // The shell's screen goes on below the last output, on a line of its
+      // own: that is the cursor the alternate screen saves.
+      tty::WriteAll(Renderer::MoveTo(childEndRow_, childEndColumn_) +
+                    (childEndColumn_ > 0 ? "\r\n" : ""));
+    }
+    childOutputShown_ = false;
+    tty::EnterAlternateScreen();
+    renderer_.Repaint();
+  }
   const std::string request = sizeRequest_.For(screen.rows, termRows_, termColumns_);
   if (!request.empty()) tty::WriteAll(request);
   const std::string bytes = renderer_.Frame(screen);
@@ -423,6 +457,15 @@ std::int64_t TerminalBackend::Milliseconds() {
 // The child writes where the last child's output ended, or from the
 // program's text cursor when the program moved it since; in white on black.
 void TerminalBackend::HandOverTerminal() {
+  if (alternate_) {
+    // The child writes on the main screen, where the last one stopped; the
+    // program's picture stands behind its output there.
+    renderer_.ForeignOutputOver(CurrentScreen());
+    childOutputShown_ = true;
+    tty::Leave();
+    tty::WriteAll(renderer_.ChildColours());
+    return;
+  }
   Present();
   const PresentedScreen screen = CurrentScreen();
   const bool followed = screen.cursorRow == followedRow_ && screen.cursorColumn == followedColumn_;
@@ -459,7 +502,8 @@ void TerminalBackend::TakeBackTerminal() {
   renderer_.ForeignOutput();
 }
 
-// The screen stays as the program left it; the shell's prompt comes at the
+// The shell gets its own screen back.  Without an alternate screen the
+// program's stays as the program left it; the shell's prompt comes at the
 // top left of a cleared screen, else on a line of its own below the last text.
 void TerminalBackend::End(int status) {
   Present();
@@ -478,6 +522,11 @@ void TerminalBackend::End(int status) {
   if (refusedRows_ > 0) {
     std::fprintf(stderr, "tarnvex: needs a terminal of 80 x %d cells; this one has %d x %d\n",
                  refusedRows_, termColumns_, termRows_);
+  } else if (alternate_ && status != 0 && lastText >= 0 && !renderer_.NoticeShown()) {
+    // The program's screen went with the alternate screen: the line that
+    // ended it (an error, a refusal) is written again where it stays.
+    const std::string line = renderer_.CurrentCharset().Text(RowText(screen, lastText));
+    std::fprintf(stderr, "tarnvex: %s\n", line.c_str());
   }
   if (!colour_) {
     // The monochrome message came from TERM: say which value was refused.

@@ -22,8 +22,11 @@ struct TerminfoColours {
   bool direct = false;  // the extended capability RGB or Tc
   int colours = 0;      // max_colors; 0 when unknown
 };
-// Reads the compiled terminfo entry from the usual places ($TERMINFO,
-// ~/.terminfo, /etc/terminfo, /lib/terminfo, /usr/share/terminfo).
+// Reads the compiled terminfo entry of a TERM from the usual places
+// ($TERMINFO, ~/.terminfo, /etc/terminfo, /lib/terminfo, /usr/share/terminfo);
+// empty when there is none.
+std::string ReadTerminfoEntry(std::string_view term);
+// ParseTerminfo of that entry.
 TerminfoColours ReadTerminfoColours(std::string_view term);
 // Reads a compiled terminfo entry's bytes.
 TerminfoColours ParseTerminfo(std::string_view entry);
@@ -85,6 +88,12 @@ class TerminalBackend final : public Backend {
 
   bool colour_;
   bool linuxConsole_;
+  // The program draws on the alternate screen (the Linux console has none:
+  // there it draws on the only one, which stays after the end).
+  bool alternate_;
+  // After a child: the main screen with its output stays in view, with what
+  // the program writes over it, until the program draws a new screen.
+  bool childOutputShown_ = false;
   Renderer renderer_;
   Decoder decoder_;
   bool shiftStatePolling_ = false;

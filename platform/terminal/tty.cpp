@@ -30,6 +30,8 @@ termios rawModes;
 ModeBytes modesOn{{}, 0};
 ModeBytes modesOff{{}, 0};
 volatile sig_atomic_t taken = 0;
+volatile sig_atomic_t usesAlternate = 0;
+volatile sig_atomic_t onAlternate = 0;
 volatile sig_atomic_t resized = 0;
 volatile sig_atomic_t continued = 0;
 volatile sig_atomic_t exitRow = 0, exitColumn = 0, exitNewLine = 0;
@@ -153,7 +155,16 @@ void LeaveQuietly() {
   if (!taken) return;
   taken = 0;
   WriteRaw(modesOff.bytes, static_cast<std::size_t>(modesOff.size));
-  WriteExitPosition();
+  if (onAlternate) {
+    // The main screen with its own cursor, as the shell left it.
+    onAlternate = 0;
+    WriteRaw("\x1b[?1049l", 8);
+  } else if (usesAlternate) {
+    // On the main screen already, unless a child left the alternate one on.
+    WriteRaw("\x1b[?1047l", 8);
+  } else {
+    WriteExitPosition();
+  }
   DrainQuietly();
   tcsetattr(kIn, TCSAFLUSH, &userModes);
 }
@@ -256,6 +267,18 @@ void SetModeBytes(std::string_view on, std::string_view off) {
 void Take() { TakeQuietly(); }
 void Leave() { LeaveQuietly(); }
 bool Taken() { return taken != 0; }
+
+void UseAlternateScreen() { usesAlternate = 1; }
+
+// 1047l shows the main screen without touching the cursor (nothing where it
+// shows already); 1049h saves the cursor, shows the alternate screen and
+// clears it.
+void EnterAlternateScreen() {
+  WriteRaw("\x1b[?1047l\x1b[?1049h", 16);
+  onAlternate = 1;
+}
+
+bool OnAlternateScreen() { return onAlternate != 0; }
 
 void SetExitPosition(int row, int column, bool newLine) {
   exitRow = row;

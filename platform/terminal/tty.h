@@ -18,10 +18,19 @@ bool Open();
 void SetModeBytes(std::string_view on, std::string_view off);
 // Raw mode and our modes on; pending input is discarded.
 void Take();
-// Our modes off, cursor to the exit position, input drained, the user's
-// modes back.  Does nothing when the terminal is not taken.
+// Our modes off, the main screen back (or, where the program drew on it, the
+// cursor to the exit position), input drained, the user's modes back.  Does
+// nothing when the terminal is not taken.
 void Leave();
 bool Taken();
+// The program draws on the alternate screen (where the terminal has one):
+// from now on Leave() shows the main screen, with its own cursor, instead of
+// moving the cursor to the exit position.
+void UseAlternateScreen();
+// Shows the alternate screen, saving the main screen's cursor; first the
+// main screen, should a child have left the alternate one on.
+void EnterAlternateScreen();
+bool OnAlternateScreen();
 // Where the cursor is left (0-based); newLine moves to the start of the next
 // line after it.
 void SetExitPosition(int row, int column, bool newLine);

@@ -41,10 +41,7 @@ changed=$(menu_row)
 # Quit and start again: the new colours come from the record.
 e2e_quit
 e2e_command "clear; $TARNVEX_BUILD/tarnvex"
-e2e_wait_for "Version 2"
-e2e_keys Enter
-e2e_wait_for "Drive C: Tree"
-sleep 0.3
+e2e_pass_startup
 [[ $(menu_row) == "$changed" ]] || e2e_fail "the next start does not draw in the new colours"
 
 e2e_quit

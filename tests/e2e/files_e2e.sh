@@ -46,9 +46,8 @@ e2e_wait_for 'C:\HOME\*.*'
 e2e_press Down Down Enter F6
 e2e_wait_for "About to Delete File(s)"
 e2e_press y
-sleep 0.5
+e2e_wait_until "BETA is deleted" test ! -e "$E2E_DRIVE/HOME/BETA.TXT"
 e2e_wait_for 'C:\HOME\*.*'
-[[ -e $E2E_DRIVE/HOME/BETA.TXT ]] && e2e_fail "BETA not deleted"
 [[ -e $E2E_DRIVE/HOME/ALPHA.TXT ]] || e2e_fail "ALPHA deleted too"
 
 # F8: make NEWDIR in C:\.
@@ -69,8 +68,7 @@ downs 5
 e2e_press Enter
 e2e_wait_for "Delete Directory?"
 e2e_press y
-sleep 0.5
-[[ -e $E2E_DRIVE/NEWDIR ]] && e2e_fail "NEWDIR not removed"
+e2e_wait_until "NEWDIR is removed" test ! -e "$E2E_DRIVE/NEWDIR"
 
 e2e_quit
 e2e_expect_sane_terminal

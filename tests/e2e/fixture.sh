@@ -30,7 +30,5 @@ e2e_start_program() {
   e2e_start TARNVEX_DRIVES="C=$E2E_DRIVE" D="$E2E_DRIVE"
   e2e_save_modes
   e2e_command "cd $E2E_DRIVE/HOME && $TARNVEX_BUILD/tarnvex"
-  e2e_wait_for "Version 2"
-  e2e_keys Enter
-  e2e_wait_for "Drive C: Tree"
+  e2e_pass_startup
 }

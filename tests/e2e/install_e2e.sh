@@ -23,7 +23,7 @@ status=$?
 set -e
 [[ $status == 2 ]] || e2e_fail "an unknown argument exits with 2, not $status"
 grep -q -- '--colour' "$E2E_TMP/err" || e2e_fail "the error names the argument"
-[[ -f $prefix/share/man/man1/tarnvex.1 ]] || e2e_fail "man page installed"
+[[ -f $prefix/share/man/man1/tarnvex.1.gz ]] || e2e_fail "man page installed"
 [[ -x $prefix/lib/tarnvex/TARNVEX.EXE ]] || e2e_fail "program installed"
 
 # First start as an ordinary user, from a directory that is not the home.
@@ -37,9 +37,9 @@ e2e_wait_for "Hit any key or mouse button to Continue" 30
 e2e_screen | grep -qF 'Tarnvex Path = C:\user\.local\share\tarnvex\TARNVEX.EXE' || e2e_fail "installer finds the installed program in the home"
 e2e_screen | grep -qF 'PKUnzip Path = C:\user\.local\share\tarnvex\PKUNZIP.EXE' || e2e_fail "installer finds the installed tools in the home"
 e2e_keys Enter
-e2e_wait_for "Version 2"
-e2e_keys Enter
-e2e_wait_for "Drive C: Tree"
+e2e_pass_startup
+# The panes show the folder the command was started from.
+e2e_screen | grep -qF 'C:\work\*.*' || e2e_fail "the panes do not open on the start folder"
 
 home="$user_home/.local/share/tarnvex"
 [[ $(stat -c '%s %U' "$home/TARNVEX.CFG") == "347 nobody" ]] || e2e_fail "the user's TARNVEX.CFG"
@@ -57,9 +57,9 @@ e2e_wait_for "Drive C: Tree"
 e2e_quit
 e2e_expect_sane_terminal
 
-# The second start finds the record and runs no installer.
-e2e_command "clear; setpriv --reuid=nobody --regid=nogroup --clear-groups env HOME=$user_home $prefix/bin/tarnvex"
-e2e_wait_for "Version 2"
-e2e_keys Enter
-e2e_wait_for "Drive C: Tree"
+# The second start finds the record and runs no installer; started from a
+# folder outside every drive, it opens the drive's root.
+e2e_command "clear; cd /; setpriv --reuid=nobody --regid=nogroup --clear-groups env HOME=$user_home $prefix/bin/tarnvex"
+e2e_pass_startup
+e2e_screen | grep -qF 'C:\*.*' || e2e_fail "a start outside the drives does not open the drive's root"
 e2e_quit

@@ -19,11 +19,11 @@ e2e_cleanup() {
 }
 trap e2e_cleanup EXIT
 
-# Starts the server and a shell in an 80 x 25 pane.  Extra arguments are
-# environment settings for the shell (NAME=value).
+# Starts the server and a shell in an 80 x 25 pane, in a UTF-8 locale.  Extra
+# arguments are environment settings for the shell (NAME=value).
 e2e_start() {
   e2e_tmux new-session -d -x 80 -y 25 -s "$E2E_TARGET" -c "$E2E_TMP" \
-    env -u COLORTERM "$@" HOME="$E2E_TMP" HISTFILE= PS1="$E2E_PROMPT " \
+    env -u COLORTERM LC_ALL=C.UTF-8 "$@" HOME="$E2E_TMP" HISTFILE= PS1="$E2E_PROMPT " \
     bash --norc --noprofile \; \
     set-option -s escape-time 0
   e2e_wait_for "$E2E_PROMPT"
@@ -70,6 +70,34 @@ e2e_wait_for() {
     ((SECONDS < deadline)) || e2e_fail "timed out waiting for: $text"
     sleep 0.05
   done
+}
+
+# Waits until a command succeeds, polling; fails after 10 seconds.  The first
+# argument says what is awaited.
+e2e_wait_until() {
+  local what=$1
+  shift
+  local deadline=$((SECONDS + 10))
+  until "$@"; do
+    ((SECONDS < deadline)) || e2e_fail "timed out waiting until $what"
+    sleep 0.05
+  done
+}
+
+# The main loop runs: the panes stand, neither the reading message nor the
+# banner does.
+e2e_main_screen_up() {
+  local screen
+  screen=$(e2e_screen)
+  grep -qF "Drive C: Tree" <<<"$screen" && ! grep -qF -e "Reading Current Drive" -e "Version 2" <<<"$screen"
+}
+
+# Passes the start-up: a key ends the reading pause instead of waiting it
+# out, and the same key, still unread then, closes the banner.
+e2e_pass_startup() {
+  e2e_wait_for "Reading Current Drive"
+  e2e_keys Enter
+  e2e_wait_until "the main screen is up" e2e_main_screen_up
 }
 
 # Waits until the screen with colours holds the text (fixed string, with the

@@ -21,11 +21,11 @@ fi
 e2e_start TARNVEX_DRIVES="C=$E2E_DRIVE"
 e2e_save_modes
 e2e_command "cd $E2E_DRIVE/HOME && ${run_as_user[*]} $E2E_TMP/tarnvex"
-e2e_wait_for "Version 2"
+e2e_wait_for "Reading Current Drive"
 pid=$(e2e_program_pid)
 [[ $(ps -o uid= -p "$pid" | tr -d ' ') != 0 ]] || e2e_fail "the program runs as root"
 e2e_keys Enter
-e2e_wait_for "Drive C: Tree"
+e2e_wait_until "the main screen is up" e2e_main_screen_up
 e2e_wait_for "SECRET"
 
 # Tree lines: C:\, DOCS, LETTERS, GONE, HOME, SECRET, SRC.  SECRET (line 6)

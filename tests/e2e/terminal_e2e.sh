@@ -20,6 +20,15 @@ start_program() {
   e2e_wait_for 'Press keys, q ends'
 }
 
+# Ends the program with q and waits until it has ended.
+quit_program() {
+  local pid
+  pid=$(e2e_program_pid)
+  e2e_keys q
+  e2e_wait_exit "$pid"
+  e2e_wait_for "$E2E_PROMPT"
+}
+
 # The drawn screen: text, box characters of code page 437, colours with a
 # bright background.
 start_program
@@ -64,19 +73,21 @@ e2e_wait_for 'paste zy'
 e2e_screen | grep -q 'key 0 21' && e2e_fail "pasted Esc y became Alt+Y"
 e2e_screen | grep -q 'key 13 0' && e2e_fail "the pasted newline became Enter"
 
-# A child process gets the terminal in the user's modes; its output stays on
-# the screen while the program goes on, and keys work again afterwards.
-expect_log h 'key 104 0' 'back 0'
-screen=$(e2e_screen)
-grep -q '^child says hello' <<<"$screen" || e2e_fail "child output not on the screen"
-grep -q '^icanon' <<<"$screen" || e2e_fail "child did not get cooked mode"
-grep -q 'Press keys, q ends' <<<"$screen" || e2e_fail "program screen lost around the child"
+# A child process gets the terminal in the user's modes on the main screen;
+# its output stays in view while the program only adds lines of its log,
+# and keys work again afterwards.
+expect_log h 'back 0'
+[[ $(e2e_flag '#{alternate_on}') == 0 ]] || e2e_fail "the child's output is not in view"
+e2e_screen | grep -q '^child says hello' || e2e_fail "child output not on the screen"
 expect_log F3 'key 0 61'
 
-# Normal end: the screen stays, the terminal is sane.
-e2e_keys q
-e2e_wait_for 'bye'
-e2e_wait_for "$E2E_PROMPT"
+# Normal end: the shell's screen is back, with the child's output, and the
+# terminal is sane.
+quit_program
+[[ $(e2e_flag '#{alternate_on}') == 0 ]] || e2e_fail "the alternate screen is left on"
+screen=$(e2e_screen)
+grep -q '^child says hello' <<<"$screen" || e2e_fail "child output not on the shell's screen"
+grep -q '^icanon' <<<"$screen" || e2e_fail "child did not get cooked mode"
 e2e_expect_sane_terminal
 
 # Stopped with SIGTSTP: the terminal is the user's while stopped; after fg
@@ -89,8 +100,7 @@ e2e_command fg
 e2e_wait_for 'Press keys, q ends'
 [[ $(e2e_flag '#{mouse_any_flag}') == 1 ]] || e2e_fail "mouse reporting not back after fg"
 expect_log F2 'key 0 60'
-e2e_keys q
-e2e_wait_for 'bye'
+quit_program
 e2e_expect_sane_terminal
 
 # Resized below 80 x 25: a notice only; back to size: the whole screen again.
@@ -100,8 +110,7 @@ e2e_wait_for 'Tarnvex needs a terminal of 80 x 25'
 e2e_screen | grep -q 'Press keys' && e2e_fail "screen drawn on a too small terminal"
 e2e_tmux resize-window -t "$E2E_TARGET" -x 80 -y 25
 e2e_wait_for 'Press keys, q ends'
-e2e_keys q
-e2e_wait_for 'bye'
+quit_program
 e2e_expect_sane_terminal
 
 # Killed by a signal, or crashing: the terminal is restored all the same.

@@ -46,9 +46,7 @@ start_tools_program() {
   e2e_start TARNVEX_DRIVES="C=$E2E_DRIVE;D=$TOOLS_HOME" TARNVEX_SCAN_DATABASE="$TOOLS_HOME/EICAR.NDB"
   e2e_save_modes
   e2e_command "cd $E2E_DRIVE/HOME && $TARNVEX_BUILD/tarnvex"
-  e2e_wait_for "Version 2"
-  e2e_keys Enter
-  e2e_wait_for "Drive C: Tree"
+  e2e_pass_startup
 }
 
 

@@ -24,9 +24,7 @@ for line in 'PKUnzip Path = C:\HOME\PKUNZIP.EXE' 'PKZip Path   = C:\HOME\PKZIP.E
   e2e_screen | grep -qF "$line" || e2e_fail "installer summary lacks: $line"
 done
 e2e_press Space
-e2e_wait_for "Version 2"
-e2e_press Enter
-e2e_wait_for "Drive C: Tree"
+e2e_pass_startup
 
 e2e_quit
 echo "PASS"

@@ -3,6 +3,7 @@
 # line; a pasted command never runs by itself; a held scroll-bar arrow moves
 # at a human rate with the process asleep between steps; the too-small notice
 # lets no key through; after quitting the prompt is at the top left.
+# e2e: runs alone
 source "$(dirname "$0")/lib.sh"
 source "$(dirname "$0")/fixture.sh"
 
@@ -87,18 +88,20 @@ e2e_tmux resize-window -t "$E2E_TARGET" -x 80 -y 25
 e2e_wait_for "F1 Help"
 e2e_screen | grep -q "Would you like to Quit" && e2e_fail "a key reached the program under the notice"
 
-# 5. Quitting: the screen is cleared and the prompt starts at the top left.
+# 5. Quitting gives the shell its screen back: the command that started the
+#    program, the DOS command's output and its pause line, then the prompt.
 e2e_quit
-sleep 0.3
-first=$(e2e_screen | head -n 1)
-[[ $first == "$E2E_PROMPT"* ]] || e2e_fail "the prompt is not at the top left: '$first'"
-# 6. A TERM without colours: the message ends with a line end, and one line
-#    on standard error names the TERM value.
-e2e_command "clear; TERM=vt100 $TARNVEX_BUILD/tarnvex 2>$E2E_TMP/err; echo :ex\"\"ited"
+e2e_wait_for "$E2E_PROMPT"
+screen=$(e2e_screen | grep -v '^$')
+grep -q "tarnvex$" <<<"$screen" || e2e_fail "the shell's screen is not back"
+grep -q '^KEEPME' <<<"$screen" || e2e_fail "the DOS command's output is gone"
+[[ $(tail -n 1 <<<"$screen") == "$E2E_PROMPT" ]] || e2e_fail "the prompt does not follow the output"
+# 6. A TERM without colours is refused with exit status 1 and two lines on
+#    standard error: the program's message and the TERM value.
+e2e_command "clear; TERM=vt100 $TARNVEX_BUILD/tarnvex 2>$E2E_TMP/err; echo :ex\"\"ited\$?"
 e2e_wait_for ':exited'
-grep -q 'monochrome video not supported' <(e2e_screen) || e2e_fail "no monochrome message"
-e2e_screen | grep -q '^:exited' || e2e_fail "the shell output does not start on a line of its own"
-[[ $(wc -l <"$E2E_TMP/err") == 1 ]] && grep -q 'TERM=vt100' "$E2E_TMP/err" ||
-  e2e_fail "standard error does not name the refused TERM"
+e2e_screen | grep -q '^:exited1' || e2e_fail "the refusal does not end with status 1 on a line of its own"
+[[ $(wc -l <"$E2E_TMP/err") == 2 ]] && grep -q 'tarnvex: Sorry, Hercules and/or monochrome video not supported' "$E2E_TMP/err" &&
+  grep -q 'TERM=vt100' "$E2E_TMP/err" || e2e_fail "standard error does not name the refusal and the TERM"
 e2e_expect_sane_terminal
 echo "PASS"

@@ -234,7 +234,7 @@ TEST_F(VideoCheck, MonochromeIsRefusedWithTheMessage) {
     testbox::CheckVideoAdapter();
     FAIL() << "the program should end";
   } catch (const headless::ProgramEnded& end) {
-    EXPECT_EQ(end.status, 0);
+    EXPECT_EQ(end.status, 1);  // a refusal
   }
   EXPECT_EQ(TextAt(5, 5, 21), "Sorry, Hercules and/o");
   EXPECT_EQ(AttrAt(5, 5), 0x17);

@@ -185,7 +185,7 @@ TEST_F(Installer, NoEndsTheProgramWithTheThreeLines) {
     testit::RunInstaller();
     FAIL() << "the program did not end";
   } catch (const headless::ProgramEnded& end) {
-    EXPECT_EQ(end.status, 0);
+    EXPECT_EQ(end.status, 1);  // a refusal
   }
   EXPECT_EQ(RowText(10), std::string(31, ' ') + testbox::PadField("Leaving Install,", 49));
   EXPECT_EQ(headless::TextAt(11, 32, 17), "returning to DOS,");

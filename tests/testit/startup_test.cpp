@@ -106,6 +106,38 @@ TEST_F(StartUp, DrawsTheMainScreenWithTheThreePanes) {
   for (int n = 4; n <= 8; ++n) EXPECT_LT(testbox::windows.WindowSlot[n].State, 0) << n;
 }
 
+// Started through the launcher: the panes show the folder the user started
+// in, the configuration comes from the program's home, and quitting returns
+// to that folder.
+TEST_F(StartUp, AHomeApartFromTheStartFolderHoldsTheConfiguration) {
+  drive_.MakeFile("DOCS/TARNVEX.CFG", DefaultRecord() + "x");  // would run the installer
+  testit::RecordHomeLocation();
+  ASSERT_EQ(platform::SetStartLocation(drive_.Host("DOCS")), "");
+  Start();
+  EXPECT_EQ(testit::start.StartPath, "C:\\DOCS");
+  EXPECT_EQ(testit::start.HomePath, "C:\\HOME");
+  EXPECT_NE(RowText(3).find("< C:\\DOCS\\*.* >"), std::string::npos);
+  EXPECT_NE(RowText(4).find("NOTE.TXT"), std::string::npos);
+  EXPECT_EQ(RowText(2).find("Tarnvex Installation"), std::string::npos);
+  Feed(Script().Scan(60).Char('y'));
+  EXPECT_THROW(testit::MainLoop(), headless::ProgramEnded);
+  std::string directory;
+  ASSERT_FALSE(platform::GetCurrentDirectory(platform::kCurrentDrive, directory));
+  EXPECT_EQ(directory, "DOCS");
+}
+
+// Without a record in the home, the installer writes it there, not into the
+// folder the user started in.
+TEST_F(StartUp, TheInstallerWritesTheRecordIntoTheHome) {
+  std::filesystem::remove(drive_.Host("HOME/TARNVEX.CFG"));
+  testit::RecordHomeLocation();
+  ASSERT_EQ(platform::SetStartLocation(drive_.Host("DOCS")), "");
+  Feed(Script().Esc());  // install without the introduction
+  EXPECT_THROW(testit::StartUp(), headless::ScriptExhausted);
+  EXPECT_EQ(std::filesystem::file_size(drive_.Host("HOME/TARNVEX.CFG")), 347U);
+  EXPECT_FALSE(drive_.Exists("DOCS/TARNVEX.CFG"));
+}
+
 TEST_F(StartUp, AbsentToolsHaveTheirItemsDisabled) {
   Start();
   for (const char* item : {"pkunZip", "pKzip", "View zip", "eXtract archive", "vieW archive",

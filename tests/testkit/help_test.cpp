@@ -369,8 +369,8 @@ TEST_F(Help, F1AndTheHelpCommandRunIt) {
     SCOPED_TRACE(command);
     Start(25);
     testit::InstallDispatcher();
-    testit::start.StartDrive = "C:";
-    testit::start.StartPath = "C:\\TOOLS";
+    testit::start.HomeDrive = "C:";
+    testit::start.HomePath = "C:\\TOOLS";
     Feed(Script());
     EXPECT_THROW(testit::RunCommand(command), headless::ScriptExhausted);
     EXPECT_EQ(TextAt(4, 29, 14), "Keys and mouse");
