@@ -12,9 +12,7 @@
 #include <map>
 #include <random>
 
-#include "platform/disk.h"
-#include "platform/headless/headless.h"
-#include "testbox/settings.h"
+#include "bench/bench_support.h"
 #include "testkit/copy.h"
 #include "testkit/directory.h"
 #include "testkit/drives.h"
@@ -55,20 +53,8 @@ Fixture& Data() {
 // The program's state for one copy: drive C on the fixture, BIG.DAT marked
 // in C:\SRC, and the keys that choose C:\DST and confirm.
 void PrepareCopy() {
-  headless::UseHeadless();
-  testbox::settings.TextColor = 7;
-  testbox::settings.BackgroundColor = 1;
-  testbox::settings.WindowColor = 1;
-  testbox::settings.CursorColor = 4;
-  testbox::SetScreenLines(25);
-  platform::LoadDriveMap("C=" + Data().root.string());
-  testkit::DirectoryLists& d = testkit::directory;
-  testkit::BuildDriveList(d.DriveList, d.DriveCount);
-  testkit::ReadDirectory("C:\\*.*", d.TreeList, 16, d.TreeCount);
-  testkit::ReadDirectory("C:\\SRC\\*.*", d.FileList, 39, d.FileCount);
-  testkit::panes.PaneCount = {0, d.DriveCount, d.TreeCount, d.FileCount};
-  testkit::SetSelectedPath("C:\\SRC\\");
-  testkit::marks = testkit::MarksState{};
+  benchsupport::ShowPanes(Data().root.string(), "C:\\SRC\\");
+  const testkit::DirectoryLists& d = testkit::directory;
   testkit::marks.MarkedNames.assign(30, "");
   testkit::marks.MarkFlags.assign(30, 0);
   testkit::marks.MarkedNames[1] = d.FileList[1];
@@ -112,25 +98,15 @@ BENCHMARK(BM_Cp)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
 BENCHMARK(BM_CopyFiles)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
 BENCHMARK(BM_CpAndSync)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
 
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    ConsoleReporter::ReportRuns(runs);
-    for (const Run& run : runs) {
-      times[run.benchmark_name().substr(0, run.benchmark_name().find('/'))] =
-          run.GetAdjustedRealTime();
-    }
-  }
-  std::map<std::string, double> times;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
-  RatioReporter reporter;
+  benchsupport::RatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
-  std::map<std::string, double>& t = reporter.times;
+  // Names as the reporter gives them: "BM_Cp/iterations:5/real_time" ...
+  std::map<std::string, double> t;
+  for (const auto& [name, time] : reporter.times) t[name.substr(0, name.find('/'))] = time;
   if (t["BM_Cp"] > 0 && t["BM_CpAndSync"] > 0) {
     std::printf("\ncopy of 1 GiB / cp        : %.2f (goal <= 1.2)\n",
                 t["BM_CopyFiles"] / t["BM_Cp"]);

@@ -18,6 +18,7 @@
 #include <map>
 #include <random>
 
+#include "bench/bench_support.h"
 #include "platform/disk.h"
 #include "testbox/settings.h"
 #include "testkit/directory.h"
@@ -144,21 +145,11 @@ BENCHMARK(BM_ShellAlone)->Unit(benchmark::kMillisecond)->Iterations(300);
 BENCHMARK(BM_SortPaneList)->Unit(benchmark::kMillisecond)->Iterations(100);
 BENCHMARK(BM_StdSort)->Unit(benchmark::kMillisecond)->Iterations(100);
 
-// Prints the usual table and keeps each benchmark's real time per iteration.
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    ConsoleReporter::ReportRuns(runs);
-    for (const Run& run : runs) times[run.benchmark_name()] = run.GetAdjustedRealTime();
-  }
-  std::map<std::string, double> times;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
-  RatioReporter reporter;
+  benchsupport::RatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   // Names as the reporter gives them: "BM_LsF/iterations:100" ...
   std::map<std::string, double> t;

@@ -12,15 +12,10 @@
 #include <map>
 #include <random>
 
-#include "platform/disk.h"
-#include "platform/headless/headless.h"
+#include "bench/bench_support.h"
 #include "platform/keys.h"
-#include "testbox/settings.h"
 #include "testkit/copy.h"
 #include "testkit/delete.h"
-#include "testkit/directory.h"
-#include "testkit/drives.h"
-#include "testkit/panes.h"
 
 namespace fs = std::filesystem;
 
@@ -58,28 +53,15 @@ std::size_t CountFiles(const fs::path& dir) {
 
 // The program's state: drive C on the fixture, every file of C:\SRC marked.
 void ShowAndMarkAll() {
-  headless::UseHeadless();
-  testbox::settings.TextColor = 7;
-  testbox::settings.BackgroundColor = 1;
-  testbox::settings.WindowColor = 1;
-  testbox::settings.CursorColor = 4;
-  testbox::SetScreenLines(25);
-  platform::LoadDriveMap("C=" + BenchRoot().string());
-  testkit::DirectoryLists& d = testkit::directory;
-  testkit::BuildDriveList(d.DriveList, d.DriveCount);
-  testkit::ReadDirectory("C:\\*.*", d.TreeList, 16, d.TreeCount);
-  testkit::ReadDirectory("C:\\SRC\\*.*", d.FileList, 39, d.FileCount);
-  testkit::panes.PaneCount = {0, d.DriveCount, d.TreeCount, d.FileCount};
-  testkit::SetSelectedPath("C:\\SRC\\");
-  testkit::marks = testkit::MarksState{};
+  benchsupport::ShowPanes(BenchRoot().string(), "C:\\SRC\\");
+  const testkit::DirectoryLists& d = testkit::directory;
   const std::size_t lines = static_cast<std::size_t>(d.FileCount) + 30;
   testkit::marks.MarkedNames.assign(lines, "");
   testkit::marks.MarkFlags.assign(lines, 0);
   testkit::marks.MarkSizes.assign(lines, 0);
-  for (int k = 1; k <= d.FileCount; ++k) {
-    testkit::marks.MarkedNames[static_cast<std::size_t>(k)] =
-        d.FileList[static_cast<std::size_t>(k)];
-    testkit::marks.MarkFlags[static_cast<std::size_t>(k)] = 1;
+  for (std::size_t k = 1; k <= static_cast<std::size_t>(d.FileCount); ++k) {
+    testkit::marks.MarkedNames[k] = d.FileList[k];
+    testkit::marks.MarkFlags[k] = 1;
   }
   testkit::marks.MarkedCount = d.FileCount;
 }
@@ -168,20 +150,11 @@ BENCHMARK(BM_Cp)->Apply(Counts);
 BENCHMARK(BM_CpAndSync)->Apply(Counts);
 BENCHMARK(BM_CopyMarked)->Apply(Counts);
 
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    ConsoleReporter::ReportRuns(runs);
-    for (const Run& run : runs) times[run.benchmark_name()] = run.GetAdjustedRealTime();
-  }
-  std::map<std::string, double> times;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
-  RatioReporter reporter;
+  benchsupport::RatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   std::map<std::string, double>& t = reporter.times;
   for (const char* count : {"1000", "10000", "100000"}) {
