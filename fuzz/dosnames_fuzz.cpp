@@ -49,6 +49,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string_view input(reinterpret_cast<const char*>(data), size);
   const std::vector<std::string> hostNames = HostNames(input);
   std::vector<platform::HostName> typed;
+  typed.reserve(hostNames.size());
   for (const std::string& name : hostNames) typed.emplace_back(name);
   const std::vector<std::string> dosNames = platform::AssignDosNames(typed);
   if (dosNames.size() != hostNames.size()) Fail("one DOS name per entry", std::string(input));

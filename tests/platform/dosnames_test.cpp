@@ -13,6 +13,7 @@ namespace {
 // The DOS names of a directory of host names given as plain text.
 std::vector<std::string> Assign(const std::vector<std::string>& hosts) {
   std::vector<HostName> names;
+  names.reserve(hosts.size());
   for (const std::string& host : hosts) names.emplace_back(host);
   return AssignDosNames(names);
 }

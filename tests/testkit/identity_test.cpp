@@ -43,6 +43,7 @@ class Identity : public testsupport::FileCommandTest {
   void ShowAndMarkHosts(const std::string& dir, const std::vector<std::string>& hosts) {
     ShowAndMark(dir, {});
     std::vector<std::string> names;
+    names.reserve(hosts.size());
     for (const std::string& host : hosts) names.push_back(ShownName(host));
     ShowAndMark(dir, names);
     ASSERT_EQ(testkit::marks.MarkedCount, static_cast<int>(hosts.size()));
