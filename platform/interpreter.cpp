@@ -149,10 +149,9 @@ class TerminalLent {
 // The host directory a child starts in: the current directory, which must
 // still be there (76 when it has vanished: nothing is started elsewhere).
 DosError ChildDirectory(std::string& directory) {
-  const DosError pathNotFound{76, 0, {}};
-  if (HostPath(".", directory)) return pathNotFound;
+  if (HostPath(".", directory)) return DosError{76, 0, {}};
   struct stat status {};
-  if (stat(directory.c_str(), &status) != 0 || !S_ISDIR(status.st_mode)) return pathNotFound;
+  if (stat(directory.c_str(), &status) != 0 || !S_ISDIR(status.st_mode)) return DosError{76, 0, {}};
   return Ok();
 }
 
@@ -205,7 +204,7 @@ std::string InterpreterProgram() {
   if (comspec != nullptr && *comspec != '\0') return comspec;
   if (IsExecutable(kInterpreterName)) {
     if (char* home = getcwd(nullptr, 0)) {
-      const std::string path = std::string(home) + "/" + kInterpreterName;
+      std::string path = std::string(home) + "/" + kInterpreterName;
       std::free(home);
       return path;
     }
