@@ -71,6 +71,9 @@ bool Renderer::RepaintsAll(const PresentedScreen& screen) {
   Desired(screen);
   bool uniformBlank = true;
   const int changed = ChangedCells(screen.rows, screen.blinking, uniformBlank);
+  // A picture unchanged since the child left it (the blank screen a command
+  // ran from) keeps the child's output in view.
+  if (changed == 0) return false;
   return uniformBlank || changed * 2 > screen.rows * kColumns;
 }
 
