@@ -110,8 +110,10 @@ std::string DiskSpaceText(std::uint64_t totalBytes, std::uint64_t freeBytes) {
     const bool fits = total.size() <= kPictureWidth && free.size() <= kPictureWidth;
     if (fits || u + 1 == std::size(kUnits)) {
       const std::string unitName = kUnits[u];
-      return "Disk size " + total + " " + unitName + " " + free +
-             (u == 0 ? std::string() : " " + unitName) + " free";
+      std::string line = "Disk size " + total;
+      line.append(" ").append(unitName).append(" ").append(free);
+      if (u > 0) line.append(" ").append(unitName);
+      return line.append(" free");
     }
   }
 }
