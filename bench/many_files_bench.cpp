@@ -101,7 +101,7 @@ void BM_CopyMarked(benchmark::State& state) {
 
 void RunTool(benchmark::State& state, const std::string& command, bool freshTarget) {
   const int count = static_cast<int>(state.range(0));
-  if (!freshTarget) MakeFiles(count);
+  MakeFiles(count);
   for (auto _ : state) {
     state.PauseTiming();
     if (freshTarget) {
@@ -118,13 +118,13 @@ void RunTool(benchmark::State& state, const std::string& command, bool freshTarg
 std::string Quoted(const fs::path& path) { return "'" + path.string() + "'"; }
 
 void BM_Cp(benchmark::State& state) {
-  RunTool(state, "cp -p " + Quoted(BenchRoot() / "SRC") + "/. " + Quoted(BenchRoot() / "DST"),
+  RunTool(state, "cp -pr " + Quoted(BenchRoot() / "SRC") + "/. " + Quoted(BenchRoot() / "DST"),
           true);
 }
 
 void BM_CpAndSync(benchmark::State& state) {
   RunTool(state,
-          "cp -p " + Quoted(BenchRoot() / "SRC") + "/. " + Quoted(BenchRoot() / "DST") +
+          "cp -pr " + Quoted(BenchRoot() / "SRC") + "/. " + Quoted(BenchRoot() / "DST") +
               " && sync -f " + Quoted(BenchRoot() / "DST"),
           true);
 }
