@@ -68,7 +68,7 @@ TEST_F(TreeWalkTest, LinesAreThoseOfAPlainRead) {
 // directory's alias makes that alias count up, as in a full listing.
 TEST_F(TreeWalkTest, FilesTakingADirectorysAliasMakeItCountUp) {
   const std::vector<std::string> lines = Read("C:\\*.*");
-  for (const char* counted : {"   LO70A6~2", "   LO000B~2"}) {
+  for (const char* counted : {"   LOAEEF~2", "   LO000B~2"}) {
     EXPECT_NE(std::find(lines.begin(), lines.end(), counted), lines.end()) << counted;
   }
 }
