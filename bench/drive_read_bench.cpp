@@ -13,10 +13,16 @@
 //     and / `ls -l`                                     goal <= 1.0
 //  7. the rebuild after a DOS command (ReadMainLists from the root) / `find
 //     -type d`                                          goal <= 1.0
+//  8. start-up read of three directories holding 110,000 files / `find
+//     -type d` (files are never shown in the tree)     goal <= 1.0
+//     and its peak memory                               goal <= 20 MB
+//  9. peak memory of the tree of a 2,000- and a 5,000-deep chain: linear in
+//     the number of lines                               goal <= 10 MB each
 // Each figure is the median of the runs (TARNVEX_BENCH_RUNS, default 7), ours
 // and the tool's taken in turn.  Wall time decides the ratio; CPU time (user
 // + system, the tool's from wait4) is printed beside it, since the machine
-// may be shared.  The trees are generated under /tmp and removed at the end.
+// may be shared.  The trees are generated under /tmp and removed at the end
+// (by rm, which goes deeper than a path can be long).
 #include <fcntl.h>
 #include <malloc.h>
 #include <spawn.h>
@@ -30,7 +36,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <string>
@@ -48,8 +53,6 @@
 extern char** environ;
 
 namespace {
-
-namespace fs = std::filesystem;
 
 struct Cost {
   double wall = 0;  // milliseconds
@@ -259,8 +262,10 @@ int main() {
   const std::string bigTree = base + "/big";
   const std::string chain = base + "/chain";
   const std::string halfChain = base + "/half";
-  const std::string files10k = base + "/f10k";
-  const std::string files100k = base + "/f100k";
+  const std::string longChain = base + "/long";
+  const std::string filesRoot = base + "/files";
+  const std::string files10k = filesRoot + "/f10k";
+  const std::string files100k = filesRoot + "/f100k";
   std::printf("generating trees under %s ...\n", base.c_str());
   std::fflush(stdout);
   MakeTree(tree, 31, 31, 30);  // 31 + 961 + 28,830 = 29,822 directories
@@ -271,12 +276,18 @@ int main() {
   MakeTree(bigTree, 48, 50, 50);  // 48 + 2,400 + 120,000 = 122,448 directories
   MakeChain(chain, 2000);
   MakeChain(halfChain, 1000);
+  MakeChain(longChain, 5000);
+  MakeDir(filesRoot);
   MakeFiles(files10k, 10000);
   MakeFiles(files100k, 100000);
+  MakeDir(filesRoot + "/empty");
 
   // Memory first, in children of a process that has read nothing yet.
   MeasureStartupMemory("2. start-up memory, 29,822 directories", tree, 20);
   MeasureStartupMemory("2. start-up memory, 122,448 directories", bigTree, 60);
+  MeasureStartupMemory("8. start-up memory, 110,000 files", filesRoot, 20);
+  MeasureStartupMemory("9. start-up memory, 2,000-deep chain", chain, 10);
+  MeasureStartupMemory("9. start-up memory, 5,000-deep chain", longChain, 10);
   const std::vector<std::string> findTree = {"find", tree, "-type", "d"};
   MapDrive(tree);
   Compare(
@@ -313,7 +324,7 @@ int main() {
       "5. 1,000 FileExists in 100,000 files / 2 stats", 1.5,
       [] {
         return RunOurs([] {
-          for (int i = 0; i < 1000; ++i) testbox::FileExists("C:\\f100k\\F500.TXT");
+          for (int i = 0; i < 1000; ++i) testbox::FileExists("C:\\files\\f100k\\F500.TXT");
         });
       },
       [&] {
@@ -327,8 +338,8 @@ int main() {
         });
       });
 
-  for (const auto& pane :
-       {std::pair{files10k, "C:\\f10k\\*.*"}, std::pair{files100k, "C:\\f100k\\*.*"}}) {
+  for (const auto& pane : {std::pair{files10k, "C:\\files\\f10k\\*.*"},
+                           std::pair{files100k, "C:\\files\\f100k\\*.*"}}) {
     // Plain names: clang 14 cannot capture a structured binding.
     const std::string& dir = pane.first;
     const char* const mask = pane.second;
@@ -357,10 +368,18 @@ int main() {
       },
       [&] { return RunTool(findTree); });
 
+  MapDrive(filesRoot);
+  Compare(
+      "8. start-up read, 110,000 files / find -type d", 1.0,
+      [] { return RunOurs([] { testit::ReadMainLists("C:\\*.*", "C:\\*.*"); }); },
+      [&] {
+        return RunTool({"find", filesRoot, "-type", "d"});
+      });
+
   double load[3] = {};
   getloadavg(load, 3);
   std::printf("load average during the run: %.1f %.1f %.1f on %ld cores\n", load[0], load[1],
               load[2], sysconf(_SC_NPROCESSORS_ONLN));
-  fs::remove_all(base);
+  RunTool({"rm", "-rf", base});
   return 0;
 }

@@ -1,7 +1,9 @@
 // DOS names for host entries: every directory of host names (NUL-separated
 // in the input) gets names of at most 12 characters, without blanks, one per
-// entry, that DOS masks match as DOS would.  The input's first name is also
-// tried as a wildcard mask against every DOS name.
+// entry, that DOS masks match as DOS would.  An entry named with only the
+// others that may equal an alias (as a tree walk names its directories) gets
+// the same name.  The input's first name is also tried as a wildcard mask
+// against every DOS name.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -74,6 +76,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!platform::MatchesMask(dos, dos)) Fail("a name matches itself as a mask", dos);
     if (!platform::MatchesMask(dos, "*.*")) Fail("*.* matches every name", dos);
     if (!hostNames.empty()) platform::MatchesMask(dos, hostNames.front());
+    std::vector<platform::HostName> others;
+    for (std::size_t k = 0; k < typed.size(); ++k) {
+      if (k != i && platform::MayEqualAnAlias(hostNames[k])) others.push_back(typed[k]);
+    }
+    if (platform::AssignDosNames({typed[i]}, others) != std::vector<std::string>{dos}) {
+      Fail("named with the others that may equal an alias", hostNames[i]);
+    }
   }
   return 0;
 }

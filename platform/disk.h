@@ -377,16 +377,27 @@ struct WalkEntry {
   int attribute = 0;
 };
 
+// What a walk reads of each directory.
+enum class WalkScope {
+  kEverything,  // every listed entry (the installer's search)
+  // The directories a tree shows (neither hidden nor system), without a
+  // status call or a DOS name for the other entries, except the few whose
+  // names could make a directory's alias count up.
+  kTreeDirectories,
+};
+
 // A directory read for a walk through a whole tree (the tree pane, the
 // installer's search): its entries with the DOS names, attributes and order
 // that FindFirst gives (DOS name order, without "." and ".."), read once and
 // without a status call for plain files.  Subdirectories are opened relative
 // to their parent's handle, so a step costs the same at any depth and the
-// current directories never move.  A subdirectory must not outlive the
-// directory it was opened from; only the directories on the way down are held.
+// current directories never move; they are read with the scope of the top.
+// A subdirectory must not outlive the directory it was opened from; only the
+// directories on the way down are held.
 class WalkDirectory {
  public:
   WalkDirectory() = default;
+  explicit WalkDirectory(WalkScope scope) : scope_(scope) {}
   ~WalkDirectory();
   WalkDirectory(const WalkDirectory&) = delete;
   WalkDirectory& operator=(const WalkDirectory&) = delete;
@@ -405,6 +416,7 @@ class WalkDirectory {
   void Close();
   std::string HostPath() const;
 
+  WalkScope scope_ = WalkScope::kEverything;
   char drive_ = 'C';
   int depth_ = 0;
   // The top's host path, or a subdirectory's host name below parent_.

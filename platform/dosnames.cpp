@@ -3,7 +3,9 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <set>
 #include <unordered_set>
+#include <utility>
 
 #include "platform/terminal/cp437.h"
 
@@ -75,7 +77,8 @@ std::string HexDigits(std::uint16_t value) {
   return digits;
 }
 
-AliasStem StemOf(const HostName& hostName, std::string_view dosText) {
+// The parts of an alias that the name's text gives, without the hash.
+AliasStem TextStemOf(std::string_view dosText) {
   AliasStem stem;
   std::string_view rest = dosText;
   if (!rest.empty() && rest.front() == '.') {
@@ -89,7 +92,6 @@ AliasStem StemOf(const HostName& hostName, std::string_view dosText) {
   } else {
     stem.base = CleanPart(rest, 2);
   }
-  stem.hash = HexDigits(NameHash(hostName.Bytes()));
   return stem;
 }
 
@@ -139,6 +141,67 @@ bool MatchesPart(std::string_view text, std::string_view pattern) {
     ++i;
   }
   return i == text.size();
+}
+
+// One entry being named: its kept name, or empty and the stem of its alias.
+struct NamedEntry {
+  const HostName* hostName = nullptr;
+  std::string name;
+  AliasStem stem;
+};
+
+NamedEntry NamedEntryOf(const HostName& hostName) {
+  NamedEntry entry;
+  entry.hostName = &hostName;
+  bool exact = false;
+  std::string text = DosTextOf(hostName, exact);
+  if (exact && IsDosName(text)) {
+    entry.name = std::move(text);
+  } else {
+    entry.stem = TextStemOf(text);
+  }
+  return entry;
+}
+
+// Adds the others that could take an alias of the entries: kept names, and
+// aliases of the same group.  An alias holds "." exactly where its prefix
+// and extension put one, so aliases of different groups never meet.
+void AddCollidingOthers(const std::vector<HostName>& others, std::vector<NamedEntry>& entries) {
+  std::set<std::pair<std::string, std::string>> groups;  // (prefix, extension)
+  for (const NamedEntry& entry : entries) {
+    if (entry.name.empty()) groups.emplace(entry.stem.prefix, entry.stem.ext);
+  }
+  if (groups.empty()) return;
+  for (const HostName& hostName : others) {
+    NamedEntry entry = NamedEntryOf(hostName);
+    if (!entry.name.empty() || groups.contains({entry.stem.prefix, entry.stem.ext})) {
+      entries.push_back(std::move(entry));
+    }
+  }
+}
+
+// Gives each entry without a kept name its alias.  Aliases that collide with
+// a kept name or with each other count up in the byte order of their host
+// names.
+void NameAliases(std::vector<NamedEntry>& entries) {
+  std::vector<NamedEntry*> aliased;
+  std::unordered_set<std::string> taken;  // upper-cased DOS names in use
+  for (NamedEntry& entry : entries) {
+    if (entry.name.empty()) {
+      aliased.push_back(&entry);
+    } else if (entry.name.find('~') != std::string::npos) {
+      taken.insert(UpperCase(entry.name));  // every alias holds a "~"
+    }
+  }
+  std::sort(aliased.begin(), aliased.end(),
+            [](const NamedEntry* a, const NamedEntry* b) { return *a->hostName < *b->hostName; });
+  for (NamedEntry* entry : aliased) {
+    entry->stem.hash = HexDigits(NameHash(entry->hostName->Bytes()));
+    int number = 0;
+    do {
+      entry->name = AliasWithNumber(entry->stem, ++number);
+    } while (!taken.insert(UpperCase(entry->name)).second);
+  }
 }
 
 }  // namespace
@@ -203,36 +266,26 @@ bool KeepsHostName(const HostName& hostName) {
 }
 
 std::vector<std::string> AssignDosNames(const std::vector<HostName>& hostNames) {
-  std::vector<std::string> dosNames(hostNames.size());
-  std::vector<std::string> texts(hostNames.size());
-  std::vector<std::size_t> aliased;
-  for (std::size_t i = 0; i < hostNames.size(); ++i) {
-    bool exact = false;
-    texts[i] = DosTextOf(hostNames[i], exact);
-    if (exact && IsDosName(texts[i])) {
-      dosNames[i] = texts[i];
-    } else {
-      aliased.push_back(i);
-    }
-  }
-  if (aliased.empty()) return dosNames;
-  std::unordered_set<std::string> taken;  // upper-cased DOS names in use
-  for (std::size_t i = 0; i < hostNames.size(); ++i) {
-    if (!dosNames[i].empty()) taken.insert(UpperCase(dosNames[i]));
-  }
-  std::sort(aliased.begin(), aliased.end(),
-            [&](std::size_t a, std::size_t b) { return hostNames[a] < hostNames[b]; });
-  // Aliases that collide count up in the byte order of their host names.
-  for (std::size_t i : aliased) {
-    const AliasStem stem = StemOf(hostNames[i], texts[i]);
-    int number = 0;
-    std::string alias;
-    do {
-      alias = AliasWithNumber(stem, ++number);
-    } while (!taken.insert(UpperCase(alias)).second);
-    dosNames[i] = alias;
-  }
+  return AssignDosNames(hostNames, {});
+}
+
+std::vector<std::string> AssignDosNames(const std::vector<HostName>& named,
+                                        const std::vector<HostName>& others) {
+  std::vector<NamedEntry> entries;
+  entries.reserve(named.size());
+  for (const HostName& hostName : named) entries.push_back(NamedEntryOf(hostName));
+  if (!others.empty()) AddCollidingOthers(others, entries);
+  NameAliases(entries);
+  std::vector<std::string> dosNames(named.size());
+  for (std::size_t i = 0; i < named.size(); ++i) dosNames[i] = std::move(entries[i].name);
   return dosNames;
+}
+
+bool MayEqualAnAlias(std::string_view hostName) {
+  const bool plain = std::all_of(hostName.begin(), hostName.end(), [](char ch) {
+    return static_cast<unsigned char>(ch) < 0x80 && ch != '~';
+  });
+  return !plain || !IsDosName(hostName);
 }
 
 std::string UpperCase(std::string_view text) {

@@ -64,6 +64,15 @@ HostName HostNameOf(std::string_view dosText);
 bool KeepsHostName(const HostName& hostName);
 // The DOS names of the entries of one directory, in the order of hostNames.
 std::vector<std::string> AssignDosNames(const std::vector<HostName>& hostNames);
+// The DOS names of the entries named, as AssignDosNames gives them in a
+// directory that holds these and the entries others.  others may leave out
+// every name for which MayEqualAnAlias is false.
+std::vector<std::string> AssignDosNames(const std::vector<HostName>& named,
+                                        const std::vector<HostName>& others);
+// Whether a host name could equal an alias, judged by its bytes alone: false
+// for an ASCII name that is a DOS name without "~" (it keeps its spelling,
+// and every alias holds a "~").
+bool MayEqualAnAlias(std::string_view hostName);
 
 // Upper case in code page 437: the ASCII letters and the accented letters
 // whose capitals the code page holds (é to É, ü to Ü ...); other bytes stay.

@@ -317,6 +317,44 @@ bool WalkAttribute(int fd, const char* name, unsigned char type, int& attribute)
   return attribute != 0;
 }
 
+// The entries a walk keeps of one directory, and the names of others it
+// reads only so that the kept ones get the DOS names a full listing gives.
+struct WalkRead {
+  std::vector<HostName> hostNames;
+  std::vector<int> attributes;
+  std::vector<HostName> others;
+
+  void Keep(std::string_view name, int attribute) {
+    hostNames.emplace_back(name);
+    attributes.push_back(attribute);
+  }
+};
+
+// The directories a tree shows: the directory bit without the hidden or
+// system bit.
+bool IsTreeDirectory(int attribute) {
+  return (attribute & (kDirectory | kHidden | kSystem)) == kDirectory;
+}
+
+// One entry of a tree read: a directory the tree shows is kept; another
+// entry is read only when its name could equal an alias.  A dot name is
+// never shown, and neither its alias nor its name (both begin with ".") can
+// equal the alias of a name without one.  A plain file or a link is never
+// shown, so one whose name cannot equal an alias needs no status call.
+void CollectForTree(int fd, const dirent64& item, WalkRead& read) {
+  const std::string_view name = item.d_name;
+  if (IsDotName(name)) return;
+  const bool mayBeShown = item.d_type != DT_REG && item.d_type != DT_LNK;
+  if (!mayBeShown && !MayEqualAnAlias(name)) return;
+  int attribute = 0;
+  if (!WalkAttribute(fd, item.d_name, item.d_type, attribute)) return;
+  if (IsTreeDirectory(attribute)) {
+    read.Keep(name, attribute);
+  } else if (MayEqualAnAlias(name)) {
+    read.others.emplace_back(name);
+  }
+}
+
 }  // namespace
 
 WalkDirectory::~WalkDirectory() { Close(); }
@@ -349,6 +387,7 @@ DosError WalkDirectory::Open(const std::string& dosDirectory) {
 DosError WalkDirectory::OpenSubdirectory(const WalkEntry& entry, WalkDirectory& sub) const {
   sub.Close();
   sub.entries.clear();
+  sub.scope_ = scope_;
   sub.drive_ = drive_;
   sub.depth_ = depth_ + 1;
   sub.parent_ = this;
@@ -376,8 +415,7 @@ DosError WalkDirectory::OpenSubdirectory(const WalkEntry& entry, WalkDirectory& 
 DosError WalkDirectory::ReadEntries() {
   // One directory is read at a time, so one buffer serves every walk.
   alignas(dirent64) static char buffer[32 * 1024];
-  std::vector<HostName> hostNames;
-  std::vector<int> attributes;
+  WalkRead read;
   for (;;) {
     const ssize_t got = getdents64(fd_, buffer, sizeof buffer);
     if (got < 0) return ErrorFromErrno(errno, drive_, false);
@@ -387,16 +425,19 @@ DosError WalkDirectory::ReadEntries() {
       at += item->d_reclen;
       const std::string_view name = item->d_name;
       if (name == "." || name == ".." || NeverListed(item->d_type)) continue;
-      int attribute = 0;
-      if (!WalkAttribute(fd_, item->d_name, item->d_type, attribute)) continue;
-      hostNames.emplace_back(name);
-      attributes.push_back(attribute);
+      if (scope_ == WalkScope::kTreeDirectories) {
+        CollectForTree(fd_, *item, read);
+      } else {
+        int attribute = 0;
+        if (WalkAttribute(fd_, item->d_name, item->d_type, attribute)) read.Keep(name, attribute);
+      }
     }
   }
-  std::vector<std::string> dosNames = AssignDosNames(hostNames);
-  entries.resize(hostNames.size());
+  std::vector<std::string> dosNames = AssignDosNames(read.hostNames, read.others);
+  entries.resize(read.hostNames.size());
   for (std::size_t i = 0; i < entries.size(); ++i) {
-    entries[i] = WalkEntry{std::move(dosNames[i]), std::move(hostNames[i]), attributes[i]};
+    entries[i] =
+        WalkEntry{std::move(dosNames[i]), std::move(read.hostNames[i]), read.attributes[i]};
   }
   std::sort(entries.begin(), entries.end(),
             [](const WalkEntry& a, const WalkEntry& b) { return a.dosName < b.dosName; });

@@ -100,29 +100,21 @@ int FillFileList(const std::string& mask, int attribute, PaneList& list) {
   return index;
 }
 
-// The directories a search with attribute 16 takes into the tree: the
-// directory bit without the hidden or system bit, "." and ".." left out.
-bool IsTreeDirectory(const platform::WalkEntry& entry) {
-  const int kinds = platform::kDirectory | platform::kHidden | platform::kSystem;
-  return (entry.attribute & kinds) == platform::kDirectory && entry.dosName.front() != '.';
-}
-
 // Tree mode: each directory is read once, depth first, and the list grows
 // as the lines come, so no counting pass is needed to size it.  The current
 // directories do not move.
 void ReadTree(const std::string& mask, PaneList& list, int& count) {
   const int arraySize = testbox::settings.PaneArraySize;
   ResizePaneList(list, arraySize);
-  PutLine(list, 1, mask.substr(0, 3));
+  PutTreeLine(list, 1, 0, mask.substr(0, 3));
   int index = 1;
-  int indent = kFirstIndent - 2;
-  platform::WalkDirectory top;
-  if (testbox::OpenWalkStep(testbox::MaskDirectory(mask), top)) {
-    FillTree(top, list, index, indent);
-  }
+  platform::WalkDirectory top(platform::WalkScope::kTreeDirectories);
+  if (testbox::OpenWalkStep(testbox::MaskDirectory(mask), top)) FillTree(top, list, index, 1);
   count = index;
   list.resize(static_cast<std::size_t>(std::max(count, arraySize)) + 1);
+  list.depths.resize(list.size());
   list.shrink_to_fit();
+  list.depths.shrink_to_fit();
 }
 
 // One partition of lo..hi around the middle line; i and j are where the two
@@ -147,6 +139,7 @@ int LastLine(const PaneList& list) { return list.empty() ? 0 : static_cast<int>(
 
 void ResizePaneList(PaneList& list, int lines) {
   list.assign(static_cast<std::size_t>(std::max(lines, 0)) + 1, std::string());
+  list.depths.clear();
 }
 
 void ReserveLines(PaneList& list, int lines) {
@@ -173,6 +166,22 @@ std::string TreeLine(int indent, const std::string& name) {
   line.reserve(static_cast<std::size_t>(indent) + name.size());
   line.append(static_cast<std::size_t>(indent), ' ');
   return line.append(name);
+}
+
+int LineDepth(const PaneList& list, int n) {
+  return n >= 0 && static_cast<std::size_t>(n) < list.depths.size() ? list.depths[n] : 0;
+}
+
+std::string LineText(const PaneList& list, int n) {
+  if (n < 1 || n > LastLine(list)) return std::string();
+  const int depth = LineDepth(list, n);
+  return depth == 0 ? list[n] : TreeLine(kFirstIndent + 2 * (depth - 1), list[n]);
+}
+
+void PutTreeLine(PaneList& list, int index, int depth, std::string name) {
+  PutLine(list, index, std::move(name));
+  if (list.depths.size() <= static_cast<std::size_t>(index)) list.depths.resize(list.size());
+  list.depths[index] = depth;
 }
 
 void ReadDirectory(const std::string& mask, PaneList& list, int attribute, int& count) {
@@ -206,14 +215,11 @@ void ReadDirectory(const std::string& mask, PaneList& list, int attribute, int& 
   RestoreLocation(here);
 }
 
-void FillTree(const platform::WalkDirectory& dir, PaneList& list, int& index, int& indent) {
+void FillTree(const platform::WalkDirectory& dir, PaneList& list, int& index, int depth) {
   for (const platform::WalkEntry& entry : dir.entries) {
-    if (!IsTreeDirectory(entry)) continue;
-    indent += 2;
-    PutLine(list, ++index, TreeLine(indent, entry.dosName));
+    PutTreeLine(list, ++index, depth, entry.dosName);
     platform::WalkDirectory sub;
-    if (testbox::OpenWalkStep(dir, entry, sub)) FillTree(sub, list, index, indent);
-    indent -= 2;
+    if (testbox::OpenWalkStep(dir, entry, sub)) FillTree(sub, list, index, depth + 1);
   }
 }
 

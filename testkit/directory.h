@@ -20,10 +20,16 @@ struct FileSource {
 // A pane list: texts indexed from 1.  Element 0 is unused, so list[n] is line
 // n and LastLine(list) == list.size() - 1.  The count of lines in use is kept
 // beside the list (DriveCount, TreeCount, FileCount).  A file list carries the
-// source of its lines with it.
+// source of its lines with it.  A tree list keeps each line's depth as a
+// number beside its text, the directory's name; the line is drawn indented
+// (LineText), so a deep tree costs memory in its number of lines only.
 struct PaneList : std::vector<std::string> {
   using std::vector<std::string>::vector;
   FileSource source;
+  // The depth of tree line n: 0 for the root line, 1 for its subdirectories,
+  // 2 for theirs ...  Lines past its end (and the lines of other lists) are
+  // drawn as their text stands.
+  std::vector<int> depths;
 };
 
 // The three lists of the main screen and their counts.
@@ -35,7 +41,7 @@ extern DirectoryLists directory;
 
 // The number of lines the list holds.
 int LastLine(const PaneList& list);
-// Makes the list hold exactly lines empty lines.
+// Makes the list hold exactly lines empty lines, without depths.
 void ResizePaneList(PaneList& list, int lines);
 // Makes the list hold at least lines lines, keeping the text it has.
 void ReserveLines(PaneList& list, int lines);
@@ -49,6 +55,14 @@ std::string FileLine(const std::string& name, unsigned long long size);
 extern const std::string kEmptyDirectoryLine;
 // Tree line: indent blanks and the directory name.
 std::string TreeLine(int indent, const std::string& name);
+// The depth of line n of a list (0 where it has none).
+int LineDepth(const PaneList& list, int n);
+// Line n as it is drawn: a tree line indented for its depth (3 blanks at
+// depth 1, 2 more for each level below), other lines as they stand; lines
+// outside the list are empty.
+std::string LineText(const PaneList& list, int n);
+// Stores line index of a tree list, growing the list when it is too short.
+void PutTreeLine(PaneList& list, int index, int depth, std::string name);
 
 // Reads the files (attribute 39, sorted by name) or the whole directory tree
 // (attribute 16, depth first, indented) of a mask such as C:\DOS\*.* into the
@@ -59,10 +73,10 @@ std::string TreeLine(int indent, const std::string& name);
 // the filling pass of file mode never makes a line be written outside the
 // list: the list grows, and count is the number of lines filled.
 void ReadDirectory(const std::string& mask, PaneList& list, int attribute, int& count);
-// One level of the tree: the subdirectories of a directory read for a walk,
-// after line index, each indented 2 more than indent, each followed by its
-// subtree.  A subdirectory that cannot be read is listed, not entered.
-void FillTree(const platform::WalkDirectory& dir, PaneList& list, int& index, int& indent);
+// One level of the tree: the subdirectories of a directory read for a tree
+// walk, after line index, each at depth, each followed by its subtree.  A
+// subdirectory that cannot be read is listed, not entered.
+void FillTree(const platform::WalkDirectory& dir, PaneList& list, int& index, int depth);
 // Sorts lines 1..count in byte order (iterative quicksort, not stable).
 void SortPaneList(PaneList& list, int count);
 

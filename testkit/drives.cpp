@@ -3,6 +3,7 @@
 #include "testkit/drives.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "platform/disk.h"
 #include "platform/keyboard.h"
@@ -21,7 +22,6 @@ DrivesState drives;
 namespace {
 
 constexpr int kDriveLetters = 26;
-constexpr int kFirstLevelIndent = 3;
 constexpr int kMessagePauseMs = 2000;
 
 std::string PadKeepingText(const std::string& text, std::size_t width) {
@@ -31,15 +31,6 @@ std::string PadKeepingText(const std::string& text, std::size_t width) {
 // Drive B on a machine with one floppy drive: DOS answers for it with the
 // floppy drive A, so it is only a second name.
 bool IsPhantomDrive(int drive) { return drive == 1 && platform::FloppyCount() == 1; }
-
-int Indentation(const std::string& line) {
-  const std::size_t first = line.find_first_not_of(' ');
-  return static_cast<int>(first == std::string::npos ? line.size() : first);
-}
-
-std::string WithoutLeadingBlanks(const std::string& line) {
-  return line.substr(static_cast<std::size_t>(Indentation(line)));
-}
 
 // The message stays readable for two seconds; a key ends the pause early and
 // stays for whoever reads input next.
@@ -87,16 +78,13 @@ void TreeLinePath(int p, const PaneList& treeList, std::string& path) {
     path = root;
     return;
   }
-  std::string tail = WithoutLeadingBlanks(treeList[p]);
-  int indent = Indentation(treeList[p]);
-  for (int k = p - 1; k >= 2 && indent != kFirstLevelIndent; --k) {
-    const int lineIndent = Indentation(treeList[k]);
-    if (lineIndent < indent) {
-      tail.insert(0, WithoutLeadingBlanks(treeList[k]) + "\\");
-      indent = lineIndent;
-    }
+  // The parents are the nearest lines above of each smaller depth.
+  std::vector<int> lines{p};
+  for (int k = p - 1; k >= 2 && LineDepth(treeList, lines.back()) > 1; --k) {
+    if (LineDepth(treeList, k) < LineDepth(treeList, lines.back())) lines.push_back(k);
   }
-  path = root + tail + "\\";
+  path = root;
+  for (auto line = lines.rbegin(); line != lines.rend(); ++line) path += treeList[*line] + "\\";
 }
 
 void ReadDrive(const PaneList& driveList, PaneList& treeList, PaneList& fileList, int& p) {

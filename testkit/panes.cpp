@@ -38,11 +38,6 @@ struct PaneRun : PaneListCall {
   double fraction = 0.0;
 };
 
-// Line k of a list; lines past the list's end read as empty.
-std::string LineText(const PaneList& list, int k) {
-  return k >= 1 && k <= LastLine(list) ? list[k] : std::string();
-}
-
 // The marks arrays hold entries 0 to lines, all unmarked.  MarkSizes keeps
 // the sizes it has (they are read from the lines when the file pane starts).
 void ClearMarks(int lines) {

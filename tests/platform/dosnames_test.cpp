@@ -162,6 +162,44 @@ TEST(DosNames, CollidingAliasesCountUpInHostNameOrder) {
   EXPECT_EQ(Assign(hosts), expected);
 }
 
+// A walk names a few entries of a directory (its subdirectories) and reads
+// the others only where MayEqualAnAlias says they could take an alias from
+// them: each named entry gets the name a full naming of the directory gives.
+TEST(DosNames, NamingSomeEntriesGivesTheNamesOfTheWholeDirectory) {
+  const std::vector<std::string> hosts = {
+      "longname9374.txt",   "longname21885.txt", "longname24554.txt",
+      "longname42866.txt",  "longname53464.txt", "longname55211.txt",
+      "longname60891.txt",  "longname65605.txt", "longname69765.txt",
+      "longname110944.txt", "LOE0C3~3.TXT",      "loe0c3~5.txt",
+      "longname9374",       "longname9374.text", "LONGNA~1.TXT",
+      "README.TXT",         ".longname9374.txt", "caf\xC3\xA9.txt",
+      "\xE6\x97\xA5.txt",   "_C5DB~1.TXT",       "x",
+      std::string(40, 'y')};
+  const std::vector<std::string> whole = Assign(hosts);
+  for (std::size_t i = 0; i < hosts.size(); ++i) {
+    std::vector<HostName> others;
+    for (std::size_t k = 0; k < hosts.size(); ++k) {
+      if (k != i && MayEqualAnAlias(hosts[k])) others.emplace_back(hosts[k]);
+    }
+    EXPECT_EQ(AssignDosNames({HostName(hosts[i])}, others), std::vector<std::string>{whole[i]})
+        << hosts[i];
+  }
+}
+
+TEST(DosNames, OnlyAliasesAndNamesWithATildeMayEqualAnAlias) {
+  struct Case {
+    std::string host;
+    bool may;
+  };
+  const Case cases[] = {
+      {"README.TXT", false},     {"readme", false}, {".bashrc", false},
+      {"LONGNA~1.TXT", true},    {"a~b", true},     {"a long name", true},
+      {"caf\xC3\xA9.txt", true},  // judged by bytes: not ASCII
+      {"ABCDEFGHI", true},       {"A.B.C", true},
+  };
+  for (const Case& c : cases) EXPECT_EQ(MayEqualAnAlias(c.host), c.may) << c.host;
+}
+
 // An alias depends on its host name alone: deleting, adding or renaming the
 // other entries of the directory never changes it.
 TEST(DosNames, AliasesStayWhenTheDirectoryChanges) {

@@ -16,11 +16,16 @@ void FillGeneratedTree(const TempDrive& drive) {
        {"DOS/UTIL", "long directory name one/SUB", "long directory name two/SUB/DEEPER",
         "LONGDI~1/INSIDE", "MiXeD/lower", ".hidden/PKZIP/inner", "with blank/caf\xC3\xA9",
         "ctl\001dir/X", "RODIR/SUB", "TARNVEX.EXE/TOOLS", "PKUNZIP.EXE", "no entry/SUB",
-        "OPEN/no entry/SUB", "SHUT/SUB"}) {
+        "OPEN/no entry/SUB", "SHUT/SUB", "long directory name four", "long directory name five"}) {
     drive.MakeDir(dir);
   }
-  // Files take alias numbers from the directories' stems too.
+  // Files take alias numbers from the directories' stems too: "lo file 21811"
+  // hashes as "long directory name five" does and comes first in byte order,
+  // so it is LOAEEF~1 and the directory LOAEEF~2; a file keeps the name
+  // lo000b~1, so "long directory name four" is LO000B~2.
   drive.MakeFile("long directory name three", "x");
+  drive.MakeFile("lo file 21811", "x");
+  drive.MakeFile("lo000b~1", "x");
   drive.MakeFile("a long file name.text", "x");
   drive.MakeFile("file.txt", "x");
   drive.MakeFile(".profile", "x");

@@ -1,7 +1,8 @@
 #pragma once
 // A drive tree with every kind of entry a walk must treat like a plain
-// one-directory-at-a-time read: long names and their aliases (files and
-// directories sharing alias stems, a host name that looks like an alias),
+// one-directory-at-a-time read: long names and their aliases (files whose
+// names or aliases make directories' aliases count up, a host name that looks
+// like an alias),
 // dot names, UTF-8 and control characters, links to directories and files,
 // dangling links, a FIFO, read-only directories, unreadable directories and a
 // chain deeper than the levels a walk holds open.  The installer's tool names

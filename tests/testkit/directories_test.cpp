@@ -74,7 +74,7 @@ class Directories : public testsupport::FileCommandTest {
 TEST_F(Directories, MakeInsideTheChosenDirectory) {
   Make(ChooseTreeLine(2).Text("NEW").Enter());
   EXPECT_TRUE(c.Exists("DOS/NEW"));
-  EXPECT_EQ(directory.TreeList[3], "     NEW");
+  EXPECT_EQ(testkit::LineText(directory.TreeList, 3), "     NEW");
   EXPECT_EQ(TrimField(testkit::drives.SelectedPath), "C:\\");
   EXPECT_EQ(TrimField(testkit::drives.FileTitle), "C:\\*.*");
   EXPECT_EQ(testbox::GetCurrentDirectory(), "\\");
@@ -128,7 +128,7 @@ TEST_F(Directories, MakingANameThatExistsAsksForANewName) {
   Make(ChooseTreeLine(1).Text("EMPTY").Enter().Enter().Enter().Text("OTHER").Enter());
   EXPECT_TRUE(c.Exists("OTHER"));
   EXPECT_EQ(testkit::newDirectory.NewDirectoryPath, "C:\\OTHER");
-  EXPECT_EQ(directory.TreeList[5], "   OTHER");
+  EXPECT_EQ(testkit::LineText(directory.TreeList, 5), "   OTHER");
   EXPECT_TRUE(Backend().ScriptDone());
 }
 
@@ -149,7 +149,7 @@ TEST_F(Directories, RemoveAnEmptyDirectoryAsksOnce) {
   Remove(ChooseTreeLine(3).Enter());
   EXPECT_FALSE(c.Exists("EMPTY"));
   EXPECT_EQ(TrimField(testkit::drives.SelectedPath), "C:\\");
-  EXPECT_EQ(directory.TreeList[3], "   FULL");
+  EXPECT_EQ(testkit::LineText(directory.TreeList, 3), "   FULL");
   EXPECT_TRUE(Backend().ScriptDone());
 }
 

@@ -24,12 +24,14 @@ namespace {
 
 class DirectoryTest : public testsupport::ErrorRecordingTest {
  protected:
-  // Reads the mask and returns the lines in use.
+  // Reads the mask and returns the lines in use as they are drawn.
   std::vector<std::string> Read(const std::string& mask, int attribute) {
     int count = 0;
     ReadDirectory(mask, list_, attribute, count);
     EXPECT_GE(LastLine(list_), count);
-    return std::vector<std::string>(list_.begin() + 1, list_.begin() + 1 + count);
+    std::vector<std::string> lines;
+    for (int n = 1; n <= count; ++n) lines.push_back(LineText(list_, n));
+    return lines;
   }
 
   testsupport::TempDrive drive_;
@@ -214,13 +216,12 @@ TEST_F(DirectoryTest, FillingMoreLinesThanCountedGrowsTheList) {
   for (int i = 0; i < 40; ++i) drive_.MakeDir("D" + std::to_string(i) + "/X");
   PaneList small(3);
   int index = 1;
-  int indent = 1;
-  platform::WalkDirectory root;
+  platform::WalkDirectory root(platform::WalkScope::kTreeDirectories);
   ASSERT_FALSE(root.Open("C:\\"));
-  FillTree(root, small, index, indent);
+  FillTree(root, small, index, 1);
   EXPECT_EQ(index, 81);
   EXPECT_GE(LastLine(small), 81);
-  EXPECT_EQ(small[81], "     X");
+  EXPECT_EQ(LineText(small, 81), "     X");
 }
 
 // Both passes of a file list see the directory in one state: it is read once.
@@ -295,6 +296,9 @@ TEST_F(DirectoryTest, TreesDeeperThanDosPathsAreReadWhole) {
   const std::vector<std::string> tree = Read("C:\\*.*", 16);
   ASSERT_EQ(tree.size(), 13u);
   EXPECT_EQ(tree.back(), TreeLine(25, "LEVEL12"));
+  // A line keeps its depth as a number: its text is the name alone.
+  EXPECT_EQ(list_[13], "LEVEL12");
+  EXPECT_EQ(LineDepth(list_, 13), 12);
   std::string dosPath = "C:\\" + host;
   std::replace(dosPath.begin(), dosPath.end(), '/', '\\');
   EXPECT_GT(dosPath.size(), 64u);

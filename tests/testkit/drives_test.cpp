@@ -3,6 +3,7 @@
 #include "testkit/drives.h"
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "testbox/diskinfo.h"
@@ -75,8 +76,10 @@ TEST_F(Drives, AFreshDriveListHoldsALineForEveryLetter) {
 }
 
 TEST_F(Drives, TreeLinePathWalksUpToTheRoot) {
-  const PaneList tree = {"",         "C:\\",     "   DOS",   "     UTIL", "       DEEP",
-                         "     BIN", "   GAMES", "     SAVE"};
+  PaneList tree;
+  const std::pair<int, std::string> lines[] = {{0, "C:\\"}, {1, "DOS"},   {2, "UTIL"}, {3, "DEEP"},
+                                               {2, "BIN"},  {1, "GAMES"}, {2, "SAVE"}};
+  for (int n = 1; const auto& [depth, name] : lines) testkit::PutTreeLine(tree, n++, depth, name);
   struct Case {
     int line;
     std::string path;
@@ -122,7 +125,7 @@ class DriveChoices : public Drives {
 };
 
 TEST_F(DriveChoices, ChoosingADirectoryListsItsFilesAndMakesItCurrent) {
-  ASSERT_EQ(directory.TreeList[2], "   DOS");
+  ASSERT_EQ(testkit::LineText(directory.TreeList, 2), "   DOS");
   panes.StartIndex[3] = 4;
   int p = 2;
   testkit::ReadChosenDirectory(directory.TreeList, directory.FileList, p);
@@ -187,8 +190,8 @@ TEST_F(DriveChoices, ChoosingADriveReadsItsTreeAndRootFiles) {
   EXPECT_EQ(testbox::GetCurrentDrive(), "D:");
   EXPECT_EQ(testbox::GetCurrentDirectory(), "\\");
   EXPECT_EQ(directory.TreeCount, 2);
-  EXPECT_EQ(directory.TreeList[1], "D:\\");
-  EXPECT_EQ(directory.TreeList[2], "   WORK");
+  EXPECT_EQ(testkit::LineText(directory.TreeList, 1), "D:\\");
+  EXPECT_EQ(testkit::LineText(directory.TreeList, 2), "   WORK");
   EXPECT_EQ(directory.FileCount, 1);
   EXPECT_EQ(directory.FileList[1], testkit::FileLine("D.TXT", 3));
   EXPECT_EQ(panes.PaneCount[2], 2);

@@ -737,7 +737,9 @@ TEST_F(MarksOnADrive, RedrawPanesRebuildsTheMainScreen) {
   testkit::SetTreeTitle("Drive C: Tree");
   testkit::SetFileTitle("C:\\*.*");
   testkit::directory.DriveList = {"", "", "", "C"};
-  testkit::directory.TreeList = {"", "C:\\", "   DOS"};
+  testkit::ResizePaneList(testkit::directory.TreeList, 2);
+  testkit::PutTreeLine(testkit::directory.TreeList, 1, 0, "C:\\");
+  testkit::PutTreeLine(testkit::directory.TreeList, 2, 1, "DOS");
   testkit::directory.FileList = {"", testkit::FileLine("A.TXT", 5)};
   panes.PaneCount = {0, 3, 2, 1};
   panes.StartIndex = {0, 2, 1, 1};
@@ -751,6 +753,7 @@ TEST_F(MarksOnADrive, RedrawPanesRebuildsTheMainScreen) {
   EXPECT_NE(headless::RowText(3).find("C:\\*.*"), std::string::npos);
   EXPECT_EQ(TextAt(6, 2, 2), " C");         // drive list line 3 in window 1
   EXPECT_EQ(TextAt(4, 17, 7), " C:\\   ");  // tree line 1 in window 2
+  EXPECT_EQ(TextAt(5, 17, 7), "    DOS");   // tree line 2, indented for its depth
   EXPECT_EQ(TextAt(4, 47, 6), " A.TXT");    // file line 1 in window 3
   EXPECT_EQ(TextAt(25, 1, 9), "Disk size");
 

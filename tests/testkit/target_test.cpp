@@ -108,6 +108,7 @@ TEST_F(Target, ChoosingTheCurrentDriveKeepsItsTree) {
   keys.Scan(kDown).Scan(kDown).Scan(kDown).Enter();  // GAMES
   EXPECT_EQ(Select(keys), testkit::kTargetChosen);
   EXPECT_EQ(directory.TreeList, tree);
+  EXPECT_EQ(directory.TreeList.depths, tree.depths);
   EXPECT_EQ(TrimField(drives.SelectedDrive), "C");
   EXPECT_EQ(TrimField(drives.SelectedPath), "C:\\GAMES\\");
   EXPECT_EQ(panes.StartIndex[1], 3);
@@ -118,8 +119,8 @@ TEST_F(Target, ChoosingAnotherDriveReadsItsTree) {
   for (int i = 0; i < 4; ++i) keys.Scan(kDown);  // line 4 is D
   keys.Enter().Scan(kDown).Scan(kDown).Enter();  // D:\WORK
   EXPECT_EQ(Select(keys), testkit::kTargetChosen);
-  EXPECT_EQ(directory.TreeList[1], "D:\\");
-  EXPECT_EQ(directory.TreeList[2], "   WORK");
+  EXPECT_EQ(testkit::LineText(directory.TreeList, 1), "D:\\");
+  EXPECT_EQ(testkit::LineText(directory.TreeList, 2), "   WORK");
   EXPECT_EQ(TrimField(drives.TreeTitle), "Drive D: Tree");
   EXPECT_EQ(TrimField(drives.SelectedDrive), "D");
   EXPECT_EQ(TrimField(drives.SelectedPath), "D:\\WORK\\");

@@ -3,6 +3,7 @@
 // find next.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -48,7 +49,9 @@ class TreeWalkTest : public testsupport::ErrorRecordingTest {
     PaneList list;
     int count = 0;
     ReadDirectory(mask, list, 16, count);
-    return std::vector<std::string>(list.begin() + 1, list.begin() + 1 + count);
+    std::vector<std::string> lines;
+    for (int n = 1; n <= count; ++n) lines.push_back(LineText(list, n));
+    return lines;
   }
 
   testsupport::TempDrive drive_;
@@ -59,6 +62,15 @@ TEST_F(TreeWalkTest, LinesAreThoseOfAPlainRead) {
   ASSERT_GT(plain.size(), 120u);  // the deep chain is in it
   EXPECT_EQ(Read("C:\\*.*"), plain);
   EXPECT_TRUE(errors_.empty());
+}
+
+// The tree reads no file it need not, yet a file whose name or alias takes a
+// directory's alias makes that alias count up, as in a full listing.
+TEST_F(TreeWalkTest, FilesTakingADirectorysAliasMakeItCountUp) {
+  const std::vector<std::string> lines = Read("C:\\*.*");
+  for (const char* counted : {"   LOAEEF~2", "   LO000B~2"}) {
+    EXPECT_NE(std::find(lines.begin(), lines.end(), counted), lines.end()) << counted;
+  }
 }
 
 TEST_F(TreeWalkTest, SubtreeLinesAreThoseOfAPlainRead) {
