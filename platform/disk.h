@@ -119,6 +119,10 @@ DosError RemoveDirectory(const std::string& dosPath);
 // hidden, system or directory) that the name or wildcard mask matches.  None
 // found gives 53; a read-only file gives 75 and stops there.
 DosError DeleteFile(const std::string& dosMask);
+// DOS function 56h: renames a file or directory within its directory to a
+// valid DOS name, which stays the host name (in UTF-8).  A missing entry gives
+// 53; a system entry, an invalid new name or one that names another entry 75.
+DosError RenameFile(const std::string& dosPath, const std::string& newName);
 
 enum class FileAccess { Read, Write, ReadWrite };
 // Creates a file or truncates an existing one, open for reading and writing.

@@ -375,11 +375,12 @@ DosError GetCurrentDirectory(int drive, std::string& path) {
 DosError ChangeDirectory(const std::string& dosPath) {
   DosPlace place;
   if (DosError error = ResolveDirectory(dosPath, place)) return error;
-  // A drive's root is resolved without looking at the disk; a drive whose
-  // directory has gone is not ready.
+  // A drive's root is resolved without looking at the disk, and a directory
+  // through a listing kept from before: the directory itself must still be
+  // there.  A drive whose directory has gone is not ready.
   struct stat status {};
-  if (place.IsRoot() && (stat(place.host.c_str(), &status) != 0 || !S_ISDIR(status.st_mode))) {
-    return DosError{71, 0, {}};
+  if (stat(place.host.c_str(), &status) != 0 || !S_ISDIR(status.st_mode)) {
+    return DosError{place.IsRoot() ? 71 : 76, 0, {}};
   }
   SetCurrent(place.drive, place);
   return Ok();

@@ -1,6 +1,7 @@
 // Running child processes for command lines, the shell and "pause".
 #include "platform/interpreter.h"
 
+#include <fcntl.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -16,6 +17,9 @@
 #include "platform/dosnames.h"
 #include "platform/host.h"
 #include "platform/keyboard.h"
+#include "platform/locations.h"
+
+extern char** environ;
 
 namespace platform {
 namespace {
@@ -24,6 +28,9 @@ CommandRecorder recorder;
 
 const char kPausePrompt[] = "Press any key to continue . . .";
 const char kCannotRun[] = "Bad command or file name\r\n";
+const char kPathNotFound[] = "Path not found\r\n";
+const char kNoInterpreter[] = "Bad or missing Command Interpreter\r\n";
+const char kInterpreterName[] = "COMMAND.EXE";
 
 std::vector<std::string> SplitWords(const std::string& line) {
   std::vector<std::string> words;
@@ -38,11 +45,6 @@ std::vector<std::string> SplitWords(const std::string& line) {
   }
   if (!word.empty()) words.push_back(word);
   return words;
-}
-
-std::string UserShell() {
-  const char* shell = std::getenv("SHELL");
-  return shell != nullptr && *shell != '\0' ? shell : "/bin/sh";
 }
 
 bool IsExecutableFile(const std::string& host) {
@@ -87,11 +89,10 @@ std::vector<char*> Pointers(std::vector<std::string>& texts) {
   return pointers;
 }
 
-// In the child: runs the command, else the fallback (after any failure, or
-// only when the file is no executable format).  Only async-signal-safe calls
-// happen between fork and exec.
-[[noreturn]] void ExecuteInChild(const std::string& directory, char* const* command,
-                                 char* const* fallback, bool onlyNoExec) {
+// In the child: default signals and the command's directory.  A directory
+// that vanished since it was checked ends the child before anything runs.
+// Only async-signal-safe calls happen between fork and exec.
+void EnterChild(const std::string& directory) {
   struct sigaction defaults {};
   defaults.sa_handler = SIG_DFL;
   sigaction(SIGINT, &defaults, nullptr);
@@ -100,9 +101,17 @@ std::vector<char*> Pointers(std::vector<std::string>& texts) {
   sigset_t none;
   sigemptyset(&none);
   sigprocmask(SIG_SETMASK, &none, nullptr);
-  if (!directory.empty() && chdir(directory.c_str()) != 0) {
-    // The directory vanished: the command runs where the program was started.
+  if (chdir(directory.c_str()) != 0) {
+    if (write(STDERR_FILENO, kPathNotFound, sizeof kPathNotFound - 1) < 0) _exit(127);
+    _exit(127);
   }
+}
+
+// In the child: runs the command, else the fallback (after any failure, or
+// only when the file is no executable format).
+[[noreturn]] void ExecuteInChild(const std::string& directory, char* const* command,
+                                 char* const* fallback, bool onlyNoExec) {
+  EnterChild(directory);
   execv(command[0], command);
   if (!onlyNoExec || errno == ENOEXEC) execv(fallback[0], fallback);
   if (write(STDERR_FILENO, kCannotRun, sizeof kCannotRun - 1) < 0) _exit(127);
@@ -137,11 +146,26 @@ class TerminalLent {
   }, oldQuit_{};
 };
 
+// The host directory a child starts in: the current directory, which must
+// still be there (76 when it has vanished: nothing is started elsewhere).
+DosError ChildDirectory(std::string& directory) {
+  if (HostPath(".", directory)) return DosError{76, 0, {}};
+  struct stat status {};
+  if (stat(directory.c_str(), &status) != 0 || !S_ISDIR(status.st_mode)) return DosError{76, 0, {}};
+  return Ok();
+}
+
+void WaitForChild(pid_t child) {
+  int status = 0;
+  while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
+  }
+}
+
 // Runs a child on the handed-over terminal and waits for it.
 DosError RunChild(std::vector<std::string> command, std::vector<std::string> fallback,
                   bool onlyNoExec) {
   std::string directory;
-  if (HostPath(".", directory)) directory.clear();  // the child then stays where we are
+  if (DosError error = ChildDirectory(directory)) return error;
   std::vector<char*> commandPointers = Pointers(command);
   std::vector<char*> fallbackPointers = Pointers(fallback);
 
@@ -153,11 +177,7 @@ DosError RunChild(std::vector<std::string> command, std::vector<std::string> fal
       ExecuteInChild(directory, commandPointers.data(), fallbackPointers.data(), onlyNoExec);
     }
     forkError = child < 0 ? errno : 0;
-    if (child > 0) {
-      int status = 0;
-      while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
-      }
-    }
+    if (child > 0) WaitForChild(child);
   }
   if (forkError != 0) return DosError{7, 0, {}};
   return Ok();
@@ -169,6 +189,92 @@ DosError RunProgramFile(const std::vector<std::string>& program) {
   std::vector<std::string> script = {"/bin/sh"};
   script.insert(script.end(), program.begin(), program.end());
   return RunChild(program, script, true);
+}
+
+bool IsExecutable(const std::string& path) { return access(path.c_str(), X_OK) == 0; }
+
+// The directory of a path ("/a/b" of "/a/b/c").
+std::string DirectoryOf(const std::string& path) { return path.substr(0, path.rfind('/')); }
+
+// The interpreter of the user's lines: the program COMSPEC names, else
+// COMMAND.EXE in the program's home (the directory it was started in, which
+// stays the process's working directory), else beside the program file.
+std::string InterpreterProgram() {
+  const char* comspec = std::getenv("COMSPEC");
+  if (comspec != nullptr && *comspec != '\0') return comspec;
+  if (IsExecutable(kInterpreterName)) {
+    if (char* home = getcwd(nullptr, 0)) {
+      std::string path = std::string(home) + "/" + kInterpreterName;
+      std::free(home);
+      return path;
+    }
+  }
+  char self[4096];
+  const ssize_t length = readlink("/proc/self/exe", self, sizeof self - 1);
+  if (length <= 0) return kInterpreterName;
+  return DirectoryOf(std::string(self, static_cast<std::size_t>(length))) + "/" + kInterpreterName;
+}
+
+// The interpreter's environment: the program's, with its drive map, the
+// current locations to start from and the descriptor to hand the final ones
+// back on.
+std::vector<std::string> InterpreterEnvironment(int handBack) {
+  std::vector<std::string> environment;
+  for (char** entry = environ; *entry != nullptr; ++entry) {
+    const std::string_view text(*entry);
+    const bool ours = text.rfind("TARNVEX_LOCATIONS=", 0) == 0 ||
+                      text.rfind("TARNVEX_HANDBACK=", 0) == 0 ||
+                      text.rfind("TARNVEX_DRIVES=", 0) == 0;
+    if (!ours) environment.emplace_back(text);
+  }
+  environment.push_back("TARNVEX_DRIVES=" + CurrentDriveMap());
+  environment.push_back("TARNVEX_LOCATIONS=" + CurrentLocations());
+  environment.push_back("TARNVEX_HANDBACK=" + std::to_string(handBack));
+  return environment;
+}
+
+// What the interpreter handed back; read only once it has ended, and never
+// waited for (a program the shell left running may hold the pipe open).
+std::string ReadHandBack(int fd) {
+  fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOCK);
+  std::string text;
+  char buffer[4096];
+  ssize_t n = 0;
+  while ((n = read(fd, buffer, sizeof buffer)) > 0)
+    text.append(buffer, static_cast<std::size_t>(n));
+  return text;
+}
+
+// Runs the interpreter with the arguments on the handed-over terminal; the
+// drive and directories where it ends become current.
+DosError RunInterpreter(std::vector<std::string> arguments) {
+  std::string directory;
+  if (DosError error = ChildDirectory(directory)) return error;
+  int handBack[2];
+  if (pipe2(handBack, O_CLOEXEC) != 0) return DosError{7, 0, {}};
+  std::vector<std::string> environment = InterpreterEnvironment(handBack[1]);
+  std::vector<char*> argumentPointers = Pointers(arguments);
+  std::vector<char*> environmentPointers = Pointers(environment);
+  int forkError = 0;
+  {
+    const TerminalLent lent;
+    const pid_t child = fork();
+    if (child == 0) {
+      EnterChild(directory);
+      fcntl(handBack[1], F_SETFD, 0);
+      execve(argumentPointers[0], argumentPointers.data(), environmentPointers.data());
+      if (write(STDERR_FILENO, kNoInterpreter, sizeof kNoInterpreter - 1) < 0) _exit(127);
+      _exit(127);
+    }
+    forkError = child < 0 ? errno : 0;
+    close(handBack[1]);
+    if (child > 0) WaitForChild(child);
+  }
+  const std::string locations = ReadHandBack(handBack[0]);
+  close(handBack[0]);
+  if (forkError != 0) return DosError{7, 0, {}};
+  SetLocations(locations);
+  return Ok();
 }
 
 bool IsPause(const std::string& line) {
@@ -199,8 +305,7 @@ DosError RunCommandLine(const std::string& line) {
   }
   std::vector<std::string> program;
   if (ProgramCall(line, program)) return RunProgramFile(program);
-  const std::string hostLine = HostNameOf(line).Bytes();
-  return RunChild({UserShell(), "-c", hostLine}, {"/bin/sh", "-c", hostLine}, false);
+  return RunInterpreter({InterpreterProgram(), "-c", HostNameOf(line).Bytes()});
 }
 
 DosError RunProgram(const std::vector<std::string>& words, Trust& verdict) {
@@ -219,7 +324,7 @@ DosError RunProgram(const std::vector<std::string>& words, Trust& verdict) {
 
 DosError RunShell() {
   if (recorder) return recorder("");
-  return RunChild({UserShell()}, {"/bin/sh"}, false);
+  return RunInterpreter({InterpreterProgram()});
 }
 
 void SetCommandRecorder(CommandRecorder newRecorder) { recorder = std::move(newRecorder); }

@@ -6,18 +6,24 @@
 // regular file with an execute bit) is a program call: every word holding a
 // "\" or a drive letter and colon is turned into its host path, and the
 // program is executed directly, without a shell, so no file name can change
-// what the command does.  Any other line goes to the user's shell ($SHELL -c,
-// else /bin/sh -c).  The line is code-page-437 text, as typed; the other words
-// and the shell line reach the host in UTF-8, as its names and text are, so a
-// typed "café.txt" names the file the panes show.  "pause" prints "Press any key to continue . . ."
-// and waits for one key.
+// what the command does.  Any other line, and the shell, go to the command
+// interpreter: the program that COMSPEC names, else COMMAND.EXE of the
+// program's home (its working directory), else the one beside the program
+// file.  The line is code-page-437 text, as typed; it reaches the interpreter
+// (as "-c" and the line) in UTF-8, as the host's names and text are, so a
+// typed "café.txt" names the file the panes show.  "pause" prints "Press any
+// key to continue . . ." and waits for one key.
 //
 // The child starts in the host directory of the current drive's current
 // directory, on the terminal handed over to it (HandOverTerminal) and taken
-// back afterwards; what it prints stays on the screen.  The exit status is not
-// read.  A command that cannot be started is reported on the screen as an
-// interpreter would report it, and the call succeeds; only a failure to create
-// the child process is an error (7, out of memory).
+// back afterwards; what it prints stays on the screen.  A current directory
+// that has vanished is error 76 and nothing is started.  The interpreter gets
+// the current drive and directories (TARNVEX_LOCATIONS) and a descriptor
+// (TARNVEX_HANDBACK) on which it hands back where it ended; those become
+// current, as DOS's interpreter and the program share them.  The exit status
+// is not read.  A command that cannot be started is reported on the screen as
+// an interpreter would report it, and the call succeeds; only a failure to
+// create the child process is an error (7, out of memory).
 #include <functional>
 #include <string>
 #include <vector>
@@ -35,7 +41,7 @@ DosError RunCommandLine(const std::string& line);
 // The program runs only when ProgramTrust finds it Trusted; otherwise nothing
 // runs, verdict says why, and the call succeeds.
 DosError RunProgram(const std::vector<std::string>& words, Trust& verdict);
-// The interactive shell ($SHELL, else /bin/sh) until the user leaves it.
+// The interpreter as an interactive shell until the user leaves it.
 DosError RunShell();
 
 // Test seam: while a recorder is set, RunCommandLine hands it the line,

@@ -75,18 +75,24 @@ void DosShell() {
   testbox::SaveScreen(0);
 }
 
-// After a DOS command or shell the user may have changed drives and
-// directories: the panes start again from the root of the current drive.
+// After a DOS command or shell the drive and directory may have changed (the
+// interpreter hands back where it ended): the tree shows the current drive
+// and the file pane its current directory, or its root when that has gone.
 // The whole drive is read again, under the reading message.
 void RebuildPanesAfterDos() {
   const std::string drive = testbox::GetCurrentDrive();
-  testbox::RunStep([&] { return platform::ChangeDirectory(drive + "\\"); });
-  testkit::SetSelectedPath(drive + "\\");
+  std::string directory = testbox::GetCurrentDirectory();
+  if (platform::ChangeDirectory(drive + directory)) {
+    testbox::RunStep([&] { return platform::ChangeDirectory(drive + "\\"); });
+    directory = "\\";
+  }
+  const std::string path = directory == "\\" ? drive : drive + directory;  // C: or C:\DOCS
+  testkit::SetSelectedPath(drive + directory);
   testkit::SetSelectedDrive(drive.substr(0, 1));
   testkit::SetTreeTitle("Drive " + drive + " Tree");
-  testkit::SetFileTitle(drive + "\\*.*");
+  testkit::SetFileTitle(path + "\\*.*");
   testbox::ShowMessage("Reading Drive and Building Directory Tree", 0);
-  ReadMainLists(drive + "\\*.*", drive + "\\*.*");
+  ReadMainLists(drive + "\\*.*", path + "\\*.*");
   testbox::SaveScreen(0);
   testkit::Unselect();
   testkit::RedrawPanes({1, 2, 3});

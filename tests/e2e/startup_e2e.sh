@@ -40,15 +40,15 @@ e2e_keys Enter
 e2e_wait_for 'C:\DOCS\*.*'
 e2e_wait_for 'NOTE'
 
-# The DOS command line (Alt+C): the command runs, "pause" waits, the panes
-# are rebuilt from the root.
+# The DOS command line (Alt+C): the command runs in the current directory,
+# "pause" waits, the panes are rebuilt in the directory where it ended.
 e2e_keys M-c
 e2e_wait_for "Enter DOS-Command:"
-e2e_type 'echo made > $D/MADE.TXT'
+e2e_type 'printf made > $D/DOCS/MADE.TXT'
 e2e_keys Enter
 e2e_wait_for "Press any key to continue"
 e2e_keys Space
-e2e_wait_for 'C:\*.*'
+e2e_wait_for 'C:\DOCS\*.*'
 e2e_wait_for 'MADE'
 
 # F2 and Y end the program; the terminal is usable again.

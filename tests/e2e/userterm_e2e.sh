@@ -34,7 +34,7 @@ after=$(cpu_ticks)
 echo "pause with 31 mouse reports: $((after - before)) clock ticks of CPU"
 ((after - before < 30)) || e2e_fail "the pause used $((after - before)) ticks while the mouse moved"
 e2e_keys Space
-e2e_wait_for 'C:\*.*'
+e2e_wait_for 'C:\HOME\*.*'
 
 # 2. A pasted command with a newline, too long for the field: nothing goes in,
 #    nothing runs, the field stays open.
@@ -56,7 +56,7 @@ e2e_keys Enter
 e2e_wait_for "Press any key to continue"
 e2e_screen | grep -q '^PASTED' || e2e_fail "the pasted command did not run on Enter"
 e2e_keys Space
-e2e_wait_for 'C:\*.*'
+e2e_wait_for 'C:\HOME\*.*'
 
 # 3. A held scroll-bar arrow: the tree (a click on its second line), its down
 #    arrow held 3 s.  The tree's bar is column 44, its down arrow row 21.

@@ -1,4 +1,5 @@
-// The command interpreter: program calls without a shell, shell lines, the
+// The command interpreter: program calls without a shell, lines for the
+// interpreter (COMSPEC, else COMMAND.EXE) and the directory it hands back, the
 // working directory of the child, pause, the terminal hand-over, the recorder.
 #include "platform/interpreter.h"
 
@@ -18,13 +19,25 @@ namespace {
 
 class InterpreterTest : public ::testing::Test {
  protected:
+  // The program's side is tested with a plain shell as COMSPEC; the tests of
+  // COMMAND.EXE name it.
   void SetUp() override {
     backend_ = &headless::UseHeadless();
     drive_.MakeDir("BIN");
     drive_.MakeDir("WORK");
     drive_.MakeDir("DATA");
+    const char* comspec = std::getenv("COMSPEC");
+    savedComspec_ = comspec != nullptr ? comspec : "";
+    setenv("COMSPEC", "/bin/sh", 1);
   }
-  void TearDown() override { SetCommandRecorder(nullptr); }
+  void TearDown() override {
+    SetCommandRecorder(nullptr);
+    if (savedComspec_.empty()) {
+      unsetenv("COMSPEC");
+    } else {
+      setenv("COMSPEC", savedComspec_.c_str(), 1);
+    }
+  }
 
   // An executable script that writes its arguments, one per line, to args.txt
   // in its working directory.
@@ -35,7 +48,10 @@ class InterpreterTest : public ::testing::Test {
 
   testsupport::TempDrive drive_;
   headless::HeadlessBackend* backend_ = nullptr;
+  std::string savedComspec_;
 };
+
+const char kCommandInterpreter[] = TARNVEX_HOME "/COMMAND.EXE";
 
 TEST_F(InterpreterTest, ProgramCallGetsHostPathsWithoutAShell) {
   MakeTool("BIN/TOOL.EXE");
@@ -194,20 +210,61 @@ TEST_F(InterpreterTest, RecorderSeesLinesAndNothingRuns) {
   EXPECT_EQ(backend_->handOvers, 0);
 }
 
-TEST_F(InterpreterTest, ShellRunsTheUserShell) {
-  const char* saved = std::getenv("SHELL");
-  const std::string previous = saved ? saved : "";
+// COMSPEC names the interpreter of the shell and the lines, which it gets
+// with -c, as Linux shells take it.
+TEST_F(InterpreterTest, ComspecNamesTheInterpreter) {
   MakeTool("BIN/MYSHELL");
-  setenv("SHELL", drive_.Host("BIN/MYSHELL").c_str(), 1);
+  setenv("COMSPEC", drive_.Host("BIN/MYSHELL").c_str(), 1);
   ASSERT_FALSE(ChangeDirectory("C:\\WORK"));
   EXPECT_FALSE(RunShell());
   EXPECT_TRUE(drive_.Exists("WORK/args.txt"));
   EXPECT_FALSE(RunCommandLine("ignored line"));
   EXPECT_EQ(drive_.ReadFile("WORK/args.txt"), "-c\nignored line\n");
-  if (saved)
-    setenv("SHELL", previous.c_str(), 1);
-  else
-    unsetenv("SHELL");
+}
+
+// COMMAND.EXE sees the program's drives and current directories and hands
+// back where it ended: CD and a drive change at the command line stay.
+TEST_F(InterpreterTest, TheDirectoryWhereCommandEndsBecomesCurrent) {
+  testsupport::TempDrive second('D');
+  testsupport::MapDrives({&drive_, &second});
+  second.MakeDir("GAMES");
+  drive_.MakeFile("WORK/NOTE.TXT", "note");
+  setenv("COMSPEC", kCommandInterpreter, 1);
+  ASSERT_FALSE(ChangeDirectory("C:\\WORK"));
+  ASSERT_FALSE(ChangeDirectory("D:\\GAMES"));
+
+  EXPECT_FALSE(RunCommandLine("copy note.txt d:"));  // D:'s current directory
+  EXPECT_EQ(second.ReadFile("GAMES/NOTE.TXT"), "note");
+  EXPECT_FALSE(RunCommandLine("cd \\data"));
+  std::string directory;
+  ASSERT_FALSE(GetCurrentDirectory(2, directory));
+  EXPECT_EQ(directory, "DATA");
+  EXPECT_EQ(CurrentDrive(), 2);
+  EXPECT_FALSE(RunCommandLine("D:"));
+  EXPECT_EQ(CurrentDrive(), 3);
+  ASSERT_FALSE(GetCurrentDirectory(3, directory));
+  EXPECT_EQ(directory, "GAMES");
+  // A Linux line leaves the locations as they were.
+  EXPECT_FALSE(RunCommandLine("pwd > here.txt"));
+  EXPECT_EQ(second.ReadFile("GAMES/here.txt"), second.Host("GAMES") + "\n");
+  EXPECT_EQ(CurrentDrive(), 3);
+}
+
+// A current directory that has vanished starts nothing anywhere else: the
+// command line, the shell and a program call give "path not found" (76).
+TEST_F(InterpreterTest, AVanishedCurrentDirectoryStartsNothing) {
+  MakeTool("BIN/TOOL.EXE");
+  ASSERT_FALSE(ChangeDirectory("C:\\WORK"));
+  fs::rename(drive_.Host("WORK"), drive_.Host("GONE"));
+  EXPECT_EQ(RunCommandLine("touch made.txt").number, 76);
+  EXPECT_EQ(RunShell().number, 76);
+  EXPECT_EQ(RunCommandLine("C:\\BIN\\TOOL.EXE x").number, 76);
+  EXPECT_FALSE(drive_.Exists("GONE/made.txt"));
+  EXPECT_FALSE(drive_.Exists("GONE/args.txt"));
+  EXPECT_EQ(backend_->handOvers, 0);
+  fs::rename(drive_.Host("GONE"), drive_.Host("WORK"));  // Retry then works
+  EXPECT_FALSE(RunCommandLine("touch made.txt"));
+  EXPECT_TRUE(drive_.Exists("WORK/made.txt"));
 }
 
 }  // namespace

@@ -285,19 +285,62 @@ TEST_F(StartUp, AnUnreadableOrVanishedDirectoryAsksOnceAndIgnoreShowsItEmpty) {
   }
 }
 
-TEST_F(StartUp, DosCommandLineRunsTheCommandAndRebuildsFromTheRoot) {
+// The panes are rebuilt where the command ended (the interpreter hands the
+// drive and directory back; the recorder stands in for it): in the start
+// directory, in C:\DOCS after a CD there, at the root when it has vanished.
+TEST_F(StartUp, DosCommandLineRunsTheCommandAndRebuildsWhereItEnded) {
   std::vector<std::string> lines;
   platform::SetCommandRecorder([&](const std::string& line) {
     lines.push_back(line);
+    if (line == "cd \\docs") return platform::ChangeDirectory("C:\\DOCS");
+    if (line == "rd \\docs") std::filesystem::rename(drive_.Host("DOCS"), drive_.Host("GONE"));
     return platform::Ok();
   });
   Start();
   Loop(Script().AltKey(46).Text("dir").Enter());  // Alt+C: dos-Command line
   EXPECT_EQ(lines, (std::vector<std::string>{"dir", "pause"}));
   EXPECT_EQ(testit::dispatcher.LastDosCommand, "dir");
+  EXPECT_EQ(testbox::TrimField(testkit::drives.FileTitle), "C:\\HOME\\*.*");
+  EXPECT_EQ(testbox::TrimField(testkit::drives.SelectedPath), "C:\\HOME");
+  EXPECT_NE(RowText(3).find("< C:\\HOME\\*.* >"), std::string::npos);
+
+  testit::dispatcher.LastDosCommand.clear();
+  Loop(Script().AltKey(46).Text("cd \\docs").Enter());
+  EXPECT_EQ(testbox::TrimField(testkit::drives.FileTitle), "C:\\DOCS\\*.*");
+  EXPECT_EQ(testbox::TrimField(testkit::drives.SelectedPath), "C:\\DOCS");
+  EXPECT_NE(RowText(4).find("NOTE.TXT"), std::string::npos);
+
+  testit::dispatcher.LastDosCommand.clear();
+  Loop(Script().AltKey(46).Text("rd \\docs").Enter());
   EXPECT_EQ(testbox::TrimField(testkit::drives.FileTitle), "C:\\*.*");
   EXPECT_EQ(testbox::TrimField(testkit::drives.SelectedPath), "C:\\");
-  EXPECT_NE(RowText(3).find("< C:\\*.* >"), std::string::npos);
+  std::filesystem::rename(drive_.Host("GONE"), drive_.Host("DOCS"));
+}
+
+// A DOS command whose current directory has vanished runs nowhere else:
+// "Path not found" asks first; Ignore goes on (the pause, then the panes
+// from the root), Abort ends the program.
+TEST_F(StartUp, ADosCommandInAVanishedDirectoryAsksBeforeAnythingRuns) {
+  const char* saved = std::getenv("COMSPEC");
+  const std::string previous = saved != nullptr ? saved : "";
+  setenv("COMSPEC", "/bin/sh", 1);
+  Start();  // in C:\HOME
+  std::filesystem::rename(drive_.Host("HOME"), drive_.Host("GONE"));
+  Loop(Script().AltKey(46).Text("touch ran.txt").Enter().Char('i').Char(' '));
+  EXPECT_FALSE(drive_.Exists("GONE/ran.txt"));
+  EXPECT_EQ(testbox::TrimField(testkit::drives.FileTitle), "C:\\*.*");
+  ASSERT_FALSE(platform::ChangeDirectory("C:\\DOCS"));
+  std::filesystem::rename(drive_.Host("DOCS"), drive_.Host("DOCS.OLD"));
+  Feed(Script().AltKey(46).Enter().Char('a'));
+  EXPECT_THROW(testit::MainLoop(), headless::ProgramEnded);
+  EXPECT_EQ(testbox::TrimField(RowText(25)), "Path not found. Abort, Retry, or Ignore? A");
+  std::filesystem::rename(drive_.Host("GONE"), drive_.Host("HOME"));
+  std::filesystem::rename(drive_.Host("DOCS.OLD"), drive_.Host("DOCS"));
+  if (saved != nullptr) {
+    setenv("COMSPEC", previous.c_str(), 1);
+  } else {
+    unsetenv("COMSPEC");
+  }
 }
 
 // The panes are read again after a DOS command, even one given up with Esc:
@@ -345,7 +388,8 @@ TEST_F(StartUp, TheFilePaneTitleNamesTheListedDirectoryAfterEachCommand) {
   } cases[] = {
       {"view zip", 2, Script().AltKey(kAltV).Char(' '), "C:\\DOCS\\*.*"},
       {"view archive", 1, Script().AltKey(kAltW).Char(' '), "C:\\DOCS\\*.*"},
-      {"dos command", 3, Script().AltKey(46).Text("dir").Enter(), "C:\\*.*"},
+      // A DOS command ends where it ran: the panes come back in C:\DOCS.
+      {"dos command", 3, Script().AltKey(46).Text("dir").Enter(), "C:\\DOCS\\*.*"},
   };
   for (Case& c : cases) {
     SCOPED_TRACE(c.name);

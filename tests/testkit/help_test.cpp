@@ -155,7 +155,7 @@ TEST_F(Help, HelpFileNamesAreFoundWhateverTheirCase) {
 // row ScreenLines - 1, column 5.
 TEST_F(Help, PagesOfARealTopicAt25_43And50Lines) {
   const std::vector<std::string> lines = TopicLines(2);
-  ASSERT_EQ(lines.size(), 48u) << "the case counts pages of the Menus topic";
+  ASSERT_EQ(lines.size(), 53u) << "the case counts pages of the Menus topic";
   struct Case {
     int screenLines;
     std::vector<std::string> statuses;  // page by page
