@@ -12,7 +12,7 @@
 namespace platform {
 
 DosError RenameFile(const std::string& dosPath, const std::string& newName) {
-  const DosError accessError{75, 0, {}};
+  DosError accessError{75, 0, {}};
   DosPlace parent;
   std::string name;
   if (DosError error = ResolveParent(dosPath, parent, name)) return error;
@@ -22,7 +22,7 @@ DosError RenameFile(const std::string& dosPath, const std::string& newName) {
   if ((entry.attribute & kSystem) != 0) return accessError;
   if (HasWildcards(newName) || !IsDosName(newName)) return accessError;
   HostEntry existing;
-  const DosError lookUp = LookUp(parent, newName, existing);
+  DosError lookUp = LookUp(parent, newName, existing);
   // A new spelling of the same entry (readme.txt to README.TXT) is no clash.
   if (!lookUp && existing.hostName != entry.hostName) return accessError;
   if (lookUp && lookUp.number != 53) return lookUp;
