@@ -39,7 +39,8 @@ DosError RunCommandLine(const std::string& line);
 // each one argument however it reads (no shell ever sees them); a word that
 // names a place on a drive becomes its host path, as in a typed program call.
 // The program runs only when ProgramTrust finds it Trusted; otherwise nothing
-// runs, verdict says why, and the call succeeds.
+// runs, verdict says why, and the call succeeds.  It starts on a clean screen
+// when the program has cleared its own (ChildScreen::Cleared, host.h).
 DosError RunProgram(const std::vector<std::string>& words, Trust& verdict);
 // The interpreter as an interactive shell until the user leaves it.
 DosError RunShell();
