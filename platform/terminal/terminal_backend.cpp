@@ -424,9 +424,14 @@ void TerminalBackend::Present() {
       (!childOutputShown_ || renderer_.RepaintsAll(screen))) {
     if (childOutputShown_ && childEndRow_ >= 0) {
       // The shell's screen goes on below the last output, on a line of its
-      // own: that is the cursor the alternate screen saves.
-      tty::WriteAll(Renderer::MoveTo(childEndRow_, childEndColumn_) +
-                    (childEndColumn_ > 0 ? "\r\n" : ""));
+      // own: that is the cursor the alternate screen saves.  What the
+      // program drew below the output (a pause line) is erased, so that it
+      // does not stand in the shell's screen; not from the top left, where
+      // erasing would put the whole screen into tmux's history.
+      std::string end = Renderer::MoveTo(childEndRow_, childEndColumn_);
+      if (childEndColumn_ > 0) end += "\r\n";
+      if (childEndRow_ > 0 || childEndColumn_ > 0) end += "\x1b[J";
+      tty::WriteAll(end);
     }
     childOutputShown_ = false;
     tty::EnterAlternateScreen();

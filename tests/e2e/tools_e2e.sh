@@ -218,7 +218,12 @@ e2e_tmux capture-pane -t "$E2E_TARGET" -p -S - | grep -q "Extracting file" ||
   e2e_fail "the first run's output is not in the scrollback"
 end_pause
 
+# The shell's screen after the end holds the last tool's output but none of
+# the program's pause lines.
 e2e_quit
+e2e_wait_for "$E2E_PROMPT"
+e2e_screen | grep -q "is not an archive" || e2e_fail "the last tool's output is not in the shell's screen"
+e2e_screen | grep -q "to continue press any key" && e2e_fail "a pause line stands in the shell's screen"
 e2e_expect_sane_terminal
 
 echo "PASS"
