@@ -181,6 +181,8 @@ class DirectoryHandle {
   int Fd() const { return fd_; }
   char Drive() const { return drive_; }
   const std::string& Host() const { return host_; }
+  // The host path of an entry here, for handing to another program.
+  std::string HostPathOf(const HostName& name) const;
 
  private:
   DosError OpenHost(const std::string& host, char drive);

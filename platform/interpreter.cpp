@@ -245,9 +245,10 @@ std::string ReadHandBack(int fd) {
   return text;
 }
 
-// Runs the interpreter with the arguments on the handed-over terminal; the
-// drive and directories where it ends become current.
-DosError RunInterpreter(std::vector<std::string> arguments) {
+// Runs the interpreter with the arguments on the handed-over terminal, after
+// the banner (if any) is written there; the drive and directories where it
+// ends become current.
+DosError RunInterpreter(std::vector<std::string> arguments, const std::string& banner) {
   std::string directory;
   if (DosError error = ChildDirectory(directory)) return error;
   int handBack[2];
@@ -258,6 +259,10 @@ DosError RunInterpreter(std::vector<std::string> arguments) {
   int forkError = 0;
   {
     const TerminalLent lent(ChildScreen::Continued);
+    const std::string bannerLine = banner.empty() ? "" : HostNameOf(banner).Bytes() + "\r\n";
+    if (write(STDOUT_FILENO, bannerLine.data(), bannerLine.size()) < 0) {
+      // Nowhere to show the banner; the interpreter still starts.
+    }
     const pid_t child = fork();
     if (child == 0) {
       EnterChild(directory);
@@ -305,26 +310,29 @@ DosError RunCommandLine(const std::string& line) {
   }
   std::vector<std::string> program;
   if (ProgramCall(line, program)) return RunProgramFile(program, ChildScreen::Continued);
-  return RunInterpreter({InterpreterProgram(), "-c", HostNameOf(line).Bytes()});
+  return RunInterpreter({InterpreterProgram(), "-c", HostNameOf(line).Bytes()}, "");
 }
 
-DosError RunProgram(const std::vector<std::string>& words, Trust& verdict) {
+DosError RunProgram(const std::vector<ProgramWord>& words, Trust& verdict) {
   verdict = Trust::Trusted;
   if (recorder) {
     std::string line;
-    for (const std::string& word : words) line += (line.empty() ? "" : " ") + word;
+    for (const ProgramWord& word : words) line += (line.empty() ? "" : " ") + word.shown;
     return recorder(line);
   }
-  verdict = words.empty() ? Trust::Missing : ProgramTrust(words[0]);
+  verdict = words.empty() ? Trust::Missing : ProgramTrust(words[0].shown);
   std::vector<std::string> program(1);
-  if (verdict != Trust::Trusted || HostPath(words[0], program[0])) return Ok();
-  for (std::size_t i = 1; i < words.size(); ++i) program.push_back(HostArgument(words[i]));
+  if (verdict != Trust::Trusted || HostPath(words[0].shown, program[0])) return Ok();
+  program.reserve(words.size());
+  for (std::size_t i = 1; i < words.size(); ++i) {
+    program.push_back(words[i].host.empty() ? HostArgument(words[i].shown) : words[i].host);
+  }
   return RunProgramFile(program, ChildScreen::Cleared);
 }
 
-DosError RunShell() {
+DosError RunShell(const std::string& banner) {
   if (recorder) return recorder("");
-  return RunInterpreter({InterpreterProgram()});
+  return RunInterpreter({InterpreterProgram()}, banner);
 }
 
 void SetCommandRecorder(CommandRecorder newRecorder) { recorder = std::move(newRecorder); }

@@ -67,9 +67,9 @@ void DosShell() {
   testbox::ShowMouse(0);
   testbox::SetColor(7, 0);
   testbox::ClearScreen();
-  testbox::Print("*** type EXIT to return ***");
-  testbox::Locate(2, 1);
-  RunShell();
+  // The banner goes to the screen the shell writes on, not to the picture
+  // the program keeps for itself.
+  RunShell("*** type EXIT to return ***");
   RedrawScreen();
   testbox::ShowMouse(1);
   testbox::SaveScreen(0);

@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/disk.h"
 #include "platform/interpreter.h"
 #include "platform/keys.h"
 #include "platform/video.h"
@@ -37,19 +38,22 @@ void Refuse(const std::string& message) {
   testbox::event.HotKey = '?';
 }
 
-// The marked files as full paths (entries 1 to n), or false after refusing:
-// nothing marked, or only the empty-directory line.
-bool MarkedPathsOrRefuse(const std::string& noneMarked, std::vector<std::string>& paths) {
+// The marked files as program words (entries 1 to n), or false after
+// refusing: nothing marked, or only the empty-directory line; also false when
+// the listed directory is no longer there and the user gives up.
+bool MarkedWordsOrRefuse(const std::string& noneMarked, std::vector<platform::ProgramWord>& words) {
   if (marks.MarkedCount == 0) {
     Refuse(noneMarked);
     return false;
   }
   MarkedFiles marked;
   ListMarkedFiles(directory.FileList, marks.MarkedNames, marked);
-  paths.clear();
-  for (const MarkedFile& file : marked.files) paths.push_back(file.dosPath);
-  if (paths.size() < 2 || IsEmptyDirectoryPath(paths[1])) {
+  if (marked.files.size() < 2 || IsEmptyDirectoryPath(marked.files[1].dosPath)) {
     Refuse("Select a directory");
+    Unselect();
+    return false;
+  }
+  if (!testbox::RunStep([&] { return MarkedProgramWords(marked, words); })) {
     Unselect();
     return false;
   }
@@ -142,16 +146,29 @@ bool ChooseArchivePath(const std::string& target, const std::string& extension,
 // Adds the marked files one tool run at a time; every run's output stays on
 // the screen up to the one pause line after the last.
 void AddToArchive(const std::string& toolPath, const std::string& archivePath,
-                  const std::vector<std::string>& paths) {
+                  const std::vector<platform::ProgramWord>& files) {
   testbox::SetColor(7, 0);
   testbox::ClearScreen();
-  for (std::size_t k = 1; k < paths.size(); ++k) {
-    RunTool(ArchiveAddCall(toolPath, archivePath, paths[k]));
+  for (std::size_t k = 1; k < files.size(); ++k) {
+    RunTool(ArchiveAddCall(toolPath, archivePath, files[k]));
   }
   testbox::WaitForKeyOrClick();
 }
 
 }  // namespace
+
+platform::DosError MarkedProgramWords(const MarkedFiles& marked,
+                                      std::vector<platform::ProgramWord>& words) {
+  platform::DirectoryHandle listed;
+  if (platform::DosError error = listed.Reopen(marked.directory)) return error;
+  words.assign(1, platform::ProgramWord(""));
+  words.reserve(marked.files.size());
+  for (std::size_t k = 1; k < marked.files.size(); ++k) {
+    const MarkedFile& file = marked.files[k];
+    words.emplace_back(file.dosPath, listed.HostPathOf(file.hostName));
+  }
+  return platform::Ok();
+}
 
 ArchiveKind ArchiveKindOf(const std::string& toolPath) {
   const std::string tail = UpperTail(toolPath, 5);
@@ -167,25 +184,25 @@ bool HasArchiveExtension(const std::string& path, ArchiveKind kind) {
 }
 
 ToolCall ExtractCall(const std::string& toolPath, const std::string& extractSwitch,
-                     const std::string& archivePath, const std::string& targetDirectory) {
+                     const platform::ProgramWord& archive, const std::string& targetDirectory) {
   std::string target = targetDirectory;
   if (!target.empty() && target.back() == '\\') target.pop_back();
   const std::string argument = extractSwitch == " x " ? target + "\\*.*" : target;
-  return Joined(Joined({toolPath}, Words(extractSwitch)), {archivePath, argument});
+  return Joined(Joined({toolPath}, Words(extractSwitch)), {archive, argument});
 }
 
 ToolCall ArchiveListCall(const std::string& toolPath, const std::string& viewSwitch,
-                         const std::string& archivePath) {
-  return Joined(Joined({toolPath}, Words(viewSwitch)), {archivePath});
+                         const platform::ProgramWord& archive) {
+  return Joined(Joined({toolPath}, Words(viewSwitch)), {archive});
 }
 
 ToolCall ArchiveAddCall(const std::string& toolPath, const std::string& archivePath,
-                        const std::string& filePath) {
+                        const platform::ProgramWord& file) {
   const bool zip = ArchiveKindOf(toolPath) == ArchiveKind::Zip;
-  return {toolPath, zip ? "-a" : "a", archivePath, filePath};
+  return {toolPath, zip ? "-a" : "a", archivePath, file};
 }
 
-ToolCall ScanCall(const std::string& scanPath, const std::string& place, bool first) {
+ToolCall ScanCall(const std::string& scanPath, const platform::ProgramWord& place, bool first) {
   if (first) return {scanPath, place, "/a", "/m"};
   return {scanPath, place, "/a"};
 }
@@ -194,17 +211,17 @@ void RunTool(const ToolCall& call) {
   platform::Trust verdict = platform::Trust::Trusted;
   testbox::RunStep([&] { return platform::RunProgram(call, verdict); });
   if (verdict == platform::Trust::Trusted) return;
-  testbox::Print(RefusalText(call[0], verdict));
+  testbox::Print(RefusalText(call[0].shown, verdict));
   testbox::Locate(platform::CursorRow() + 2, 1);
 }
 
 void ViewArchive(const std::string& toolPath, const std::string& viewSwitch) {
   const ArchiveKind kind = ArchiveKindOf(toolPath);
-  std::vector<std::string> paths;
-  if (!MarkedPathsOrRefuse("Select a File or Files", paths)) return;
-  const int markedFiles = static_cast<int>(paths.size()) - 1;
+  std::vector<platform::ProgramWord> archives;
+  if (!MarkedWordsOrRefuse("Select a File or Files", archives)) return;
+  const int markedFiles = static_cast<int>(archives.size()) - 1;
   for (int k = 1; k <= markedFiles; ++k) {
-    const std::string& path = paths[k];
+    const std::string& path = archives[k].shown;
     bool list = kind != ArchiveKind::None;
     if (list && !HasArchiveExtension(path, kind)) list = ListWrongKind(kind, path, markedFiles);
     if (markedFiles == 1) {
@@ -214,24 +231,24 @@ void ViewArchive(const std::string& toolPath, const std::string& viewSwitch) {
       if (!list) testbox::SaveScreen(0);
       testbox::event.HotKey = '?';
     }
-    if (list) ListArchive(ArchiveListCall(toolPath, viewSwitch, path));
+    if (list) ListArchive(ArchiveListCall(toolPath, viewSwitch, archives[k]));
   }
   Unselect();
 }
 
 void CreateArchive(const std::string& toolPath, PaneList& driveList, PaneList& treeList,
                    PaneList& fileList) {
-  std::vector<std::string> paths;
-  if (!MarkedPathsOrRefuse("Select a file", paths)) return;
+  std::vector<platform::ProgramWord> files;
+  if (!MarkedWordsOrRefuse("Select a file", files)) return;
   int result = 0;
   SelectTarget(driveList, treeList, fileList, result);
   const ArchiveKind kind = ArchiveKindOf(toolPath);
   if (result == kTargetChosen && kind != ArchiveKind::None) {
     const std::string target = testbox::TrimField(drives.SelectedPath);
     std::string archivePath;
-    if (ChooseArchivePath(target, kind == ArchiveKind::Zip ? "ZIP" : "ARC", paths[1],
+    if (ChooseArchivePath(target, kind == ArchiveKind::Zip ? "ZIP" : "ARC", files[1].shown,
                           archivePath)) {
-      AddToArchive(toolPath, archivePath, paths);
+      AddToArchive(toolPath, archivePath, files);
       ReadDirectory(target + "*.*", fileList, 39, directory.FileCount);
       panes.PaneCount[3] = directory.FileCount;
       panes.StartIndex[3] = 0;
@@ -242,7 +259,7 @@ void CreateArchive(const std::string& toolPath, PaneList& driveList, PaneList& t
 }
 
 void ScanForViruses(int what) {
-  std::vector<std::string> places;  // entries 1 to n, as the marked paths
+  std::vector<platform::ProgramWord> places;  // entries 1 to n, as the marked files
   if (what == 1) {
     const std::string drive = testbox::TrimField(drives.SelectedDrive);
     if (drive == kNotSelected) return Refuse("Select a Drive");
@@ -251,7 +268,7 @@ void ScanForViruses(int what) {
     const std::string path = testbox::TrimField(drives.SelectedPath);
     if (path == kNotSelected) return Refuse("Select a Directory");
     places = {"", path};
-  } else if (!MarkedPathsOrRefuse("Select a File or Files", places)) {
+  } else if (!MarkedWordsOrRefuse("Select a File or Files", places)) {
     return;
   }
   testbox::SaveScreen(1);

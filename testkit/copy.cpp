@@ -67,16 +67,17 @@ void ReadTargetFiles(const std::string& mask, PaneList& fileList) {
 
 // Which marked archives are extracted (entries 1 to n).  False when the one
 // marked file is of the wrong type: the command is then over.
-bool ChooseArchives(const std::vector<std::string>& paths, ArchiveKind kind,
+bool ChooseArchives(const std::vector<platform::ProgramWord>& archives, ArchiveKind kind,
                     std::vector<bool>& extract) {
   const bool zip = kind == ArchiveKind::Zip;
-  extract.assign(paths.size(), false);
-  for (std::size_t k = 1; k < paths.size(); ++k) {
+  extract.assign(archives.size(), false);
+  for (std::size_t k = 1; k < archives.size(); ++k) {
     if (kind == ArchiveKind::None) continue;
-    if (HasArchiveExtension(paths[k], kind)) {
+    const std::string& path = archives[k].shown;
+    if (HasArchiveExtension(path, kind)) {
       extract[k] = true;
     } else if (marks.MarkedCount == 1) {
-      testbox::ShowMessage(" File " + paths[k] +
+      testbox::ShowMessage(" File " + path +
                                (zip ? " not a .zip file. Please select again"
                                     : " not an .arc file. Please select again"),
                            2);
@@ -91,7 +92,7 @@ bool ChooseArchives(const std::vector<std::string>& paths, ArchiveKind kind,
       // The answer is the file's flag: Yes hands it to the archiver anyway.
       int defaultButton = 1;
       const std::string question =
-          " File " + paths[k] +
+          " File " + path +
           (zip ? " not a .zip file | Next File? " : " not a .arc file | Next File? ");
       extract[k] = testbox::AskYesNo(question, defaultButton) == 1;
     }
@@ -100,10 +101,10 @@ bool ChooseArchives(const std::vector<std::string>& paths, ArchiveKind kind,
 }
 
 void ExtractArchives(const std::string& toolPath, const std::string& optionText,
-                     const std::vector<std::string>& paths, PaneList& driveList, PaneList& treeList,
-                     PaneList& fileList) {
+                     const std::vector<platform::ProgramWord>& archives, PaneList& driveList,
+                     PaneList& treeList, PaneList& fileList) {
   std::vector<bool> extract;
-  if (!ChooseArchives(paths, ArchiveKindOf(toolPath), extract)) return;
+  if (!ChooseArchives(archives, ArchiveKindOf(toolPath), extract)) return;
   int result = 0;
   SelectTarget(driveList, treeList, fileList, result);
   if (result != kTargetChosen) {
@@ -112,11 +113,11 @@ void ExtractArchives(const std::string& toolPath, const std::string& optionText,
   }
   const std::string target = testbox::TrimField(drives.SelectedPath);
   testbox::ShowMouse(0);
-  for (std::size_t k = 1; k < paths.size(); ++k) {
+  for (std::size_t k = 1; k < archives.size(); ++k) {
     if (!extract[k]) continue;
     testbox::SetColor(7, 0);
     testbox::ClearScreen();
-    RunTool(ExtractCall(toolPath, optionText, paths[k], target));
+    RunTool(ExtractCall(toolPath, optionText, archives[k], target));
     testbox::WaitForKeyOrClick();
     testbox::ClearScreen();
   }
@@ -308,9 +309,12 @@ void CopyFiles(const std::string& toolPath, const std::string& optionText, PaneL
     return;
   }
   if (mode == kExtractMode) {
-    std::vector<std::string> paths;
-    for (const MarkedFile& file : marked.files) paths.push_back(file.dosPath);
-    ExtractArchives(toolPath, optionText, paths, driveList, treeList, fileList);
+    std::vector<platform::ProgramWord> archives;
+    if (!testbox::RunStep([&] { return MarkedProgramWords(marked, archives); })) {
+      Unselect();
+      return;
+    }
+    ExtractArchives(toolPath, optionText, archives, driveList, treeList, fileList);
   } else {
     CopyMarkedFiles(marked, driveList, treeList, fileList);
   }

@@ -1,6 +1,7 @@
 // Listing archives and scanning for viruses: the command lines handed to the
 // interpreter, the refusals, the wrong-kind answers, one pause line per
 // listing and one after all scans, and what the commands leave behind.
+#include <filesystem>
 #include <vector>
 
 #include "platform/interpreter.h"
@@ -48,9 +49,17 @@ class ArchiveTools : public testsupport::ScreenTest {
   }
   void TearDown() override { platform::SetCommandRecorder(nullptr); }
 
-  // The file list holds these names, all marked.
-  static void Mark(const std::vector<std::string>& names) {
+  // The file list holds these names, all marked, in this order; the files
+  // stand in C:\DOCS, which the list was read from.
+  void Mark(const std::vector<std::string>& names) {
+    std::filesystem::remove_all(c.Host("DOCS"));
+    c.MakeDir("DOCS");
+    for (const std::string& name : names) {
+      if (name != "EMPTY") c.MakeFile("DOCS/" + name);
+    }
     testkit::PaneList& list = testkit::directory.FileList;
+    int count = 0;
+    testkit::ReadDirectory("C:\\DOCS\\*.*", list, 39, count);
     list.assign(1, "");
     marks.MarkedNames.assign(names.size() + 1, "");
     marks.MarkFlags.assign(names.size() + 1, 0);
@@ -74,6 +83,8 @@ class ArchiveTools : public testsupport::ScreenTest {
   }
 
   std::vector<std::string> lines;
+
+  testsupport::TempDrive c{'C'};
 };
 
 // Each call is the tool and its arguments word for word; no word is ever
@@ -256,11 +267,8 @@ TEST_F(ArchiveTools, ScansRunTheirLinesAndPauseOnceThenForgetTheChoice) {
 // above the pause line, and nothing runs.
 TEST_F(ArchiveTools, AToolThatMayNotRunIsNamedAndNothingRuns) {
   platform::SetCommandRecorder(nullptr);
-  const testsupport::TempDrive drive;
-  drive.MakeDir("PK");
-  drive.MakeFile("PK/PKUNZIP.EXE", "#!/bin/sh\ntouch \"$0.ran\"\n");  // not executable
-  drive.MakeDir("DOCS");
-  drive.MakeFile("DOCS/A.ZIP");
+  c.MakeDir("PK");
+  c.MakeFile("PK/PKUNZIP.EXE", "#!/bin/sh\ntouch \"$0.ran\"\n");  // not executable
   Mark({"A.ZIP"});
   testsupport::ShownScreen shown;
   std::string seen;
@@ -270,7 +278,7 @@ TEST_F(ArchiveTools, AToolThatMayNotRunIsNamedAndNothingRuns) {
   const std::string refusal = "Not run: C:\\PK\\PKUNZIP.EXE is not a program you may run";
   EXPECT_NE(seen.find(refusal + std::string(80 - refusal.size(), ' ') + "\n"), std::string::npos);
   EXPECT_NE(seen.find("to continue press any key or mouse button"), std::string::npos);
-  EXPECT_FALSE(drive.Exists("PK/PKUNZIP.EXE.ran"));
+  EXPECT_FALSE(c.Exists("PK/PKUNZIP.EXE.ran"));
   EXPECT_EQ(shown.handOvers, 0);
   EXPECT_TRUE(shown.ScriptDone());
 }
