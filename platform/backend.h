@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/clock.h"
+#include "platform/host.h"
 #include "platform/keyboard.h"
 #include "platform/mouse.h"
 #include "platform/video.h"
@@ -38,7 +39,7 @@ class Backend {
   virtual void Beep() = 0;
   virtual DateTime Now() = 0;
   virtual std::int64_t Milliseconds() = 0;
-  virtual void HandOverTerminal() = 0;
+  virtual void HandOverTerminal(ChildScreen start) = 0;
   virtual void TakeBackTerminal() = 0;
   // See WaitForScreenToFit (video.h).
   virtual bool WaitForFit(int fallbackRows) = 0;

@@ -55,7 +55,8 @@ struct ProgramWord {
 // words[0] is the DOS path of the program, the other words its arguments,
 // each one argument however it reads (no shell ever sees them).
 // The program runs only when ProgramTrust finds it Trusted; otherwise nothing
-// runs, verdict says why, and the call succeeds.
+// runs, verdict says why, and the call succeeds.  It starts on a clean screen
+// when the program has cleared its own (ChildScreen::Cleared, host.h).
 DosError RunProgram(const std::vector<ProgramWord>& words, Trust& verdict);
 // The interpreter as an interactive shell until the user leaves it; the
 // banner is the first line on the handed-over screen, before the prompt.

@@ -199,6 +199,25 @@ TEST_F(InterpreterTest, TerminalSignalsAreIgnoredBeforeTheHandOverAndAfterTheTak
   EXPECT_EQ(previous, SIG_DFL);
 }
 
+// A tool of the program starts on a cleared screen, so that its output never
+// stands beside another tool's; a typed line, the same program typed, and
+// "pause" go on below what was printed before, as in a shell.
+TEST_F(InterpreterTest, AToolStartsOnAClearedScreenATypedLineGoesOnBelow) {
+  MakeTool("BIN/TOOL.EXE");
+  fs::permissions(drive_.Host("BIN"), fs::perms(0755));
+  ASSERT_FALSE(ChangeDirectory("C:\\WORK"));
+  Trust verdict = Trust::Missing;
+  EXPECT_FALSE(RunProgram({"C:\\BIN\\TOOL.EXE", "x"}, verdict));
+  ASSERT_EQ(verdict, Trust::Trusted);
+  EXPECT_FALSE(RunCommandLine("C:\\BIN\\TOOL.EXE x"));
+  EXPECT_FALSE(RunCommandLine("true"));
+  headless::Feed(headless::Script().Char('x'));
+  EXPECT_FALSE(RunCommandLine("pause"));
+  EXPECT_EQ(backend_->childScreens,
+            (std::vector<ChildScreen>{ChildScreen::Cleared, ChildScreen::Continued,
+                                      ChildScreen::Continued, ChildScreen::Continued}));
+}
+
 TEST_F(InterpreterTest, PauseWaitsForOneKey) {
   headless::Feed(headless::Script().Char('x').Char('y'));
   EXPECT_FALSE(RunCommandLine("pause"));

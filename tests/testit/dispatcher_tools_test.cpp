@@ -76,12 +76,12 @@ TEST_F(DispatcherTools, EachRowRunsItsTool) {
       {"scan directory", "A.ARC", "C:\\PK\\SCAN.EXE C:\\DOCS\\ /a /m"},
       {"scan file", "A.ARC", "C:\\PK\\SCAN.EXE C:\\DOCS\\A.ARC /a /m"},
   };
-  for (const Case& c : cases) {
+  for (const Case& each : cases) {
     lines.clear();
-    MarkOne(c.marked);
+    MarkOne(each.marked);
     Feed(Script().Char(' '));
-    testit::RunCommand(c.command);
-    EXPECT_EQ(lines, std::vector<std::string>{c.line}) << c.command;
+    testit::RunCommand(each.command);
+    EXPECT_EQ(lines, std::vector<std::string>{each.line}) << each.command;
   }
 }
 

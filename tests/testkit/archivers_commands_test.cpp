@@ -111,7 +111,7 @@ TEST_F(ArchiveTools, ToolCallsWordForWord) {
       {testkit::ScanCall("C:\\SCAN.EXE", "C:\\DOCS\\B.TXT", false),
        {"C:\\SCAN.EXE", "C:\\DOCS\\B.TXT", "/a"}},
   };
-  for (const Case& c : cases) EXPECT_EQ(c.made, c.expected);
+  for (const Case& each : cases) EXPECT_EQ(each.made, each.expected);
 }
 
 TEST_F(ArchiveTools, TheToolKindComesFromTheLastFiveCharacters) {
@@ -126,7 +126,8 @@ TEST_F(ArchiveTools, TheToolKindComesFromTheLastFiveCharacters) {
                {"C:\\ARC.COM", ArchiveKind::None},
                {"Not Present", ArchiveKind::None},
                {"", ArchiveKind::None}};
-  for (const Case& c : cases) EXPECT_EQ(testkit::ArchiveKindOf(c.path), c.kind) << c.path;
+  for (const Case& each : cases)
+    EXPECT_EQ(testkit::ArchiveKindOf(each.path), each.kind) << each.path;
 }
 
 TEST_F(ArchiveTools, RefusalsShowTheirMessageAndRunNothing) {
@@ -155,19 +156,21 @@ TEST_F(ArchiveTools, RefusalsShowTheirMessageAndRunNothing) {
        "Select a Directory",
        false},
   };
-  for (const Case& c : cases) {
+  for (const Case& each : cases) {
     testkit::SetSelectedPath("C:\\DOCS\\");
-    Mark(c.marked);
-    EXPECT_THROW(c.command(), headless::ScriptExhausted) << c.message;  // waits on the message
-    EXPECT_TRUE(ScreenHolds(c.message)) << c.message;
+    Mark(each.marked);
+    EXPECT_THROW(each.command(), headless::ScriptExhausted)
+        << each.message;  // waits on the message
+    EXPECT_TRUE(ScreenHolds(each.message)) << each.message;
 
     testkit::SetSelectedPath("C:\\DOCS\\");
-    Mark(c.marked);
+    Mark(each.marked);
     testbox::ClearEvent();
     Feed(Script().Enter());
-    c.command();
-    EXPECT_EQ(testbox::event.HotKey, '?') << c.message;
-    EXPECT_EQ(marks.MarkedCount, c.unselects ? 0 : static_cast<int>(c.marked.size())) << c.message;
+    each.command();
+    EXPECT_EQ(testbox::event.HotKey, '?') << each.message;
+    EXPECT_EQ(marks.MarkedCount, each.unselects ? 0 : static_cast<int>(each.marked.size()))
+        << each.message;
   }
   EXPECT_TRUE(lines.empty());
 }
@@ -180,15 +183,15 @@ TEST_F(ArchiveTools, OneMarkedFileOfTheWrongKindIsRefusedAndUnmarked) {
       {true, "A.TXT", " File C:\\DOCS\\A.TXT not a .zip file. Please select again"},
       {false, "A.ZIP", " File C:\\DOCS\\A.ZIP not an .arc file. Please select again"},
   };
-  for (const Case& c : cases) {
-    Mark({c.name});
-    const auto view = [&c] {
-      c.zip ? testkit::ViewArchive(settings.UnzipPath, settings.ZipViewSwitch)
-            : testkit::ViewArchive(settings.ArcPath, settings.ArcViewSwitch);
+  for (const Case& each : cases) {
+    Mark({each.name});
+    const auto view = [&each] {
+      each.zip ? testkit::ViewArchive(settings.UnzipPath, settings.ZipViewSwitch)
+               : testkit::ViewArchive(settings.ArcPath, settings.ArcViewSwitch);
     };
     EXPECT_THROW(view(), headless::ScriptExhausted);
-    EXPECT_TRUE(ScreenHolds(c.message)) << c.message;
-    Mark({c.name});
+    EXPECT_TRUE(ScreenHolds(each.message)) << each.message;
+    Mark({each.name});
     Feed(Script().Enter());
     view();
     EXPECT_EQ(marks.MarkedCount, 0);
@@ -214,17 +217,18 @@ TEST_F(ArchiveTools, TheNextFileAnswerDecidesWhetherAWrongKindIsListed) {
       {'n', {"C:\\DOCS\\A.ZIP", "C:\\DOCS\\AZIP"}},
       {27, {"C:\\DOCS\\A.ZIP", "C:\\DOCS\\AZIP"}},
   };
-  for (const Case& c : cases) {
+  for (const Case& each : cases) {
     lines.clear();
     Mark({"A.ZIP", "B.TXT", "AZIP"});  // AZIP has no dot but ends in ZIP
     Script script;
-    script.Char(kPause).Char(c.answer);
-    for (std::size_t k = 1; k < c.listed.size(); ++k) script.Char(kPause);
+    script.Char(kPause).Char(each.answer);
+    for (std::size_t k = 1; k < each.listed.size(); ++k) script.Char(kPause);
     Feed(script);
     testkit::ViewArchive(settings.UnzipPath, settings.ZipViewSwitch);
     std::vector<std::string> expected;
-    for (const std::string& path : c.listed) expected.push_back("C:\\PK\\PKUNZIP.EXE -vm " + path);
-    EXPECT_EQ(lines, expected) << c.answer;
+    for (const std::string& path : each.listed)
+      expected.push_back("C:\\PK\\PKUNZIP.EXE -vm " + path);
+    EXPECT_EQ(lines, expected) << each.answer;
     EXPECT_EQ(marks.MarkedCount, 0);
   }
 }
@@ -247,14 +251,14 @@ TEST_F(ArchiveTools, ScansRunTheirLinesAndPauseOnceThenForgetTheChoice) {
        {"C:\\HOME\\SCAN.EXE C:\\DOCS\\A.ZIP /a /m", "C:\\HOME\\SCAN.EXE C:\\DOCS\\B.TXT /a",
         "C:\\HOME\\SCAN.EXE C:\\DOCS\\C.COM /a"}},
   };
-  for (const Case& c : cases) {
+  for (const Case& each : cases) {
     lines.clear();
     testkit::SetSelectedDrive("C");
     testkit::SetSelectedPath("C:\\DOCS\\");
     Mark({"A.ZIP", "B.TXT", "C.COM"});
     Feed(Script().Char(kPause));  // one pause line: a second would run out of keys
-    testkit::ScanForViruses(c.what);
-    EXPECT_EQ(lines, c.expected) << c.what;
+    testkit::ScanForViruses(each.what);
+    EXPECT_EQ(lines, each.expected) << each.what;
     EXPECT_EQ(testbox::TrimField(testkit::drives.SelectedDrive), testkit::kNotSelected);
     EXPECT_EQ(testbox::TrimField(testkit::drives.SelectedPath), testkit::kNotSelected);
     EXPECT_EQ(marks.MarkedCount, 0);
