@@ -143,7 +143,12 @@ DosError ReplaceInDirectory(int dirFd, const std::string& hostDir, const HostNam
     else if (fsync(fd) != 0)
       error = ErrorFromErrno(errno, drive, true);
   }
-  if (!error) fchmod(fd, exists ? (old.st_mode & 07777) : NewFileMode());
+  if (!error) {
+    if (int fault = InjectedFault("chmod", temporaryHost))
+      error = ErrorFromErrno(fault, drive, true);
+    else if (fchmod(fd, exists ? (old.st_mode & 07777) : NewFileMode()) != 0)
+      error = ErrorFromErrno(errno, drive, true);
+  }
   if (close(fd) != 0 && !error) error = ErrorFromErrno(errno, drive, true);
   if (!error) {
     if (int fault = InjectedFault("rename", JoinHost(hostDir, hostName)))
@@ -152,10 +157,16 @@ DosError ReplaceInDirectory(int dirFd, const std::string& hostDir, const HostNam
       error = ErrorFromErrno(errno, drive, true);
   }
   if (error) {
+    // The failure that stopped the write is the one reported; a temporary
+    // file that cannot be removed as well is hidden and harms nothing.
     unlinkat(dirFd, temporary.c_str(), 0);
     return error;
   }
-  fsync(dirFd);
+  // The new file is in place; until the directory is on the disk, a crash
+  // could still bring back the old one, which the user is told.  A file
+  // system that cannot flush a directory (EINVAL) has nothing to flush.
+  if (int fault = InjectedFault("fsync", hostDir)) return ErrorFromErrno(fault, drive, true);
+  if (fsync(dirFd) != 0 && errno != EINVAL) return ErrorFromErrno(errno, drive, true);
   return Ok();
 }
 

@@ -504,13 +504,20 @@ TEST_F(DiskTest, ReplaceFileWritesWholeFilesSafely) {
             fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
 
   const std::pair<const char*, int> faults[] = {
-      {"write", ENOSPC}, {"fsync", EIO}, {"rename", EROFS}};
+      {"write", ENOSPC}, {"fsync", EIO}, {"chmod", EPERM}, {"rename", EROFS}};
   for (const auto& [operation, error] : faults) {
     SetDiskFault([&, op = std::string(operation), err = error](
                      std::string_view o, const std::string&) { return o == op ? err : 0; });
     EXPECT_TRUE(ReplaceFile("C:\\TARNVEX.CFG", "third")) << operation;
     EXPECT_EQ(drive_.ReadFile("TARNVEX.CFG"), "second") << operation;
   }
+  // The directory that cannot be flushed after the rename: the new file is
+  // in place, and the failure is reported, not dropped.
+  SetDiskFault([](std::string_view o, const std::string& path) {
+    return o == "fsync" && path.find(".tarnvex-") == std::string::npos ? EIO : 0;
+  });
+  EXPECT_TRUE(ReplaceFile("C:\\TARNVEX.CFG", "second"));
+  EXPECT_EQ(drive_.ReadFile("TARNVEX.CFG"), "second");
   SetDiskFault(nullptr);
   EXPECT_EQ(Names("C:\\*.*", 0x37), std::vector<std::string>{"TARNVEX.CFG"});  // no temporary left
   drive_.SetReadOnly("TARNVEX.CFG", true);
