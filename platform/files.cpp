@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "platform/disk.h"
@@ -255,6 +256,18 @@ DosError CloseFile(int handle) {
   const int fault = InjectedFault("close", HandlePath(handle));
   if (close(handle) != 0 && fault == 0) return ErrorFromErrno(errno, drive, true);
   return ErrorFromErrno(fault, drive, true);
+}
+
+OpenedFile::~OpenedFile() { IgnoreError(Close()); }
+
+DosError OpenedFile::Open(const std::string& dosPath, FileAccess access) {
+  IgnoreError(Close());
+  return OpenFile(dosPath, access, handle_);
+}
+
+DosError OpenedFile::Close() {
+  if (handle_ < 0) return Ok();
+  return CloseFile(std::exchange(handle_, -1));
 }
 
 DosError ReplaceFile(const std::string& dosPath, const std::string& bytes) {

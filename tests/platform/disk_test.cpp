@@ -475,6 +475,29 @@ TEST_F(DiskTest, FileRoundTrip) {
   EXPECT_EQ(drive_.ReadFile("NEW.DAT"), "");
 }
 
+// An opened file closes itself when its owner is left, also by unwinding,
+// and a close where it is used reports its result once.
+TEST_F(DiskTest, OpenedFileClosesItselfAndReportsItsClose) {
+  drive_.MakeFile("DATA.TXT", "data");
+  int handle = -1;
+  {
+    OpenedFile file;
+    ASSERT_FALSE(file.Open("C:\\DATA.TXT", FileAccess::Read));
+    handle = file.Handle();
+  }
+  EXPECT_EQ(CloseFile(handle).number, 52);  // already closed by the destructor
+
+  OpenedFile file;
+  EXPECT_FALSE(file.Close());  // nothing open: nothing to report
+  EXPECT_EQ(file.Open("C:\\MISSING.TXT", FileAccess::Read).number, 53);
+  ASSERT_FALSE(file.Open("C:\\DATA.TXT", FileAccess::Read));
+  SetDiskFault([](std::string_view o, const std::string&) { return o == "close" ? EIO : 0; });
+  EXPECT_TRUE(file.Close());
+  SetDiskFault(nullptr);
+  EXPECT_EQ(file.Handle(), -1);
+  EXPECT_FALSE(file.Close());
+}
+
 TEST_F(DiskTest, FileErrors) {
   drive_.MakeFile("RO.TXT", "keep");
   drive_.SetReadOnly("RO.TXT", true);
