@@ -28,7 +28,10 @@ const DosError kBadFileName{64, 0, {}};
 const DosError kBadHandle{52, 0, {}};
 const DosError kPermissionDenied{70, 0, {}};
 
-std::unordered_map<int, char> openFiles;  // handle (the host descriptor) -> drive letter
+// handle (the host descriptor) -> drive letter.  It mirrors the descriptors
+// the process holds, so no reset of program state may clear it: an entry
+// goes when its owner (an OpenedFile, or whoever holds the handle) closes it.
+std::unordered_map<int, char> openFiles;
 
 constexpr int kOpenFlags = O_NOCTTY | O_CLOEXEC | O_NONBLOCK;
 
