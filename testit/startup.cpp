@@ -140,11 +140,6 @@ void StartUp() {
 
 namespace {
 
-void ClearCurrent(int a, int b) {
-  panes.PaneCurrent[a] = 0;
-  panes.PaneCurrent[b] = 0;
-}
-
 // A click in another window moves the focus there.
 void FocusClickedWindow() {
   panes.FocusPane = testbox::event.Window;
@@ -184,16 +179,28 @@ void ChooseDriveLine() {
   panes.FocusPane = testbox::windows.ActiveWindow;
 }
 
+// Tab moves the focus on to the next pane, Shift+Tab back to the previous
+// one (round the three), and neither pane keeps a current line.  True when
+// the key was one of them.
+bool MoveFocusOnTab(int pane) {
+  int to = 0;
+  if (input.ScanCode == platform::kScanShiftTab) {
+    to = pane == 1 ? 3 : pane - 1;
+  } else if (input.KeyChar == platform::kTabKey) {
+    to = pane % 3 + 1;
+  }
+  if (to == 0) return false;
+  panes.FocusPane = to;
+  panes.PaneCurrent[pane] = panes.PaneCurrent[to] = 0;
+  return true;
+}
+
 void DrivePaneStep() {
   RunPane(1, testkit::directory.DriveList, testkit::kSingleChoice);
   if (input.KeyChar == platform::kEnterKey && panes.PaneCurrent[1] != 0) {
     ChooseDriveLine();
-  } else if (input.ScanCode == platform::kScanShiftTab) {
-    panes.FocusPane = 3;
-    ClearCurrent(1, 3);
-  } else if (input.KeyChar == platform::kTabKey) {
-    panes.FocusPane = 2;
-    ClearCurrent(1, 2);
+  } else if (MoveFocusOnTab(1)) {
+    return;
   } else if (input.KeyChar == platform::kEscKey) {
     panes.StartIndex[1] = 0;
     panes.PaneCurrent[1] = 0;
@@ -210,12 +217,8 @@ void TreePaneStep() {
     panes.StartIndex[3] = 0;
     testkit::ReadChosenDirectory(lists.TreeList, lists.FileList, panes.PaneCurrent[2]);
     panes.FocusPane = testbox::windows.ActiveWindow;
-  } else if (input.ScanCode == platform::kScanShiftTab) {
-    panes.FocusPane = 1;
-    ClearCurrent(2, 1);
-  } else if (input.KeyChar == platform::kTabKey) {
-    panes.FocusPane = 3;
-    ClearCurrent(2, 3);
+  } else if (MoveFocusOnTab(2)) {
+    return;
   } else if (input.KeyChar == platform::kEscKey) {
     panes.StartIndex[2] = 0;
     panes.PaneCurrent[2] = 0;
@@ -227,13 +230,8 @@ void TreePaneStep() {
 
 void FilePaneStep() {
   RunPane(3, testkit::directory.FileList, testkit::kMarking);
-  if (input.ScanCode == platform::kScanShiftTab) {
-    panes.FocusPane = 2;
-    ClearCurrent(3, 2);
-  } else if (input.KeyChar == platform::kTabKey) {
-    panes.FocusPane = 1;
-    ClearCurrent(3, 1);
-  } else if (input.KeyChar == platform::kEscKey) {
+  if (MoveFocusOnTab(3)) return;
+  if (input.KeyChar == platform::kEscKey) {
     panes.StartIndex[3] = 0;
     panes.PaneCurrent[3] = 0;
   } else if (testbox::event.Source == 1) {
