@@ -220,7 +220,7 @@ void ShowMessage(const std::string& text, int kind) {
   WriteBoxText(column + 2, row + 2, line1);
   if (twoLines) WriteBoxText(column + 2, row + 3, line2);
 
-  if (kind != 0) {
+  if (kind != kMessageStays) {
     ShowMouse(1);
     WaitForAnswer();
     if (input.MouseButtons == kLeftButton) {
@@ -229,16 +229,16 @@ void ShowMessage(const std::string& text, int kind) {
     } else if (input.MouseButtons != 0) {
       input.KeyChar = platform::kEscKey;
     }
-    if (kind == 2) input.KeyChar.clear();
+    if (kind == kMessageWaits) input.KeyChar.clear();
   }
   WaitForMouseRelease();
   SetColor(settings.TextColor, settings.BackgroundColor);
   ShowMouse(0);
-  if (kind != 0) SaveScreen(kRestoreScreen);
+  if (kind != kMessageStays) SaveScreen(kRestoreScreen);
   ShowMouse(1);
   // A standing box announces work that reads no input: it must be on the
   // terminal before that work starts.
-  if (kind == 0) platform::Present();
+  if (kind == kMessageStays) platform::Present();
 }
 
 void RunButtonDialog(const std::string& spec, int& current, int& result) {
@@ -265,7 +265,7 @@ void RunButtonDialog(const std::string& spec, int& current, int& result) {
 }
 
 int AskYesNo(const std::string& question, int& defaultButton) {
-  int result = 0;
+  int result = kAnswerEsc;
   RunButtonDialog("[" + question + "][ &Yes | &No ]", defaultButton, result);
   return result;
 }

@@ -139,7 +139,7 @@ void RestoreRect(int col0, int row0, int width, int height, const CellBuffer& bu
 }
 
 void SaveScreen(int save) {
-  if (save != 0) {
+  if (save != kRestoreScreen) {
     platform::VideoPage(1) = platform::VideoPage(0);
   } else {
     platform::VideoPage(0) = platform::VideoPage(1);
