@@ -137,10 +137,12 @@ void CopyFolded(int from) {
   }
 }
 
-int WaitFor(pid_t child) {
+int WaitFor(const std::string& name, pid_t child) {
   int status = 0;
   while (waitpid(child, &status, 0) < 0) {
-    if (errno != EINTR) return 127;
+    if (errno == EINTR) continue;
+    ReportFailure(name, "cannot learn how the program ended", errno);
+    return 127;
   }
   if (WIFSIGNALED(status)) return 128 + WTERMSIG(status);
   return WEXITSTATUS(status);
@@ -213,10 +215,10 @@ int RunPlan(const std::string& name, const Plan& plan) {
   answers.Close();
   if (child > 0) CopyFolded(output.read.Get());
   ReportFailure(name, "cannot close the pipe", output.read.Close());
-  const int status = child > 0 ? WaitFor(child) : 127;
+  const int status = child > 0 ? WaitFor(name, child) : 127;
   if (feeder > 0) {
     kill(feeder, SIGTERM);
-    WaitFor(feeder);
+    WaitFor(name, feeder);
   }
   return status;
 }
