@@ -23,6 +23,7 @@ struct InputEvent {
   int row = 1;
   int wheel = 0;     // Type::Mouse: wheel steps, negative up (no button change)
   std::string text;  // Type::Paste: code-page-437 printable characters
+  bool operator==(const InputEvent&) const = default;
 };
 
 class Backend {

@@ -15,10 +15,10 @@
 #include "testbox/messages.h"
 #include "testbox/screen.h"
 #include "testbox/settings.h"
+#include "testkit/commandframe.h"
 #include "testkit/copy.h"
 #include "testkit/drives.h"
 #include "testkit/panes.h"
-#include "testkit/target.h"
 
 namespace testkit {
 namespace {
@@ -31,28 +31,13 @@ std::string UpperTail(const std::string& text, std::size_t length) {
   return tail;
 }
 
-// A refused command: the message, the screen as it was, the waiting list ended.
-void Refuse(const std::string& message) {
-  testbox::ShowMessage(message, 2);
-  testbox::SaveScreen(0);
-  testbox::event.HotKey = '?';
-}
-
-// The marked files as program words (entries 1 to n), or false after
-// refusing: nothing marked, or only the empty-directory line; also false when
-// the listed directory is no longer there and the user gives up.
+// The marked files of the file pane as program words (entries 1 to n), or
+// false after refusing: nothing marked, or only the empty-directory line;
+// also false when the listed directory is no longer there and the user gives
+// up.
 bool MarkedWordsOrRefuse(const std::string& noneMarked, std::vector<platform::ProgramWord>& words) {
-  if (marks.MarkedCount == 0) {
-    Refuse(noneMarked);
-    return false;
-  }
   MarkedFiles marked;
-  ListMarkedFiles(directory.FileList, marks.MarkedNames, marked);
-  if (marked.files.size() < 2 || IsEmptyDirectoryPath(marked.files[1].dosPath)) {
-    Refuse("Select a directory");
-    Unselect();
-    return false;
-  }
+  if (!MarkedFilesOrRefuse(noneMarked, directory.FileList, marked)) return false;
   if (!testbox::RunStep([&] { return MarkedProgramWords(marked, words); })) {
     Unselect();
     return false;
@@ -96,31 +81,33 @@ std::string RefusalText(const std::string& tool, platform::Trust verdict) {
 // Runs one list call on a cleared white-on-black screen and waits for the
 // user under its output; the main screen comes back from the save.
 void ListArchive(const ToolCall& call) {
-  testbox::SaveScreen(1);
+  testbox::SaveScreen(testbox::kSaveScreen);
   testbox::SetColor(7, 0);
   testbox::ClearScreen();
   RunTool(call);
   testbox::WaitForKeyOrClick();
   testbox::ClearScreen();
-  testbox::SaveScreen(0);
+  testbox::SaveScreen(testbox::kRestoreScreen);
 }
 
-// Whether a marked file of the wrong kind is listed: with one file marked it
-// is refused; with several the user is asked, and Yes lists it anyway.
-bool ListWrongKind(ArchiveKind kind, const std::string& path, int markedFiles) {
+}  // namespace
+
+bool TakeWrongKind(ArchiveKind kind, const std::string& path, int markedFiles) {
   const bool zip = kind == ArchiveKind::Zip;
   if (markedFiles == 1) {
     testbox::ShowMessage(" File " + path +
                              (zip ? " not a .zip file. Please select again"
                                   : " not an .arc file. Please select again"),
-                         2);
+                         testbox::kMessageWaits);
     return false;
   }
   int defaultButton = 1;
   const std::string question =
       " File " + path + (zip ? " not a .zip file | Next File? " : " not a .arc file | Next File? ");
-  return testbox::AskYesNo(question, defaultButton) == 1;
+  return testbox::AskYesNo(question, defaultButton) == testbox::kAnswerYes;
 }
+
+namespace {
 
 // The archive path the user agrees to: the proposed one (Yes, or Esc on the
 // question), or target + a typed name + "." + extension.  False when the
@@ -132,7 +119,9 @@ bool ChooseArchivePath(const std::string& target, const std::string& extension,
   const std::string stem = dot == std::string::npos ? "" : name.substr(0, dot + 1);
   archivePath = target + stem + extension;
   int defaultButton = 1;
-  if (testbox::AskYesNo(" Use " + archivePath + "| as filename?", defaultButton) != 2) return true;
+  if (testbox::AskYesNo(" Use " + archivePath + "| as filename?", defaultButton) !=
+      testbox::kAnswerNo)
+    return true;
   std::string typed;
   do {
     typed.clear();
@@ -223,12 +212,12 @@ void ViewArchive(const std::string& toolPath, const std::string& viewSwitch) {
   for (int k = 1; k <= markedFiles; ++k) {
     const std::string& path = archives[k].shown;
     bool list = kind != ArchiveKind::None;
-    if (list && !HasArchiveExtension(path, kind)) list = ListWrongKind(kind, path, markedFiles);
+    if (list && !HasArchiveExtension(path, kind)) list = TakeWrongKind(kind, path, markedFiles);
     if (markedFiles == 1) {
       // The save holds the screen under the refusal's box; a file that is
       // listed brings its own save, and the older one would put back stale
       // pane titles.
-      if (!list) testbox::SaveScreen(0);
+      if (!list) testbox::SaveScreen(testbox::kRestoreScreen);
       testbox::event.HotKey = '?';
     }
     if (list) ListArchive(ArchiveListCall(toolPath, viewSwitch, archives[k]));
@@ -240,22 +229,18 @@ void CreateArchive(const std::string& toolPath, PaneList& driveList, PaneList& t
                    PaneList& fileList) {
   std::vector<platform::ProgramWord> files;
   if (!MarkedWordsOrRefuse("Select a file", files)) return;
-  int result = 0;
-  SelectTarget(driveList, treeList, fileList, result);
+  std::string target;
+  if (!ChooseTarget(driveList, treeList, fileList, target)) return;
   const ArchiveKind kind = ArchiveKindOf(toolPath);
-  if (result == kTargetChosen && kind != ArchiveKind::None) {
-    const std::string target = testbox::TrimField(drives.SelectedPath);
+  if (kind != ArchiveKind::None) {
     std::string archivePath;
     if (ChooseArchivePath(target, kind == ArchiveKind::Zip ? "ZIP" : "ARC", files[1].shown,
                           archivePath)) {
       AddToArchive(toolPath, archivePath, files);
-      ReadDirectory(target + "*.*", fileList, 39, directory.FileCount);
-      panes.PaneCount[3] = directory.FileCount;
-      panes.StartIndex[3] = 0;
+      ReadFilePane(target + "*.*", fileList);
     }
   }
-  Unselect();
-  RedrawPanes({7, 8});
+  RebuildMainScreen();
 }
 
 void ScanForViruses(int what) {
@@ -271,7 +256,7 @@ void ScanForViruses(int what) {
   } else if (!MarkedWordsOrRefuse("Select a File or Files", places)) {
     return;
   }
-  testbox::SaveScreen(1);
+  testbox::SaveScreen(testbox::kSaveScreen);
   testbox::SetColor(7, 0);
   testbox::ClearScreen();
   // Every report stays on the screen up to the one pause line, so that a find
@@ -281,7 +266,7 @@ void ScanForViruses(int what) {
   }
   testbox::WaitForKeyOrClick();
   testbox::ClearScreen();
-  testbox::SaveScreen(0);
+  testbox::SaveScreen(testbox::kRestoreScreen);
   SetSelectedDrive(kNotSelected);
   SetSelectedPath(kNotSelected);
   Unselect();

@@ -20,6 +20,10 @@ ArchiveKind ArchiveKindOf(const std::string& toolPath);
 // True when the path ends in the kind's extension ("ZIP" or "ARC", the last
 // three characters upper-cased; AZIP counts as a zip archive).
 bool HasArchiveExtension(const std::string& path, ArchiveKind kind);
+// Whether a marked file that is no archive of the tool's kind is handed to
+// the tool: with one file marked it is refused with a message (false); with
+// several the user is asked, and Yes hands it over anyway.
+bool TakeWrongKind(ArchiveKind kind, const std::string& path, int markedFiles);
 
 // A tool call: the tool's DOS path, then its arguments, one word each.  It
 // is run as it stands, never through a shell, so no name can change what it

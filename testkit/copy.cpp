@@ -17,10 +17,10 @@
 #include "testbox/screen.h"
 #include "testbox/settings.h"
 #include "testkit/archivers.h"
+#include "testkit/commandframe.h"
 #include "testkit/drives.h"
 #include "testkit/panes.h"
 #include "testkit/progress.h"
-#include "testkit/target.h"
 
 namespace testkit {
 namespace {
@@ -44,32 +44,12 @@ std::string LastChars(const std::string& text, std::size_t n) {
   return text.size() <= n ? text : text.substr(text.size() - n);
 }
 
-void Refuse(const std::string& message) {
-  testbox::ShowMessage(message, 2);
-  testbox::SaveScreen(0);
-  testbox::event.HotKey = '?';
-}
-
-// The common end: marks cleared, the main screen built again in place of
-// the target panes.
-void RebuildMainScreen() {
-  Unselect();
-  RedrawPanes({7, 8});
-}
-
-void ReadTargetFiles(const std::string& mask, PaneList& fileList) {
-  ReadDirectory(mask, fileList, 39, directory.FileCount);
-  panes.PaneCount[3] = directory.FileCount;
-  panes.StartIndex[3] = 0;
-}
-
 // ---- Extraction ------------------------------------------------------------
 
 // Which marked archives are extracted (entries 1 to n).  False when the one
 // marked file is of the wrong type: the command is then over.
 bool ChooseArchives(const std::vector<platform::ProgramWord>& archives, ArchiveKind kind,
                     std::vector<bool>& extract) {
-  const bool zip = kind == ArchiveKind::Zip;
   extract.assign(archives.size(), false);
   for (std::size_t k = 1; k < archives.size(); ++k) {
     if (kind == ArchiveKind::None) continue;
@@ -77,24 +57,16 @@ bool ChooseArchives(const std::vector<platform::ProgramWord>& archives, ArchiveK
     if (HasArchiveExtension(path, kind)) {
       extract[k] = true;
     } else if (marks.MarkedCount == 1) {
-      testbox::ShowMessage(" File " + path +
-                               (zip ? " not a .zip file. Please select again"
-                                    : " not an .arc file. Please select again"),
-                           2);
+      TakeWrongKind(kind, path, 1);  // refused
       Unselect();
       DrawMainPanes();
       testbox::ClearEvent();
       testbox::ShowDiskSpace();
-      testbox::SaveScreen(0);
+      testbox::SaveScreen(testbox::kRestoreScreen);
       testbox::event.HotKey = '?';
       return false;
     } else {
-      // The answer is the file's flag: Yes hands it to the archiver anyway.
-      int defaultButton = 1;
-      const std::string question =
-          " File " + path +
-          (zip ? " not a .zip file | Next File? " : " not a .arc file | Next File? ");
-      extract[k] = testbox::AskYesNo(question, defaultButton) == 1;
+      extract[k] = TakeWrongKind(kind, path, marks.MarkedCount);
     }
   }
   return true;
@@ -105,13 +77,8 @@ void ExtractArchives(const std::string& toolPath, const std::string& optionText,
                      PaneList& treeList, PaneList& fileList) {
   std::vector<bool> extract;
   if (!ChooseArchives(archives, ArchiveKindOf(toolPath), extract)) return;
-  int result = 0;
-  SelectTarget(driveList, treeList, fileList, result);
-  if (result != kTargetChosen) {
-    RebuildMainScreen();
-    return;
-  }
-  const std::string target = testbox::TrimField(drives.SelectedPath);
+  std::string target;
+  if (!ChooseTarget(driveList, treeList, fileList, target)) return;
   testbox::ShowMouse(0);
   for (std::size_t k = 1; k < archives.size(); ++k) {
     if (!extract[k]) continue;
@@ -121,7 +88,7 @@ void ExtractArchives(const std::string& toolPath, const std::string& optionText,
     testbox::WaitForKeyOrClick();
     testbox::ClearScreen();
   }
-  ReadTargetFiles(target + "*.*", fileList);
+  ReadFilePane(target + "*.*", fileList);
   testbox::ShowMouse(1);
   RebuildMainScreen();
 }
@@ -230,6 +197,8 @@ Outcome CopyOneFile(const CopyPlaces& places, const PlannedFile& file, CommandPr
       })) {
     return Outcome::Skipped;
   }
+  // The free space of the current drive: target selection made the target
+  // directory current.
   if (static_cast<std::int64_t>(copy.length) > testbox::FreeDiskBytes()) {
     testbox::ShowMessage("Not enough room on target drive for | file " + source.dosPath, 2);
     return Outcome::NoRoom;
@@ -271,13 +240,8 @@ bool CopyPlannedFiles(const CopyPlaces& places, const std::vector<PlannedFile>& 
 
 void CopyMarkedFiles(const MarkedFiles& marked, PaneList& driveList, PaneList& treeList,
                      PaneList& fileList) {
-  int result = 0;
-  SelectTarget(driveList, treeList, fileList, result);
-  if (result != kTargetChosen) {
-    RebuildMainScreen();
-    return;
-  }
-  const std::string target = testbox::TrimField(drives.SelectedPath);
+  std::string target;
+  if (!ChooseTarget(driveList, treeList, fileList, target)) return;
   CopyPlaces places;
   if (testbox::RunStep([&] { return places.source.Reopen(marked.directory); }) &&
       testbox::RunStep([&] { return places.target.Open(target); })) {
@@ -285,7 +249,7 @@ void CopyMarkedFiles(const MarkedFiles& marked, PaneList& driveList, PaneList& t
   }
   // The file pane shows the target as it now is, also when the copy ended
   // early after some files were written.
-  ReadTargetFiles(target + "*.*", fileList);
+  ReadFilePane(target + "*.*", fileList);
   RebuildMainScreen();
 }
 
@@ -297,17 +261,8 @@ bool IsEmptyDirectoryPath(const std::string& path) {
 
 void CopyFiles(const std::string& toolPath, const std::string& optionText, PaneList& driveList,
                PaneList& treeList, PaneList& fileList, int mode) {
-  if (marks.MarkedCount == 0) {
-    Refuse("Select a file");
-    return;
-  }
   MarkedFiles marked;
-  ListMarkedFiles(fileList, marks.MarkedNames, marked);
-  if (marked.files.size() < 2 || IsEmptyDirectoryPath(marked.files[1].dosPath)) {
-    Refuse("Select a directory");
-    Unselect();
-    return;
-  }
+  if (!MarkedFilesOrRefuse("Select a file", fileList, marked)) return;
   if (mode == kExtractMode) {
     std::vector<platform::ProgramWord> archives;
     if (!testbox::RunStep([&] { return MarkedProgramWords(marked, archives); })) {
