@@ -7,7 +7,6 @@
 #include <termios.h>
 #include <unistd.h>
 
-
 #include "tools/command/console.h"
 
 namespace command {
