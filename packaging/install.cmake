@@ -17,7 +17,7 @@ install(DIRECTORY ${CMAKE_BINARY_DIR}/home/ DESTINATION ${TARNVEX_HOME_DIR}
 # The program and the tools are installed as files of the home, so the
 # installation strips them itself where it strips (cmake --install --strip,
 # and the package, whose debug symbols are left out).
-set(TARNVEX_BINARIES TARNVEX.EXE PKUNZIP.EXE PKZIP.EXE ARC.EXE SCAN.EXE)
+set(TARNVEX_BINARIES TARNVEX.EXE PKUNZIP.EXE PKZIP.EXE ARC.EXE SCAN.EXE COMMAND.EXE)
 install(CODE "
   if(CMAKE_INSTALL_DO_STRIP)
     foreach(file ${TARNVEX_BINARIES})
