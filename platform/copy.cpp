@@ -37,9 +37,13 @@ int UnlessUnsupported(int result) {
   return errno;
 }
 
+// The program never changes its umask: it is read once.
 mode_t CurrentUmask() {
-  const mode_t mask = umask(0);
-  umask(mask);
+  static const mode_t mask = [] {
+    const mode_t current = umask(0);
+    umask(current);
+    return current;
+  }();
   return mask;
 }
 
@@ -215,7 +219,8 @@ DosError OpenCopySource(const DirectoryHandle& dir, const HostName& name, FileCo
     close(fd);
     return kAccessError;
   }
-  fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  // O_NONBLOCK, which kept the open from waiting on a FIFO, changes nothing
+  // for the reads of a regular file: it stays set.
   copy.source = fd;
   copy.length = static_cast<std::uint64_t>(status.st_size);
   copy.sourceMode = status.st_mode & 0777;
@@ -249,8 +254,10 @@ DosError CreateCopyTarget(const DirectoryHandle& dir, const HostName& name, File
   if (copy.targetDir >= 0) close(copy.targetDir);
   copy.targetDir = fcntl(dir.Fd(), F_DUPFD_CLOEXEC, 0);
   if (copy.targetDir < 0) return ErrorFromErrno(errno, copy.targetDrive, true);
-  if (int fault = InjectedFault("create", FaultPath(dir.Host(), TemporaryName()))) {
-    return ErrorFromErrno(fault, copy.targetDrive, true);
+  if (DiskFaultInstalled()) {
+    if (int fault = InjectedFault("create", JoinHost(dir.Host(), TemporaryName()))) {
+      return ErrorFromErrno(fault, copy.targetDrive, true);
+    }
   }
   const int fd = CreateTemporary(copy);
   if (fd < 0) return ErrorFromErrno(errno, copy.targetDrive, true);

@@ -239,18 +239,16 @@ struct CopyRun {
   std::uint64_t groupBytes = 0;
   std::uint64_t room = 0;
   std::size_t mostFiles = platform::MostCopiesInGroup();
+  bool named = false;  // some file got its name
 };
 
-// Names the group's files once their data are on the disk, then makes the
-// names durable.  Ignore at the flush drops the whole group and Ignore at a
-// name that one file: their old targets stay as they were.
+// Names the group's files once their data are on the disk.  Ignore at the
+// flush drops the whole group and Ignore at a name that one file: their old
+// targets stay as they were.
 void CommitGroup(CopyRun& run) {
   if (testbox::RunStep([&] { return platform::SyncCopies(run.group); })) {
     for (const std::unique_ptr<platform::FileCopy>& copy : run.group) {
-      testbox::RunStep([&] { return platform::NameCopy(*copy); });
-    }
-    if (!run.group.empty()) {
-      testbox::RunStep([&] { return platform::SyncNames(run.places.target); });
+      if (testbox::RunStep([&] { return platform::NameCopy(*copy); })) run.named = true;
     }
   }
   run.group.clear();  // a copy that got no name removes its temporary file
@@ -305,9 +303,10 @@ Outcome CopyOneFile(CopyRun& run, const PlannedFile& file) {
   return Outcome::Copied;
 }
 
-// Copies the planned files in list order; false when the command ended early
-// (the confirmation declined, no room, or the copy stopped by the user).
-bool CopyInGroups(CopyRun& run, const std::vector<PlannedFile>& plan) {
+// Copies the planned files in list order, until the end or until the
+// command ends early (the confirmation declined, no room, or the copy
+// stopped by the user).
+void CopyInGroups(CopyRun& run, const std::vector<PlannedFile>& plan) {
   const int count = static_cast<int>(plan.size()) - 1;
   for (std::size_t k = 1; k < plan.size(); ++k) {
     const PlannedFile& file = plan[k];
@@ -321,23 +320,23 @@ bool CopyInGroups(CopyRun& run, const std::vector<PlannedFile>& plan) {
       if (k == 1) {
         int defaultButton = 1;
         if (testbox::AskYesNo(" About to copy files. | Please confirm.", defaultButton) == 2) {
-          return false;
+          return;
         }
       }
       run.progress.StartFile(NameOf(file.targetShown), static_cast<int>(k), count);
       const Outcome outcome = CopyOneFile(run, file);
-      if (outcome == Outcome::NoRoom || outcome == Outcome::Stopped) return false;
+      if (outcome == Outcome::NoRoom || outcome == Outcome::Stopped) return;
     }
   }
-  return true;
 }
 
 // The files written before the end, or before the user stopped the copy,
-// get their names.
+// get their names; the names are made durable once, at the end.
 void CopyPlannedFiles(const CopyPlaces& places, const std::vector<PlannedFile>& plan) {
   CopyRun run(places);
   CopyInGroups(run, plan);
   CommitGroup(run);
+  if (run.named) testbox::RunStep([&] { return platform::SyncNames(places.target); });
 }
 
 void CopyMarkedFiles(const MarkedFiles& marked, PaneList& driveList, PaneList& treeList,
