@@ -213,7 +213,7 @@ platform::DosError WriteTarget(platform::FileCopy& copy, const platform::Directo
       return platform::Ok();
     }
   } while (offset < copy.length);
-  const platform::DosError error = platform::SealCopy(copy);
+  platform::DosError error = platform::SealCopy(copy);
   if (error) platform::AbandonCopyTarget(copy);
   return error;
 }

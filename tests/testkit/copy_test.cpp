@@ -314,10 +314,11 @@ class CopyGroup : public Copy {
   }
   // Faults: the named temporaries when asked, and the test's own.
   void SetFault(bool named, std::function<int(std::string_view, const std::string&)> fault) {
-    platform::SetDiskFault([named, fault](std::string_view operation, const std::string& host) {
-      if (operation == "tmpfile" && named) return EOPNOTSUPP;
-      return fault(operation, host);
-    });
+    platform::SetDiskFault(
+        [named, fault = std::move(fault)](std::string_view operation, const std::string& host) {
+          if (operation == "tmpfile" && named) return EOPNOTSUPP;
+          return fault(operation, host);
+        });
   }
   // Marks the three files and copies them into C:\DST: two overwrite
   // questions and the confirmation answered Yes.
