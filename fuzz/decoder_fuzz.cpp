@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -38,18 +39,13 @@ Result Decode(std::string_view input, int flags, bool bytewise) {
   return Result{decoder.TakeEvents(), decoder.TakeKittyProbeResult()};
 }
 
-bool Same(const InputEvent& a, const InputEvent& b) {
-  return a.type == b.type && a.key.ch == b.key.ch && a.key.scan == b.key.scan &&
-         a.shiftFlags == b.shiftFlags && a.buttons == b.buttons && a.column == b.column &&
-         a.row == b.row;
-}
-
 void Print(const char* title, const std::vector<InputEvent>& events) {
   std::fprintf(stderr, "%s (%zu):", title, events.size());
   for (const InputEvent& e : events) {
-    std::fprintf(stderr, " [type %d ch %d scan %d shift %d buttons %d at %d,%d]",
+    std::fprintf(stderr,
+                 " [type %d ch %d scan %d shift %d buttons %d at %d,%d wheel %d text \"%s\"]",
                  static_cast<int>(e.type), e.key.ch, e.key.scan, e.shiftFlags, e.buttons, e.column,
-                 e.row);
+                 e.row, e.wheel, e.text.c_str());
   }
   std::fprintf(stderr, "\n");
 }
@@ -62,11 +58,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string_view input(reinterpret_cast<const char*>(data) + 1, size - 1);
   const Result whole = Decode(input, flags, false);
   const Result bytewise = Decode(input, flags, true);
-  bool same = whole.events.size() == bytewise.events.size() && whole.probe == bytewise.probe;
-  for (std::size_t i = 0; same && i < whole.events.size(); ++i) {
-    same = Same(whole.events[i], bytewise.events[i]);
-  }
-  if (!same) {
+  if (whole.events != bytewise.events || whole.probe != bytewise.probe) {
     Print("whole", whole.events);
     Print("byte by byte", bytewise.events);
     std::abort();

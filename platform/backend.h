@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/clock.h"
+#include "platform/host.h"
 #include "platform/keyboard.h"
 #include "platform/mouse.h"
 #include "platform/video.h"
@@ -22,6 +23,7 @@ struct InputEvent {
   int row = 1;
   int wheel = 0;     // Type::Mouse: wheel steps, negative up (no button change)
   std::string text;  // Type::Paste: code-page-437 printable characters
+  bool operator==(const InputEvent&) const = default;
 };
 
 class Backend {
@@ -38,7 +40,7 @@ class Backend {
   virtual void Beep() = 0;
   virtual DateTime Now() = 0;
   virtual std::int64_t Milliseconds() = 0;
-  virtual void HandOverTerminal() = 0;
+  virtual void HandOverTerminal(ChildScreen start) = 0;
   virtual void TakeBackTerminal() = 0;
   // See WaitForScreenToFit (video.h).
   virtual bool WaitForFit(int fallbackRows) = 0;

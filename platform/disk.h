@@ -137,6 +137,25 @@ DosError WriteFile(int handle, const void* data, std::size_t size);
 DosError SeekFile(int handle, std::uint64_t offset);
 DosError FileLength(int handle, std::uint64_t& length);
 DosError CloseFile(int handle);
+// An open file that closes itself: the destructor closes a file still open
+// (a way out that unwinds past its owner, such as the program's end, with
+// nobody left to tell), and Close closes it where it is used and gives the
+// result.
+class OpenedFile {
+ public:
+  OpenedFile() = default;
+  ~OpenedFile();
+  OpenedFile(const OpenedFile&) = delete;
+  OpenedFile& operator=(const OpenedFile&) = delete;
+  // OpenFile into this object; a file it still holds is closed first.
+  DosError Open(const std::string& dosPath, FileAccess access);
+  // CloseFile; nothing to do (Ok) when no file is open.
+  DosError Close();
+  int Handle() const { return handle_; }
+
+ private:
+  int handle_ = -1;
+};
 // Writes a whole file safely: a temporary file in the same directory, flushed
 // to the disk, then renamed over the old one; any failure leaves the old file
 // as it was.  A read-only file, a directory or a system entry gives 75.  It
@@ -181,6 +200,8 @@ class DirectoryHandle {
   int Fd() const { return fd_; }
   char Drive() const { return drive_; }
   const std::string& Host() const { return host_; }
+  // The host path of an entry here, for handing to another program.
+  std::string HostPathOf(const HostName& name) const;
 
  private:
   DosError OpenHost(const std::string& host, char drive);

@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "platform/disk.h"
@@ -27,7 +28,10 @@ const DosError kBadFileName{64, 0, {}};
 const DosError kBadHandle{52, 0, {}};
 const DosError kPermissionDenied{70, 0, {}};
 
-std::unordered_map<int, char> openFiles;  // handle (the host descriptor) -> drive letter
+// handle (the host descriptor) -> drive letter.  It mirrors the descriptors
+// the process holds, so no reset of program state may clear it: an entry
+// goes when its owner (an OpenedFile, or whoever holds the handle) closes it.
+std::unordered_map<int, char> openFiles;
 
 constexpr int kOpenFlags = O_NOCTTY | O_CLOEXEC | O_NONBLOCK;
 
@@ -143,7 +147,12 @@ DosError ReplaceInDirectory(int dirFd, const std::string& hostDir, const HostNam
     else if (fsync(fd) != 0)
       error = ErrorFromErrno(errno, drive, true);
   }
-  if (!error) fchmod(fd, exists ? (old.st_mode & 07777) : NewFileMode());
+  if (!error) {
+    if (int fault = InjectedFault("chmod", temporaryHost))
+      error = ErrorFromErrno(fault, drive, true);
+    else if (fchmod(fd, exists ? (old.st_mode & 07777) : NewFileMode()) != 0)
+      error = ErrorFromErrno(errno, drive, true);
+  }
   if (close(fd) != 0 && !error) error = ErrorFromErrno(errno, drive, true);
   if (!error) {
     if (int fault = InjectedFault("rename", JoinHost(hostDir, hostName)))
@@ -152,10 +161,16 @@ DosError ReplaceInDirectory(int dirFd, const std::string& hostDir, const HostNam
       error = ErrorFromErrno(errno, drive, true);
   }
   if (error) {
+    // The failure that stopped the write is the one reported; a temporary
+    // file that cannot be removed as well is hidden and harms nothing.
     unlinkat(dirFd, temporary.c_str(), 0);
     return error;
   }
-  fsync(dirFd);
+  // The new file is in place; until the directory is on the disk, a crash
+  // could still bring back the old one, which the user is told.  A file
+  // system that cannot flush a directory (EINVAL) has nothing to flush.
+  if (int fault = InjectedFault("fsync", hostDir)) return ErrorFromErrno(fault, drive, true);
+  if (fsync(dirFd) != 0 && errno != EINVAL) return ErrorFromErrno(errno, drive, true);
   return Ok();
 }
 
@@ -244,6 +259,18 @@ DosError CloseFile(int handle) {
   const int fault = InjectedFault("close", HandlePath(handle));
   if (close(handle) != 0 && fault == 0) return ErrorFromErrno(errno, drive, true);
   return ErrorFromErrno(fault, drive, true);
+}
+
+OpenedFile::~OpenedFile() { IgnoreError(Close()); }
+
+DosError OpenedFile::Open(const std::string& dosPath, FileAccess access) {
+  IgnoreError(Close());
+  return OpenFile(dosPath, access, handle_);
+}
+
+DosError OpenedFile::Close() {
+  if (handle_ < 0) return Ok();
+  return CloseFile(std::exchange(handle_, -1));
 }
 
 DosError ReplaceFile(const std::string& dosPath, const std::string& bytes) {

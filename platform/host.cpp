@@ -25,7 +25,7 @@ void EndProgram(int status) {
   CurrentBackend().End(status);
   std::abort();  // a backend's End exits or throws; it never comes back here
 }
-void HandOverTerminal() { CurrentBackend().HandOverTerminal(); }
+void HandOverTerminal(ChildScreen start) { CurrentBackend().HandOverTerminal(start); }
 void TakeBackTerminal() { CurrentBackend().TakeBackTerminal(); }
 
 }  // namespace platform

@@ -25,7 +25,15 @@ void UseTerminal();
 // screen, and in the terminal's scrollback) until the program draws a
 // picture other than the one it had when it handed the terminal over: a
 // "pause" or a wait for a key after a command shows the command's output.
-void HandOverTerminal();
+//
+// Where the child's output begins: a command line, the shell and "pause" go
+// on below what the last child printed, as in a shell; a tool of the program
+// (an archiver, the scanner) starts at the top of a clean screen when the
+// program has cleared its own since the last child, so that one tool's
+// output never stands beside another's.  The lines cleared away stay in the
+// terminal's scrollback.
+enum class ChildScreen { Continued, Cleared };
+void HandOverTerminal(ChildScreen start);
 void TakeBackTerminal();
 
 }  // namespace platform

@@ -23,6 +23,10 @@ namespace {
 
 DiskFault diskFault;
 
+// The listing caches hold no state of the program's own: a live listing is
+// found here only while a list or a command still holds it (weak), and the
+// snapshot's listings only while a ListingSnapshot lives; so nothing here
+// outlives its owners, and a reset of the program's state needs none.
 std::unordered_map<std::string, std::weak_ptr<const HostListing>> liveListings;
 
 // The listings read while a snapshot lives, and how many snapshots live.

@@ -124,14 +124,14 @@ void EnterChild(const std::string& directory) {
 // back (raw again).
 class TerminalLent {
  public:
-  TerminalLent() {
+  explicit TerminalLent(ChildScreen start) {
     struct sigaction ignore {};
     ignore.sa_handler = SIG_IGN;
     sigemptyset(&ignore.sa_mask);
     sigaction(SIGINT, &ignore, &oldInterrupt_);
     sigaction(SIGQUIT, &ignore, &oldQuit_);
     std::fflush(nullptr);
-    HandOverTerminal();
+    HandOverTerminal(start);
   }
   ~TerminalLent() {
     TakeBackTerminal();
@@ -163,7 +163,7 @@ void WaitForChild(pid_t child) {
 
 // Runs a child on the handed-over terminal and waits for it.
 DosError RunChild(std::vector<std::string> command, std::vector<std::string> fallback,
-                  bool onlyNoExec) {
+                  bool onlyNoExec, ChildScreen start) {
   std::string directory;
   if (DosError error = ChildDirectory(directory)) return error;
   std::vector<char*> commandPointers = Pointers(command);
@@ -171,7 +171,7 @@ DosError RunChild(std::vector<std::string> command, std::vector<std::string> fal
 
   int forkError = 0;
   {
-    const TerminalLent lent;
+    const TerminalLent lent(start);
     const pid_t child = fork();
     if (child == 0) {
       ExecuteInChild(directory, commandPointers.data(), fallbackPointers.data(), onlyNoExec);
@@ -185,10 +185,10 @@ DosError RunChild(std::vector<std::string> command, std::vector<std::string> fal
 
 // Runs a program file with its host arguments; a file without "#!" is a
 // shell script, as execvp runs it.
-DosError RunProgramFile(const std::vector<std::string>& program) {
+DosError RunProgramFile(const std::vector<std::string>& program, ChildScreen start) {
   std::vector<std::string> script = {"/bin/sh"};
   script.insert(script.end(), program.begin(), program.end());
-  return RunChild(program, script, true);
+  return RunChild(program, script, true, start);
 }
 
 bool IsExecutable(const std::string& path) { return access(path.c_str(), X_OK) == 0; }
@@ -245,9 +245,10 @@ std::string ReadHandBack(int fd) {
   return text;
 }
 
-// Runs the interpreter with the arguments on the handed-over terminal; the
-// drive and directories where it ends become current.
-DosError RunInterpreter(std::vector<std::string> arguments) {
+// Runs the interpreter with the arguments on the handed-over terminal, after
+// the banner (if any) is written there; the drive and directories where it
+// ends become current.
+DosError RunInterpreter(std::vector<std::string> arguments, const std::string& banner) {
   std::string directory;
   if (DosError error = ChildDirectory(directory)) return error;
   int handBack[2];
@@ -257,7 +258,11 @@ DosError RunInterpreter(std::vector<std::string> arguments) {
   std::vector<char*> environmentPointers = Pointers(environment);
   int forkError = 0;
   {
-    const TerminalLent lent;
+    const TerminalLent lent(ChildScreen::Continued);
+    const std::string bannerLine = banner.empty() ? "" : HostNameOf(banner).Bytes() + "\r\n";
+    if (write(STDOUT_FILENO, bannerLine.data(), bannerLine.size()) < 0) {
+      // Nowhere to show the banner; the interpreter still starts.
+    }
     const pid_t child = fork();
     if (child == 0) {
       EnterChild(directory);
@@ -286,7 +291,7 @@ bool IsPause(const std::string& line) {
 // reports and pastes meanwhile are consumed and never wake the wait).
 void Pause() {
   {
-    const TerminalLent lent;
+    const TerminalLent lent(ChildScreen::Continued);
     if (write(STDOUT_FILENO, kPausePrompt, sizeof kPausePrompt - 1) < 0) {
       // Nowhere to show the prompt; the wait for a key still follows.
     }
@@ -304,27 +309,30 @@ DosError RunCommandLine(const std::string& line) {
     return Ok();
   }
   std::vector<std::string> program;
-  if (ProgramCall(line, program)) return RunProgramFile(program);
-  return RunInterpreter({InterpreterProgram(), "-c", HostNameOf(line).Bytes()});
+  if (ProgramCall(line, program)) return RunProgramFile(program, ChildScreen::Continued);
+  return RunInterpreter({InterpreterProgram(), "-c", HostNameOf(line).Bytes()}, "");
 }
 
-DosError RunProgram(const std::vector<std::string>& words, Trust& verdict) {
+DosError RunProgram(const std::vector<ProgramWord>& words, Trust& verdict) {
   verdict = Trust::Trusted;
   if (recorder) {
     std::string line;
-    for (const std::string& word : words) line += (line.empty() ? "" : " ") + word;
+    for (const ProgramWord& word : words) line += (line.empty() ? "" : " ") + word.shown;
     return recorder(line);
   }
-  verdict = words.empty() ? Trust::Missing : ProgramTrust(words[0]);
+  verdict = words.empty() ? Trust::Missing : ProgramTrust(words[0].shown);
   std::vector<std::string> program(1);
-  if (verdict != Trust::Trusted || HostPath(words[0], program[0])) return Ok();
-  for (std::size_t i = 1; i < words.size(); ++i) program.push_back(HostArgument(words[i]));
-  return RunProgramFile(program);
+  if (verdict != Trust::Trusted || HostPath(words[0].shown, program[0])) return Ok();
+  program.reserve(words.size());
+  for (std::size_t i = 1; i < words.size(); ++i) {
+    program.push_back(words[i].host.empty() ? HostArgument(words[i].shown) : words[i].host);
+  }
+  return RunProgramFile(program, ChildScreen::Cleared);
 }
 
-DosError RunShell() {
+DosError RunShell(const std::string& banner) {
   if (recorder) return recorder("");
-  return RunInterpreter({InterpreterProgram()});
+  return RunInterpreter({InterpreterProgram()}, banner);
 }
 
 void SetCommandRecorder(CommandRecorder newRecorder) { recorder = std::move(newRecorder); }

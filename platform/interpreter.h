@@ -26,6 +26,7 @@
 // create the child process is an error (7, out of memory).
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/disk.h"
@@ -34,18 +35,35 @@
 namespace platform {
 
 DosError RunCommandLine(const std::string& line);
+
+// One word of a program call.  shown is its DOS text, as the user sees it; a
+// place on a drive named there becomes its host path when the program runs.
+// host, when set, is the host path of a file a pane listed, resolved from the
+// listing: the program gets it as it stands, and no alias is looked up again.
+struct ProgramWord {
+  ProgramWord(std::string text) : shown(std::move(text)) {}
+  ProgramWord(const char* text) : shown(text) {}
+  ProgramWord(std::string text, std::string hostPath)
+      : shown(std::move(text)), host(std::move(hostPath)) {}
+  bool operator==(const ProgramWord&) const = default;
+
+  std::string shown;
+  std::string host;
+};
+
 // A program call of the program's own commands (the archivers, the scanner):
 // words[0] is the DOS path of the program, the other words its arguments,
-// each one argument however it reads (no shell ever sees them); a word that
-// names a place on a drive becomes its host path, as in a typed program call.
+// each one argument however it reads (no shell ever sees them).
 // The program runs only when ProgramTrust finds it Trusted; otherwise nothing
-// runs, verdict says why, and the call succeeds.
-DosError RunProgram(const std::vector<std::string>& words, Trust& verdict);
-// The interpreter as an interactive shell until the user leaves it.
-DosError RunShell();
+// runs, verdict says why, and the call succeeds.  It starts on a clean screen
+// when the program has cleared its own (ChildScreen::Cleared, host.h).
+DosError RunProgram(const std::vector<ProgramWord>& words, Trust& verdict);
+// The interpreter as an interactive shell until the user leaves it; the
+// banner is the first line on the handed-over screen, before the prompt.
+DosError RunShell(const std::string& banner);
 
 // Test seam: while a recorder is set, RunCommandLine hands it the line,
-// RunProgram its words joined by blanks (without judging the program) and
+// RunProgram its words as shown, joined by blanks (without judging the program), and
 // RunShell an empty line, nothing is run, and the recorder's answer is the
 // result (a test can make the interpreter fail to start).  An empty function
 // removes it.

@@ -17,6 +17,7 @@ namespace platform {
 struct Key {
   std::uint8_t ch = 0;    // the character, or 0 for an extended key
   std::uint8_t scan = 0;  // the scan code of an extended key
+  bool operator==(const Key&) const = default;
 };
 
 // Takes the next key from the buffer without waiting; false when there is none.

@@ -63,6 +63,10 @@ DosError DirectoryHandle::Reopen(const ListedDirectory& listed) {
   return Ok();
 }
 
+std::string DirectoryHandle::HostPathOf(const HostName& name) const {
+  return JoinHost(host_, name);
+}
+
 DosError DirectoryHandle::OpenParentOf(const DirectoryHandle& child, HostName& name) {
   const std::string& host = child.Host();
   const std::size_t slash = host.rfind('/');

@@ -37,7 +37,8 @@ std::string CurrentDriveMap() {
     const std::string letter(1, static_cast<char>('A' + drive));
     std::string root;
     if (!DriveExists(drive) || HostPath(letter + ":\\", root)) continue;
-    map += (map.empty() ? "" : ";") + letter + "=" + root;
+    if (!map.empty()) map += ';';
+    map.append(letter).append("=").append(root);
   }
   return map;
 }

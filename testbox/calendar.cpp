@@ -77,7 +77,7 @@ int MonthDayNumber(int month, int year) {
 
 void ShowCalendar() {
   ShowMouse(0);
-  SaveScreen(1);
+  SaveScreen(kSaveScreen);
   const std::string date = platform::DateText();  // MM-DD-YYYY
   const int today = std::stoi(date.substr(3, 2));
   int month = std::stoi(date.substr(0, 2)) - 1;
@@ -100,7 +100,7 @@ void ShowCalendar() {
 
   WaitForEvent(kPlainWait);
   WaitForMouseRelease();
-  SaveScreen(0);
+  SaveScreen(kRestoreScreen);
   input.KeyChar.clear();
 }
 

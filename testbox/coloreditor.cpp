@@ -25,7 +25,8 @@ constexpr int kFirstCellColumn = 25;  // the Text column; the others 10 apart
 constexpr int kCellWidth = 6;
 
 // The installer's scheme, which stands in for a colour outside 0 to 7.
-constexpr std::array<int, 4> kDefaultScheme = {7, 1, 1, 4};
+constexpr std::array<int, 4> kDefaultScheme = {kDefaultTextColor, kDefaultBackgroundColor,
+                                               kDefaultWindowColor, kDefaultCursorColor};
 
 const char* const kColorNames[8] = {"Black", "Blue",    "Green", "Cyan",
                                     "Red",   "Magenta", "Brown", "White"};

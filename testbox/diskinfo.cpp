@@ -157,6 +157,14 @@ bool ChangeDirectoryStep(const std::string& path, bool nested) {
   return changed;
 }
 
+bool OpenForReadingStep(const std::string& dosPath, platform::OpenedFile& file) {
+  return RunStep([&] { return file.Open(dosPath, platform::FileAccess::Read); });
+}
+
+bool CloseStep(platform::OpenedFile& file) {
+  return RunStep([&] { return file.Close(); });
+}
+
 bool OpenWalkStep(const std::string& dosDirectory, platform::WalkDirectory& top) {
   return RunStep([&] { return top.Open(dosDirectory); });
 }

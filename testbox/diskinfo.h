@@ -60,6 +60,10 @@ bool ChangeDirectoryStep(const std::string& path, bool nested);
 bool OpenWalkStep(const std::string& dosDirectory, platform::WalkDirectory& top);
 bool OpenWalkStep(const platform::WalkDirectory& dir, const platform::WalkEntry& entry,
                   platform::WalkDirectory& sub);
+// Opens a file for reading, and closes it, through the error trap.  True when
+// it was done; false when the user chose to go on without it.
+bool OpenForReadingStep(const std::string& dosPath, platform::OpenedFile& file);
+bool CloseStep(platform::OpenedFile& file);
 // The directory part of a mask, up to and including its last "\" (C:\DOS\).
 std::string MaskDirectory(const std::string& mask);
 // The way back from a subdirectory of the mask's directory: ".." on the mask's

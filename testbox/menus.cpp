@@ -261,7 +261,7 @@ void Redraw(MenuRun& run) {
   if (IsSeparator(run.pos, run.item)) ++run.item;
   run.item = std::clamp(run.item, 0, run.count - 1);
   if (run.pos != run.drawnPos) {
-    SaveScreen(0);
+    SaveScreen(kRestoreScreen);
     run.shown = 0;
     PrintAt(EntryColumn(run.pos), 1, settings.BackgroundColor, settings.TextColor,
             Item(run.pos, 0).Text + " ");
@@ -377,7 +377,7 @@ MenuAction RunMenuLoop(MenuRun& run) {
 // Leaves the menu bar: the screen as it was, the bar without bright letters.
 void CloseMenuBar() {
   ShowMouse(0);
-  SaveScreen(0);
+  SaveScreen(kRestoreScreen);
   DrawMenuBar(0);
   input.KeyChar.clear();
   WaitForMouseRelease();
@@ -437,7 +437,7 @@ void DrawMenuBar(int showHotKeys) {
 void RunMenuBar(int& pos, int& open) {
   DrawMenuBar(1);
   ShowMouse(0);
-  SaveScreen(1);
+  SaveScreen(kSaveScreen);
   MenuRun run{pos, open};
   run.lastMouseStep.fill(-1);
   if (input.MouseButtons != 0) MouseStep(run);

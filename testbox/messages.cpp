@@ -203,7 +203,7 @@ int RunDialogLoop(ButtonDialog& d, int& current) {
 
 void ShowMessage(const std::string& text, int kind) {
   ShowMouse(0);
-  SaveScreen(1);
+  SaveScreen(kSaveScreen);
   const std::size_t bar = text.find('|');
   const std::string line1 = text.substr(0, std::min(bar, std::size_t{kMaxMessageWidth}));
   const bool twoLines = bar != std::string::npos;
@@ -220,7 +220,7 @@ void ShowMessage(const std::string& text, int kind) {
   WriteBoxText(column + 2, row + 2, line1);
   if (twoLines) WriteBoxText(column + 2, row + 3, line2);
 
-  if (kind != 0) {
+  if (kind != kMessageStays) {
     ShowMouse(1);
     WaitForAnswer();
     if (input.MouseButtons == kLeftButton) {
@@ -229,16 +229,16 @@ void ShowMessage(const std::string& text, int kind) {
     } else if (input.MouseButtons != 0) {
       input.KeyChar = platform::kEscKey;
     }
-    if (kind == 2) input.KeyChar.clear();
+    if (kind == kMessageWaits) input.KeyChar.clear();
   }
   WaitForMouseRelease();
   SetColor(settings.TextColor, settings.BackgroundColor);
   ShowMouse(0);
-  if (kind != 0) SaveScreen(0);
+  if (kind != kMessageStays) SaveScreen(kRestoreScreen);
   ShowMouse(1);
   // A standing box announces work that reads no input: it must be on the
   // terminal before that work starts.
-  if (kind == 0) platform::Present();
+  if (kind == kMessageStays) platform::Present();
 }
 
 void RunButtonDialog(const std::string& spec, int& current, int& result) {
@@ -265,7 +265,7 @@ void RunButtonDialog(const std::string& spec, int& current, int& result) {
 }
 
 int AskYesNo(const std::string& question, int& defaultButton) {
-  int result = 0;
+  int result = kAnswerEsc;
   RunButtonDialog("[" + question + "][ &Yes | &No ]", defaultButton, result);
   return result;
 }
@@ -274,7 +274,7 @@ std::string PromptForText(const std::string& prompt, int maxLength, int fieldMod
                           std::string& answer) {
   event.Source = 0;
   SetEventCommand("");
-  ShowMessage(prompt + std::string(maxLength + 2, ' '), 0);
+  ShowMessage(prompt + std::string(maxLength + 2, ' '), kMessageStays);
   int column = platform::CursorColumn() + 1 - maxLength - 2;
   int row = platform::CursorRow() + 1;
   int position = 0;
@@ -282,7 +282,7 @@ std::string PromptForText(const std::string& prompt, int maxLength, int fieldMod
   int waitMode = 2;
   EditField(answer, maxLength, column, row, fieldMode, position, foreground, background, waitMode);
   ShowMouse(0);
-  SaveScreen(0);
+  SaveScreen(kRestoreScreen);
   ShowMouse(1);
   return answer;
 }
@@ -303,18 +303,8 @@ void WaitForKeyOrClick() {
 
 void ConfirmQuit() {
   int defaultButton = 1;
-  if (AskYesNo("Would you like to Quit ?", defaultButton) != 1) return;
-  switch (screen.DisplayCode) {
-    case 2:
-    case 4:
-    case 5:
-    case 7:
-    case 8:
-      platform::SetBlinking(true);
-      break;
-    default:
-      break;
-  }
+  if (AskYesNo("Would you like to Quit ?", defaultButton) != kAnswerYes) return;
+  if (IsKnownDisplay(screen.DisplayCode)) platform::SetBlinking(true);
   ShowMouse(0);
   platform::SetTextRows(25);
   SetColor(7, 0);

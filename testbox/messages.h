@@ -6,16 +6,23 @@
 
 namespace testbox {
 
+// ShowMessage kinds.  kMessageStays: draw and return (the screen before the
+// box stays in the full-screen save); kMessageWaits: wait for a key or click,
+// remove the box, KeyChar cleared; kMessageKeepsKey (and any other kind): as
+// kMessageWaits but the key (or the character clicked) stays in KeyChar.
+constexpr int kMessageStays = 0;
+constexpr int kMessageKeepsKey = 1;
+constexpr int kMessageWaits = 2;
 // A line longer than 76 characters is cut so that the box stays on the screen.
-// Kind 0: draw and return (the screen before the box stays in the full-screen
-// save); 2: wait for a key or click, remove the box, KeyChar cleared; any
-// other kind: as 2 but the key (or the character clicked) stays in KeyChar.
 void ShowMessage(const std::string& text, int kind);
 // spec is "[" lines separated by "|" "][" buttons separated by "|" "]"; the
 // result is the chosen button's number, 0 for Esc, untouched when spec is
 // malformed.  current is the highlighted button and is written back.
 void RunButtonDialog(const std::string& spec, int& current, int& result);
-// 1 Yes, 2 No, 0 Esc.
+// AskYesNo's answers.
+constexpr int kAnswerEsc = 0;
+constexpr int kAnswerYes = 1;
+constexpr int kAnswerNo = 2;
 int AskYesNo(const std::string& question, int& defaultButton);
 std::string PromptForText(const std::string& prompt, int maxLength, int fieldMode,
                           std::string& answer);

@@ -13,9 +13,6 @@ ScreenState screen;
 
 namespace {
 
-int currentFg = 7;
-int currentBg = 0;
-
 const char* const kBoxStyles[] = {
     "\xDA\xC4\xBF\xB3\x20\xB3\xC0\xC4\xD9",  // single line
     "\xC9\xCD\xBB\xBA\x20\xBA\xC8\xCD\xBC",  // double line
@@ -45,6 +42,15 @@ void ShadowCell(int row0, int col0) {
 
 }  // namespace
 
+bool IsEgaOrVga(int displayCode) {
+  return displayCode == kEgaDisplay || displayCode == kEgaMonoMonitorDisplay ||
+         displayCode == kVgaMonoMonitorDisplay || displayCode == kVgaDisplay;
+}
+
+bool IsKnownDisplay(int displayCode) {
+  return displayCode == kCgaDisplay || IsEgaOrVga(displayCode);
+}
+
 int GetVideoSegment() { return platform::VideoMode() == 7 ? 0xB000 : 0xB800; }
 
 void CheckVideoAdapter() {
@@ -59,17 +65,17 @@ void CheckVideoAdapter() {
   if (code == 0) return;
   screen.DisplayCode = code;
   switch (code) {
-    case 2:
+    case kCgaDisplay:
       SetScreenLines(25);
       platform::SetBlinking(false);
       break;
-    case 4:
-    case 5:
+    case kEgaDisplay:
+    case kEgaMonoMonitorDisplay:
       SetScreenLines(43);
       platform::SetBlinking(false);
       break;
-    case 7:
-    case 8:
+    case kVgaMonoMonitorDisplay:
+    case kVgaDisplay:
       SetScreenLines(50);
       platform::SetBlinking(false);
       break;
@@ -133,7 +139,7 @@ void RestoreRect(int col0, int row0, int width, int height, const CellBuffer& bu
 }
 
 void SaveScreen(int save) {
-  if (save != 0) {
+  if (save != kRestoreScreen) {
     platform::VideoPage(1) = platform::VideoPage(0);
   } else {
     platform::VideoPage(0) = platform::VideoPage(1);
@@ -171,11 +177,13 @@ std::uint8_t Attribute(int fg, int bg) {
 }
 
 void SetColor(int fg, int bg) {
-  currentFg = fg;
-  currentBg = bg;
+  screen.CurrentFg = fg;
+  screen.CurrentBg = bg;
 }
 
-void Print(const std::string& text) { platform::WriteText(text, Attribute(currentFg, currentBg)); }
+void Print(const std::string& text) {
+  platform::WriteText(text, Attribute(screen.CurrentFg, screen.CurrentBg));
+}
 
 void Locate(int row, int col) { platform::SetCursorPosition(row - 1, col - 1); }
 
@@ -188,7 +196,7 @@ std::string PadField(const std::string& text, std::size_t width) {
 int RoundHalfEven(double value) { return static_cast<int>(std::nearbyint(value)); }
 
 void ClearScreen() {
-  const std::uint8_t attr = Attribute(currentFg, currentBg);
+  const std::uint8_t attr = Attribute(screen.CurrentFg, screen.CurrentBg);
   for (int row = 0; row < platform::TextRows(); ++row) {
     for (int col = 0; col < platform::kColumns; ++col) platform::PutCell(row, col, {' ', attr});
   }

@@ -10,8 +10,19 @@ namespace testbox {
 
 struct ScreenState {
   int DisplayCode = 0;  // display combination code read at start-up (8 VGA)
+  int CurrentFg = 7;    // the colour Print and ClearScreen write with (SetColor)
+  int CurrentBg = 0;
 };
 extern ScreenState screen;
+
+// Display combination codes: the colour displays the program runs on.
+constexpr int kCgaDisplay = 2;
+constexpr int kEgaDisplay = 4, kEgaMonoMonitorDisplay = 5;
+constexpr int kVgaMonoMonitorDisplay = 7, kVgaDisplay = 8;
+// True for the EGA and VGA codes, which offer more than 25 lines.
+bool IsEgaOrVga(int displayCode);
+// True for every code above, the displays whose blinking the program switches.
+bool IsKnownDisplay(int displayCode);
 
 using CellBuffer = std::vector<std::uint16_t>;  // character | attribute * 256
 
@@ -24,6 +35,9 @@ void DrawBox(int col0, int row0, int innerWidth, int innerRows, int attribute, i
 void DrawShadow(int col0, int row0, int innerWidth, int innerRows);
 void SaveRect(int col0, int row0, int width, int height, CellBuffer& buffer);
 void RestoreRect(int col0, int row0, int width, int height, const CellBuffer& buffer);
+// SaveScreen's argument: put the one full-screen save back, or overwrite it.
+constexpr int kRestoreScreen = 0;
+constexpr int kSaveScreen = 1;
 void SaveScreen(int save);
 void PrintAt(int col, int row, int fg, int bg, const std::string& text);
 std::string TrimField(const std::string& text);

@@ -20,6 +20,10 @@ struct Settings {
 };
 extern Settings settings;
 
+// The installer's colour scheme: white on blue, blue windows, a red cursor.
+constexpr int kDefaultTextColor = 7, kDefaultBackgroundColor = 1, kDefaultWindowColor = 1,
+              kDefaultCursorColor = 4;
+
 // Sets ScreenLines and the three sizes derived from it.
 void SetScreenLines(int lines);
 

@@ -92,7 +92,7 @@ int OpenWindow(int n, const std::string& title, int column, int row, int width, 
   }
   if (Slot(n).State != 0) {
     platform::Beep();
-    ShowMessage("Error: Window " + std::to_string(n) + " Still Active", 2);
+    ShowMessage("Error: Window " + std::to_string(n) + " Still Active", kMessageWaits);
     return 0;
   }
   if (row == 0) row = RoundHalfEven((settings.ScreenLines - height + 2) / 2.0);

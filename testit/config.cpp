@@ -53,13 +53,10 @@ platform::DosError ReadRecordOne(int handle, std::string& bytes) {
 // The length of the file, opened and closed again; false when the user chose
 // to go on without it after a failing step.
 bool ConfigFileLength(const std::string& dosPath, std::uint64_t& length) {
-  int handle = -1;
-  if (!testbox::RunStep(
-          [&] { return platform::OpenFile(dosPath, platform::FileAccess::Read, handle); })) {
-    return false;
-  }
-  const bool known = testbox::RunStep([&] { return platform::FileLength(handle, length); });
-  testbox::RunStep([&] { return platform::CloseFile(handle); });
+  platform::OpenedFile file;
+  if (!testbox::OpenForReadingStep(dosPath, file)) return false;
+  const bool known = testbox::RunStep([&] { return platform::FileLength(file.Handle(), length); });
+  testbox::CloseStep(file);
   return known;
 }
 
@@ -104,14 +101,11 @@ ConfigRecord DecodeConfigRecord(const std::string& fileBytes) {
 std::string ConfigFilePath(const std::string& directory) { return directory + "\\TARNVEX.CFG"; }
 
 void ReadConfigRecord(const std::string& dosPath) {
-  int handle = -1;
-  if (!testbox::RunStep(
-          [&] { return platform::OpenFile(dosPath, platform::FileAccess::Read, handle); })) {
-    return;
-  }
+  platform::OpenedFile file;
+  if (!testbox::OpenForReadingStep(dosPath, file)) return;
   std::string bytes;
-  const bool read = testbox::RunStep([&] { return ReadRecordOne(handle, bytes); });
-  testbox::RunStep([&] { return platform::CloseFile(handle); });
+  const bool read = testbox::RunStep([&] { return ReadRecordOne(file.Handle(), bytes); });
+  testbox::CloseStep(file);
   if (read) config.Record = DecodeConfigRecord(bytes);
 }
 

@@ -5,6 +5,8 @@
 #include <cstddef>
 #include <string>
 
+#include "testbox/settings.h"
+
 namespace testit {
 
 constexpr std::size_t kConfigRecordSize = 347;
@@ -23,7 +25,8 @@ struct ConfigRecord {
   // The installer's defaults: PKZIP 2.xx, 25 lines, white, blue, blue, red.
   int ArchiverVersion = 2;
   int VideoLines = 25;
-  int TextColor = 7, BackgroundColor = 1, WindowColor = 1, CursorColor = 4;
+  int TextColor = testbox::kDefaultTextColor, BackgroundColor = testbox::kDefaultBackgroundColor,
+      WindowColor = testbox::kDefaultWindowColor, CursorColor = testbox::kDefaultCursorColor;
 };
 
 struct ConfigState {

@@ -23,6 +23,7 @@
 #include "testit/installer.h"
 #include "testit/startup.h"
 #include "testkit/directory.h"
+#include "testkit/layout.h"
 #include "testkit/panes.h"
 #include "testkit/videolines.h"
 
@@ -119,14 +120,14 @@ std::string NumberText(int value) {
 
 bool Confirmed(const std::string& question) {
   int defaultButton = 1;
-  return testbox::AskYesNo(question, defaultButton) == 1;
+  return testbox::AskYesNo(question, defaultButton) == testbox::kAnswerYes;
 }
 
-void DrawItemList() {
-  int current = 0, first = 0;
-  testkit::RunPaneList({.mode = testkit::kDisplayOnly,
-                        .window = 5,
-                        .width = 22,
+// The item list in window 5, drawn once (kDisplayOnly) or run (kInteractive).
+void RunItemList(int mode, int& current, int& first) {
+  testkit::RunPaneList({.mode = mode,
+                        .window = testkit::kDataFieldsWindow,
+                        .width = testkit::ListWidth(testkit::kDataFieldsWindow),
                         .visible = kItemCount,
                         .list = kItems,
                         .count = kItemCount,
@@ -134,8 +135,13 @@ void DrawItemList() {
                         .start = first});
 }
 
+void DrawItemList() {
+  int current = 0, first = 0;
+  RunItemList(testkit::kDisplayOnly, current, first);
+}
+
 void ShowItemList() {
-  testbox::ActivateWindow(5);
+  testbox::ActivateWindow(testkit::kDataFieldsWindow);
   DrawItemList();
 }
 
@@ -151,14 +157,7 @@ Choice ChooseItem() {
   int current = 0, first = 0;
   for (;;) {
     testbox::ClearEvent();
-    testkit::RunPaneList({.mode = testkit::kInteractive,
-                          .window = 5,
-                          .width = 22,
-                          .visible = kItemCount,
-                          .list = kItems,
-                          .count = kItemCount,
-                          .current = current,
-                          .start = first});
+    RunItemList(testkit::kInteractive, current, first);
     const bool askToLeave = input.ScanCode != 0 || input.MouseButtons == kRightButton ||
                             testbox::event.Code == kCloseBoxCode;
     const bool chosen = input.KeyChar == platform::kEnterKey && current != 0;
@@ -172,19 +171,19 @@ Choice ChooseItem() {
 // A message that stays while the home and the drive are searched, then for
 // two seconds.
 std::string SearchWithMessage(const std::string& spec, const std::string& file) {
-  testbox::ShowMessage("Looking for " + file, 0);
+  testbox::ShowMessage("Looking for " + file, testbox::kMessageStays);
   std::string found;
   SearchDriveForFile(start.StartPath, spec, file, found);
   platform::WaitForInputFor(kSearchPauseMs);
-  testbox::SaveScreen(0);
+  testbox::SaveScreen(testbox::kRestoreScreen);
   return found;
 }
 
 // A menu notice: three seconds, or until a key.
 void MenuNotice(const std::string& text) {
-  testbox::ShowMessage(text, 0);
+  testbox::ShowMessage(text, testbox::kMessageStays);
   platform::WaitForInputFor(kMenuNoticePauseMs);
-  testbox::SaveScreen(0);
+  testbox::SaveScreen(testbox::kRestoreScreen);
 }
 
 void SearchAgainForTool(const ToolItem& tool, const std::string& spec, EditorRun& run) {
@@ -196,7 +195,7 @@ void SearchAgainForTool(const ToolItem& tool, const std::string& spec, EditorRun
   settings.*tool.setting = path;
   run.change = Change::ToSave;
   if (path == old) {
-    testbox::ShowMessage(tool.unchanged, 2);
+    testbox::ShowMessage(tool.unchanged, testbox::kMessageWaits);
     run.change = Change::Reported;
   } else if (path == NotPresent) {
     MenuNotice(tool.absent);
@@ -222,12 +221,13 @@ bool SearchAgainForProgram(const std::string& spec, EditorRun& run) {
     testbox::ShowMessage(
         "Unable to locate Tarnvex.exe, unable to save cfg file.|"
         "Please copy Tarnvex.exe onto drive. Hit any key or button to continue.",
-        2);
+        testbox::kMessageWaits);
     return false;
   }
   const std::string path = found + "TARNVEX.EXE";
   if (path == old) {
-    testbox::ShowMessage("TARNVEX path unchanged. Hit any key or button to continue", 2);
+    testbox::ShowMessage("TARNVEX path unchanged. Hit any key or button to continue",
+                         testbox::kMessageWaits);
     run.change = Change::Reported;
     return true;
   }
@@ -244,7 +244,7 @@ int VersionValue(const std::string& text) {
 
 void EnterVersion(EditorRun& run) {
   const int old = config.Record.ArchiverVersion;
-  testbox::SaveScreen(1);
+  testbox::SaveScreen(testbox::kSaveScreen);
   testbox::DrawBox(17, 16, 44, 1, testbox::Attribute(settings.BackgroundColor, settings.TextColor),
                    0, " ");
   testbox::Locate(18, 19);
@@ -256,10 +256,11 @@ void EnterVersion(EditorRun& run) {
     int fg = settings.TextColor, bg = settings.BackgroundColor, wait = 2;
     testbox::EditField(text, length, column, row, mode, position, fg, bg, wait);
   } while (text.empty() || input.KeyChar != platform::kEnterKey);
-  testbox::SaveScreen(0);
+  testbox::SaveScreen(testbox::kRestoreScreen);
   const int version = VersionValue(text);
   if (version == old) {
-    testbox::ShowMessage("ZIP/UNZIP VERSION unchanged. Hit any key or button to continue.", 2);
+    testbox::ShowMessage("ZIP/UNZIP VERSION unchanged. Hit any key or button to continue.",
+                         testbox::kMessageWaits);
     run.change = Change::Reported;
     return;
   }
@@ -270,7 +271,8 @@ void EnterVersion(EditorRun& run) {
 }
 
 void ReportVideoLinesUnchanged(EditorRun& run) {
-  testbox::ShowMessage("Video Lines unchanged. Hit any key or button to continue.", 2);
+  testbox::ShowMessage("Video Lines unchanged. Hit any key or button to continue.",
+                       testbox::kMessageWaits);
   run.change = Change::Reported;
 }
 
@@ -279,12 +281,13 @@ void ReportVideoLinesUnchanged(EditorRun& run) {
 // user keeps the number in use.
 void ChangeScreenLines(EditorRun& run) {
   const int code = testbox::screen.DisplayCode;
-  if (code == 2) {
-    testbox::ShowMessage("CGA video display. 25 lines only.| Hit any key or button to continue", 2);
+  if (code == testbox::kCgaDisplay) {
+    testbox::ShowMessage("CGA video display. 25 lines only.| Hit any key or button to continue",
+                         testbox::kMessageWaits);
     run.change = Change::Reported;
     return;
   }
-  if (code != 4 && code != 5 && code != 7 && code != 8) {
+  if (!testbox::IsEgaOrVga(code)) {
     ReportVideoLinesUnchanged(run);
     return;
   }
@@ -306,12 +309,13 @@ void ChangeScreenLines(EditorRun& run) {
 }
 
 void EditColours(EditorRun& run) {
-  testbox::HideWindow(5);
+  testbox::HideWindow(testkit::kDataFieldsWindow);
   testbox::EditColorScheme();
   testbox::DrawMainScreen();
   ShowItemList();
   if (input.KeyChar == platform::kEscKey) {
-    testbox::ShowMessage("Color Scheme unchanged. Hit any key or button to continue.", 2);
+    testbox::ShowMessage("Color Scheme unchanged. Hit any key or button to continue.",
+                         testbox::kMessageWaits);
     run.change = Change::Reported;
     return;
   }
@@ -333,8 +337,8 @@ void ShowSettings() {
                                  "Background Color      = " + testbox::ColorName(r.BackgroundColor),
                                  "Window Color          = " + testbox::ColorName(r.WindowColor),
                                  "Cursor Color          = " + testbox::ColorName(r.CursorColor)};
-  testbox::HideWindow(5);
-  testbox::ActivateWindow(6);
+  testbox::HideWindow(testkit::kDataFieldsWindow);
+  testbox::ActivateWindow(testkit::kSettingsWindow);
   DrawSummaryBox(4, 4, 77, 10);
   PrintBoxLine(7, 4, settings.CursorColor, "Program Paths");
   for (int i = 0; i < 5; ++i) {
@@ -344,8 +348,8 @@ void ShowSettings() {
   DrawSummaryBox(4, lines - 11, 41, lines - 4);
   PrintBoxLine(7, lines - 11, settings.CursorColor, "Default Values");
   for (int i = 0; i < 6; ++i) PrintBoxLine(7, lines - 10 + i, settings.BackgroundColor, values[i]);
-  testbox::ShowMessage("Hit any key or button to continue", 2);
-  testbox::HideWindow(6);
+  testbox::ShowMessage("Hit any key or button to continue", testbox::kMessageWaits);
+  testbox::HideWindow(testkit::kSettingsWindow);
   ShowItemList();
 }
 
@@ -369,13 +373,16 @@ bool CarryOut(int item, EditorRun& run) {
 // Back to the caller's drive and directory with the three panes shown again.
 void GiveBackPanes(const EditorRun& run) {
   GoTo(run.caller);
-  testbox::HideWindow(5);
+  testbox::HideWindow(testkit::kDataFieldsWindow);
   for (int n : {1, 2, 3}) testbox::ActivateWindow(n);
   const testkit::DirectoryLists& lists = testkit::directory;
   int first = 0;
-  testkit::DrawPaneList(1, 13, lists.DriveList, lists.DriveCount, first);
-  testkit::DrawPaneList(3, 33, lists.FileList, lists.FileCount, first);
-  testkit::DrawPaneList(2, 28, lists.TreeList, lists.TreeCount, first);
+  testkit::DrawPaneList(testkit::kDriveWindow, testkit::ListWidth(testkit::kDriveWindow),
+                        lists.DriveList, lists.DriveCount, first);
+  testkit::DrawPaneList(testkit::kFileWindow, testkit::ListWidth(testkit::kFileWindow),
+                        lists.FileList, lists.FileCount, first);
+  testkit::DrawPaneList(testkit::kTreeWindow, testkit::ListWidth(testkit::kTreeWindow),
+                        lists.TreeList, lists.TreeCount, first);
   testbox::ShowDiskSpace();
   if (run.panesRebuilt) input.KeyChar = platform::kEscKey;
 }
@@ -389,7 +396,7 @@ void EditConfiguration() {
   ReadConfigRecord(ConfigFilePath(start.HomePath));
   for (int n : {1, 2, 3}) testbox::HideWindow(n);
   for (;;) {
-    testbox::ActivateWindow(5);
+    testbox::ActivateWindow(testkit::kDataFieldsWindow);
     const Choice choice = ChooseItem();
     if (choice.askToLeave && Confirmed("Exit Configuration?")) break;
     if (!CarryOut(choice.item, run)) break;

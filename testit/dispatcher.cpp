@@ -26,6 +26,7 @@
 #include "testkit/directory.h"
 #include "testkit/drives.h"
 #include "testkit/help.h"
+#include "testkit/layout.h"
 #include "testkit/panes.h"
 
 namespace testit {
@@ -43,7 +44,7 @@ std::string Lower(std::string text) {
 }
 
 void SetMouseSpeedCommand() {
-  testbox::ShowMessage("Enter mouse speed (1-9)", 1);
+  testbox::ShowMessage("Enter mouse speed (1-9)", testbox::kMessageKeepsKey);
   const char key = testbox::input.KeyChar.empty() ? '\0' : testbox::input.KeyChar[0];
   const int value = (key >= '0' && key <= '9') ? key - '0' : 0;
   if (value != 0) testbox::SetMouseSpeed(11 - value);
@@ -54,25 +55,25 @@ void DosCommandLine() {
       testbox::PromptForText("Enter DOS-Command: ", 40, 0, dispatcher.LastDosCommand);
   dispatcher.LastDosCommand = text;
   if (testbox::input.KeyChar == platform::kEscKey || text.empty()) return;
-  testbox::SaveScreen(1);
+  testbox::SaveScreen(testbox::kSaveScreen);
   testbox::SetColor(7, 0);
   testbox::ClearScreen();
   RunCommandLine(text);
   RunCommandLine("pause");
-  testbox::SaveScreen(0);
+  testbox::SaveScreen(testbox::kRestoreScreen);
 }
 
 void DosShell() {
-  testbox::SaveScreen(1);
+  testbox::SaveScreen(testbox::kSaveScreen);
   testbox::ShowMouse(0);
   testbox::SetColor(7, 0);
   testbox::ClearScreen();
-  testbox::Print("*** type EXIT to return ***");
-  testbox::Locate(2, 1);
-  RunShell();
+  // The banner goes to the screen the shell writes on, not to the picture
+  // the program keeps for itself.
+  RunShell("*** type EXIT to return ***");
   RedrawScreen();
   testbox::ShowMouse(1);
-  testbox::SaveScreen(0);
+  testbox::SaveScreen(testbox::kRestoreScreen);
 }
 
 // After a DOS command or shell the drive and directory may have changed (the
@@ -91,11 +92,11 @@ void RebuildPanesAfterDos() {
   testkit::SetSelectedDrive(drive.substr(0, 1));
   testkit::SetTreeTitle("Drive " + drive + " Tree");
   testkit::SetFileTitle(path + "\\*.*");
-  testbox::ShowMessage("Reading Drive and Building Directory Tree", 0);
+  testbox::ShowMessage("Reading Drive and Building Directory Tree", testbox::kMessageStays);
   ReadMainLists(drive + "\\*.*", path + "\\*.*");
-  testbox::SaveScreen(0);
+  testbox::SaveScreen(testbox::kRestoreScreen);
   testkit::Unselect();
-  testkit::RedrawPanes({1, 2, 3});
+  testkit::RedrawPanes({testkit::kDriveWindow, testkit::kTreeWindow, testkit::kFileWindow});
 }
 
 // The file commands of the table; false when the name is none of them.

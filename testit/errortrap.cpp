@@ -46,10 +46,10 @@ void ClearLastRow() { ClearRow(testbox::settings.ScreenLines); }
 void ReplaceUnsetSettings() {
   testbox::Settings& s = testbox::settings;
   if (s.ScreenLines != 25 && s.ScreenLines != 43 && s.ScreenLines != 50) s.ScreenLines = 25;
-  if (s.TextColor == 0) s.TextColor = 7;
-  if (s.BackgroundColor == 0) s.BackgroundColor = 1;
-  if (s.WindowColor == 0) s.WindowColor = 1;
-  if (s.CursorColor == 0) s.CursorColor = 4;
+  if (s.TextColor == 0) s.TextColor = testbox::kDefaultTextColor;
+  if (s.BackgroundColor == 0) s.BackgroundColor = testbox::kDefaultBackgroundColor;
+  if (s.WindowColor == 0) s.WindowColor = testbox::kDefaultWindowColor;
+  if (s.CursorColor == 0) s.CursorColor = testbox::kDefaultCursorColor;
 }
 
 // Waits for the next key, a character or an extended key, and leaves the
@@ -97,8 +97,9 @@ ErrorAction AskForDisk() {
 ErrorAction AskForNewDirectoryName() {
   testkit::NewDirectoryState& names = testkit::newDirectory;
   names.NewDirectoryName.clear();
-  testbox::ShowMessage("Duplicate directory or filename| Please enter new name", 2);
-  testbox::SaveScreen(0);
+  testbox::ShowMessage("Duplicate directory or filename| Please enter new name",
+                       testbox::kMessageWaits);
+  testbox::SaveScreen(testbox::kRestoreScreen);
   do {
     testbox::PromptForText("Enter the directory name", 8, 0, names.NewDirectoryName);
     if (testbox::input.KeyChar == platform::kEscKey) return ErrorAction::NextStep;

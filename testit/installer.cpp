@@ -87,8 +87,8 @@ void Refuse() {
 void AskToInstall() {
   int defaultButton = 1;
   const int answer = testbox::AskYesNo("Install Tarnvex?", defaultButton);
-  if (answer == 2) Refuse();
-  if (answer != 1) return;
+  if (answer == testbox::kAnswerNo) Refuse();
+  if (answer != testbox::kAnswerYes) return;
   for (int i = 0; i < 4; ++i) {
     testbox::PrintAt(26, 16 + i, settings.CursorColor, settings.BackgroundColor, kIntroduction[i]);
   }
@@ -103,7 +103,7 @@ void SearchTools(const std::string& home, std::string (&results)[5]) {
   const std::string spec = drive + "\\*.*";
   std::vector<std::string> foundDirectories(5);
   for (int i = 0; i < 5; ++i) {
-    testbox::ShowMessage(std::string("Looking for ") + kSearchedFiles[i], 0);
+    testbox::ShowMessage(std::string("Looking for ") + kSearchedFiles[i], testbox::kMessageStays);
     platform::Present();  // the box stands while the search runs
     // One walk, while the first message stands, finds all five files.
     if (i == 0)
@@ -111,7 +111,7 @@ void SearchTools(const std::string& home, std::string (&results)[5]) {
                           foundDirectories);
     const std::string& found = foundDirectories[static_cast<std::size_t>(i)];
     platform::WaitForInputFor(kPauseMs);
-    testbox::SaveScreen(0);
+    testbox::SaveScreen(testbox::kRestoreScreen);
     results[i] = found.empty() ? NotPresent : found + kSearchedFiles[i];
   }
 }
@@ -173,10 +173,10 @@ bool RunInstaller() {
   // looked for first.
   const std::string home = startDirectory == "\\" ? startDrive : startDrive + startDirectory;
 
-  settings.TextColor = 7;
-  settings.BackgroundColor = 1;
-  settings.WindowColor = 1;
-  settings.CursorColor = 4;
+  settings.TextColor = testbox::kDefaultTextColor;
+  settings.BackgroundColor = testbox::kDefaultBackgroundColor;
+  settings.WindowColor = testbox::kDefaultWindowColor;
+  settings.CursorColor = testbox::kDefaultCursorColor;
   settings.ScreenLines = 25;
   testbox::ClearScreen();
   testbox::OpenWindow(1, "Tarnvex Installation", 1, 1, 80, 25, 256);
@@ -189,8 +189,8 @@ bool RunInstaller() {
   ReturnTo(startDrive, startDirectory);
   const bool written = WriteInstalledRecord(results, home);
 
-  testbox::ShowMessage("Hit any key or mouse button to Continue", 2);
-  testbox::SaveScreen(0);
+  testbox::ShowMessage("Hit any key or mouse button to Continue", testbox::kMessageWaits);
+  testbox::SaveScreen(testbox::kRestoreScreen);
   testbox::CloseWindow(1);
   testbox::SetColor(7, 0);
   testbox::ClearScreen();

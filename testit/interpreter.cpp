@@ -10,8 +10,8 @@ void RunCommandLine(const std::string& text) {
   testbox::RunStep([&text] { return platform::RunCommandLine(text); });
 }
 
-void RunShell() {
-  testbox::RunStep([] { return platform::RunShell(); });
+void RunShell(const std::string& banner) {
+  testbox::RunStep([&banner] { return platform::RunShell(banner); });
 }
 
 }  // namespace testit

@@ -10,7 +10,8 @@ namespace testit {
 
 // Runs one command line, passed unchanged, and returns when it has finished.
 void RunCommandLine(const std::string& text);
-// Runs an interactive shell until the user leaves it.
-void RunShell();
+// Runs an interactive shell until the user leaves it; the banner stands
+// above its first prompt.
+void RunShell(const std::string& banner);
 
 }  // namespace testit

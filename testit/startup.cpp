@@ -21,6 +21,7 @@
 #include "testit/installer.h"
 #include "testkit/directory.h"
 #include "testkit/drives.h"
+#include "testkit/layout.h"
 #include "testkit/panes.h"
 
 namespace testit {
@@ -82,20 +83,6 @@ void DisableAbsentTools() {
   }
 }
 
-void OpenFixedWindows() {
-  const int h = settings.WindowHeight;
-  const std::string treeTitle = testbox::TrimField(testkit::drives.TreeTitle);
-  const std::string fileTitle = testbox::TrimField(testkit::drives.FileTitle);
-  testbox::ActivateWindow(testbox::OpenWindow(1, "Drv", 1, 3, 15, h, 256));
-  testbox::ActivateWindow(testbox::OpenWindow(3, fileTitle, 46, 3, 35, h, 256));
-  testbox::ActivateWindow(testbox::OpenWindow(2, treeTitle, 16, 3, 30, h, 256));
-  testbox::OpenWindow(4, "Help Index", 27, 3, 24, 7, 1);
-  testbox::OpenWindow(5, "Data Fields", 27, 3, 23, 11, 1);
-  testbox::OpenWindow(6, "Edit Configuration", 1, 3, 80, h, 256);
-  testbox::OpenWindow(7, "Drv", 1, 3, 15, h, 256);
-  testbox::OpenWindow(8, treeTitle, 16, 3, 30, h, 256);
-}
-
 // The installer, when it runs, searches from the home's drive and writes
 // TARNVEX.CFG into the current directory: the home, for the time it runs.
 void LoadHomeConfiguration() {
@@ -106,10 +93,10 @@ void LoadHomeConfiguration() {
 }
 
 void ReadStartDrive() {
-  testbox::ShowMessage("Reading Current Drive and Building Directory Tree", 0);
+  testbox::ShowMessage("Reading Current Drive and Building Directory Tree", testbox::kMessageStays);
   ReadMainLists(start.StartDrive + "\\*.*", start.StartPath + "\\*.*");
   platform::WaitForInputFor(2000);
-  testbox::SaveScreen(0);
+  testbox::SaveScreen(testbox::kRestoreScreen);
   testbox::ShowDiskSpace();
 }
 
@@ -123,10 +110,7 @@ void RecordHomeLocation() {
 
 void ReadMainLists(const std::string& treeMask, const std::string& fileMask) {
   testkit::DirectoryLists& lists = testkit::directory;
-  testkit::BuildDriveList(lists.DriveList, lists.DriveCount);
-  testkit::ReadDirectory(treeMask, lists.TreeList, 16, lists.TreeCount);
-  testkit::ReadDirectory(fileMask, lists.FileList, 39, lists.FileCount);
-  panes.PaneCount = {0, lists.DriveCount, lists.TreeCount, lists.FileCount};
+  testkit::ReadMainLists(treeMask, fileMask, lists.DriveList, lists.TreeList, lists.FileList);
 }
 
 void StartUp() {
@@ -141,11 +125,11 @@ void StartUp() {
   DisableAbsentTools();
   // A terminal too small for the stored line count may go back to 25.
   testbox::UseScreenLines(settings.ScreenLines, 25);
-  OpenFixedWindows();
+  testkit::OpenWindowTable({testkit::kDriveWindow, testkit::kFileWindow, testkit::kTreeWindow});
   ReadStartDrive();
   panes.StartIndex = {};
   testkit::DrawMainPanes();
-  testbox::ShowMessage(kBanner, 2);
+  testbox::ShowMessage(kBanner, testbox::kMessageWaits);
   testbox::ShowMouse(1);
   platform::SetCursorVisible(false);
   testkit::SetSelectedDrive(testkit::kNotSelected);
@@ -156,11 +140,6 @@ void StartUp() {
 
 namespace {
 
-void ClearCurrent(int a, int b) {
-  panes.PaneCurrent[a] = 0;
-  panes.PaneCurrent[b] = 0;
-}
-
 // A click in another window moves the focus there.
 void FocusClickedWindow() {
   panes.FocusPane = testbox::event.Window;
@@ -168,11 +147,11 @@ void FocusClickedWindow() {
   panes.PaneCurrent = {};
 }
 
-void RunPane(int pane, int width, testkit::PaneList& list, int marking) {
+void RunPane(int pane, testkit::PaneList& list, int marking) {
   testbox::ActivateWindow(pane);
   testkit::RunPaneList({.mode = testkit::kInteractive,
                         .window = pane,
-                        .width = width,
+                        .width = testkit::ListWidth(pane),
                         .visible = settings.ListHeight,
                         .list = list,
                         .count = panes.PaneCount[pane],
@@ -189,8 +168,9 @@ void ChooseDriveLine() {
   const std::string& entry = lists.DriveList[panes.PaneCurrent[1]];
   if (entry.empty()) return;
   if (entry == " ") {
-    testbox::ShowMessage("Drive B does not exist. Please select a drive", 1);
-    testbox::SaveScreen(0);
+    testbox::ShowMessage("Drive B does not exist. Please select a drive",
+                         testbox::kMessageKeepsKey);
+    testbox::SaveScreen(testbox::kRestoreScreen);
     return;
   }
   panes.StartIndex[1] = panes.PaneCurrent[1];
@@ -199,16 +179,28 @@ void ChooseDriveLine() {
   panes.FocusPane = testbox::windows.ActiveWindow;
 }
 
+// Tab moves the focus on to the next pane, Shift+Tab back to the previous
+// one (round the three), and neither pane keeps a current line.  True when
+// the key was one of them.
+bool MoveFocusOnTab(int pane) {
+  int to = 0;
+  if (input.ScanCode == platform::kScanShiftTab) {
+    to = pane == 1 ? 3 : pane - 1;
+  } else if (input.KeyChar == platform::kTabKey) {
+    to = pane % 3 + 1;
+  }
+  if (to == 0) return false;
+  panes.FocusPane = to;
+  panes.PaneCurrent[pane] = panes.PaneCurrent[to] = 0;
+  return true;
+}
+
 void DrivePaneStep() {
-  RunPane(1, 13, testkit::directory.DriveList, testkit::kSingleChoice);
+  RunPane(1, testkit::directory.DriveList, testkit::kSingleChoice);
   if (input.KeyChar == platform::kEnterKey && panes.PaneCurrent[1] != 0) {
     ChooseDriveLine();
-  } else if (input.ScanCode == platform::kScanShiftTab) {
-    panes.FocusPane = 3;
-    ClearCurrent(1, 3);
-  } else if (input.KeyChar == platform::kTabKey) {
-    panes.FocusPane = 2;
-    ClearCurrent(1, 2);
+  } else if (MoveFocusOnTab(1)) {
+    return;
   } else if (input.KeyChar == platform::kEscKey) {
     panes.StartIndex[1] = 0;
     panes.PaneCurrent[1] = 0;
@@ -219,18 +211,14 @@ void DrivePaneStep() {
 
 void TreePaneStep() {
   testkit::DirectoryLists& lists = testkit::directory;
-  RunPane(2, 28, lists.TreeList, testkit::kSingleChoice);
+  RunPane(2, lists.TreeList, testkit::kSingleChoice);
   if (input.KeyChar == platform::kEnterKey && panes.PaneCurrent[2] != 0) {
     panes.StartIndex[2] = panes.PaneCurrent[2];
     panes.StartIndex[3] = 0;
     testkit::ReadChosenDirectory(lists.TreeList, lists.FileList, panes.PaneCurrent[2]);
     panes.FocusPane = testbox::windows.ActiveWindow;
-  } else if (input.ScanCode == platform::kScanShiftTab) {
-    panes.FocusPane = 1;
-    ClearCurrent(2, 1);
-  } else if (input.KeyChar == platform::kTabKey) {
-    panes.FocusPane = 3;
-    ClearCurrent(2, 3);
+  } else if (MoveFocusOnTab(2)) {
+    return;
   } else if (input.KeyChar == platform::kEscKey) {
     panes.StartIndex[2] = 0;
     panes.PaneCurrent[2] = 0;
@@ -241,14 +229,9 @@ void TreePaneStep() {
 }
 
 void FilePaneStep() {
-  RunPane(3, 33, testkit::directory.FileList, testkit::kMarking);
-  if (input.ScanCode == platform::kScanShiftTab) {
-    panes.FocusPane = 2;
-    ClearCurrent(3, 2);
-  } else if (input.KeyChar == platform::kTabKey) {
-    panes.FocusPane = 1;
-    ClearCurrent(3, 1);
-  } else if (input.KeyChar == platform::kEscKey) {
+  RunPane(3, testkit::directory.FileList, testkit::kMarking);
+  if (MoveFocusOnTab(3)) return;
+  if (input.KeyChar == platform::kEscKey) {
     panes.StartIndex[3] = 0;
     panes.PaneCurrent[3] = 0;
   } else if (testbox::event.Source == 1) {

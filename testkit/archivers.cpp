@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/disk.h"
 #include "platform/interpreter.h"
 #include "platform/keys.h"
 #include "platform/video.h"
@@ -14,10 +15,10 @@
 #include "testbox/messages.h"
 #include "testbox/screen.h"
 #include "testbox/settings.h"
+#include "testkit/commandframe.h"
 #include "testkit/copy.h"
 #include "testkit/drives.h"
 #include "testkit/panes.h"
-#include "testkit/target.h"
 
 namespace testkit {
 namespace {
@@ -30,26 +31,14 @@ std::string UpperTail(const std::string& text, std::size_t length) {
   return tail;
 }
 
-// A refused command: the message, the screen as it was, the waiting list ended.
-void Refuse(const std::string& message) {
-  testbox::ShowMessage(message, 2);
-  testbox::SaveScreen(0);
-  testbox::event.HotKey = '?';
-}
-
-// The marked files as full paths (entries 1 to n), or false after refusing:
-// nothing marked, or only the empty-directory line.
-bool MarkedPathsOrRefuse(const std::string& noneMarked, std::vector<std::string>& paths) {
-  if (marks.MarkedCount == 0) {
-    Refuse(noneMarked);
-    return false;
-  }
+// The marked files of the file pane as program words (entries 1 to n), or
+// false after refusing: nothing marked, or only the empty-directory line;
+// also false when the listed directory is no longer there and the user gives
+// up.
+bool MarkedWordsOrRefuse(const std::string& noneMarked, std::vector<platform::ProgramWord>& words) {
   MarkedFiles marked;
-  ListMarkedFiles(directory.FileList, marks.MarkedNames, marked);
-  paths.clear();
-  for (const MarkedFile& file : marked.files) paths.push_back(file.dosPath);
-  if (paths.size() < 2 || IsEmptyDirectoryPath(paths[1])) {
-    Refuse("Select a directory");
+  if (!MarkedFilesOrRefuse(noneMarked, directory.FileList, marked)) return false;
+  if (!testbox::RunStep([&] { return MarkedProgramWords(marked, words); })) {
     Unselect();
     return false;
   }
@@ -92,31 +81,33 @@ std::string RefusalText(const std::string& tool, platform::Trust verdict) {
 // Runs one list call on a cleared white-on-black screen and waits for the
 // user under its output; the main screen comes back from the save.
 void ListArchive(const ToolCall& call) {
-  testbox::SaveScreen(1);
+  testbox::SaveScreen(testbox::kSaveScreen);
   testbox::SetColor(7, 0);
   testbox::ClearScreen();
   RunTool(call);
   testbox::WaitForKeyOrClick();
   testbox::ClearScreen();
-  testbox::SaveScreen(0);
+  testbox::SaveScreen(testbox::kRestoreScreen);
 }
 
-// Whether a marked file of the wrong kind is listed: with one file marked it
-// is refused; with several the user is asked, and Yes lists it anyway.
-bool ListWrongKind(ArchiveKind kind, const std::string& path, int markedFiles) {
+}  // namespace
+
+bool TakeWrongKind(ArchiveKind kind, const std::string& path, int markedFiles) {
   const bool zip = kind == ArchiveKind::Zip;
   if (markedFiles == 1) {
     testbox::ShowMessage(" File " + path +
                              (zip ? " not a .zip file. Please select again"
                                   : " not an .arc file. Please select again"),
-                         2);
+                         testbox::kMessageWaits);
     return false;
   }
   int defaultButton = 1;
   const std::string question =
       " File " + path + (zip ? " not a .zip file | Next File? " : " not a .arc file | Next File? ");
-  return testbox::AskYesNo(question, defaultButton) == 1;
+  return testbox::AskYesNo(question, defaultButton) == testbox::kAnswerYes;
 }
+
+namespace {
 
 // The archive path the user agrees to: the proposed one (Yes, or Esc on the
 // question), or target + a typed name + "." + extension.  False when the
@@ -128,7 +119,9 @@ bool ChooseArchivePath(const std::string& target, const std::string& extension,
   const std::string stem = dot == std::string::npos ? "" : name.substr(0, dot + 1);
   archivePath = target + stem + extension;
   int defaultButton = 1;
-  if (testbox::AskYesNo(" Use " + archivePath + "| as filename?", defaultButton) != 2) return true;
+  if (testbox::AskYesNo(" Use " + archivePath + "| as filename?", defaultButton) !=
+      testbox::kAnswerNo)
+    return true;
   std::string typed;
   do {
     typed.clear();
@@ -142,16 +135,29 @@ bool ChooseArchivePath(const std::string& target, const std::string& extension,
 // Adds the marked files one tool run at a time; every run's output stays on
 // the screen up to the one pause line after the last.
 void AddToArchive(const std::string& toolPath, const std::string& archivePath,
-                  const std::vector<std::string>& paths) {
+                  const std::vector<platform::ProgramWord>& files) {
   testbox::SetColor(7, 0);
   testbox::ClearScreen();
-  for (std::size_t k = 1; k < paths.size(); ++k) {
-    RunTool(ArchiveAddCall(toolPath, archivePath, paths[k]));
+  for (std::size_t k = 1; k < files.size(); ++k) {
+    RunTool(ArchiveAddCall(toolPath, archivePath, files[k]));
   }
   testbox::WaitForKeyOrClick();
 }
 
 }  // namespace
+
+platform::DosError MarkedProgramWords(const MarkedFiles& marked,
+                                      std::vector<platform::ProgramWord>& words) {
+  platform::DirectoryHandle listed;
+  if (platform::DosError error = listed.Reopen(marked.directory)) return error;
+  words.assign(1, platform::ProgramWord(""));
+  words.reserve(marked.files.size());
+  for (std::size_t k = 1; k < marked.files.size(); ++k) {
+    const MarkedFile& file = marked.files[k];
+    words.emplace_back(file.dosPath, listed.HostPathOf(file.hostName));
+  }
+  return platform::Ok();
+}
 
 ArchiveKind ArchiveKindOf(const std::string& toolPath) {
   const std::string tail = UpperTail(toolPath, 5);
@@ -167,25 +173,25 @@ bool HasArchiveExtension(const std::string& path, ArchiveKind kind) {
 }
 
 ToolCall ExtractCall(const std::string& toolPath, const std::string& extractSwitch,
-                     const std::string& archivePath, const std::string& targetDirectory) {
+                     const platform::ProgramWord& archive, const std::string& targetDirectory) {
   std::string target = targetDirectory;
   if (!target.empty() && target.back() == '\\') target.pop_back();
   const std::string argument = extractSwitch == " x " ? target + "\\*.*" : target;
-  return Joined(Joined({toolPath}, Words(extractSwitch)), {archivePath, argument});
+  return Joined(Joined({toolPath}, Words(extractSwitch)), {archive, argument});
 }
 
 ToolCall ArchiveListCall(const std::string& toolPath, const std::string& viewSwitch,
-                         const std::string& archivePath) {
-  return Joined(Joined({toolPath}, Words(viewSwitch)), {archivePath});
+                         const platform::ProgramWord& archive) {
+  return Joined(Joined({toolPath}, Words(viewSwitch)), {archive});
 }
 
 ToolCall ArchiveAddCall(const std::string& toolPath, const std::string& archivePath,
-                        const std::string& filePath) {
+                        const platform::ProgramWord& file) {
   const bool zip = ArchiveKindOf(toolPath) == ArchiveKind::Zip;
-  return {toolPath, zip ? "-a" : "a", archivePath, filePath};
+  return {toolPath, zip ? "-a" : "a", archivePath, file};
 }
 
-ToolCall ScanCall(const std::string& scanPath, const std::string& place, bool first) {
+ToolCall ScanCall(const std::string& scanPath, const platform::ProgramWord& place, bool first) {
   if (first) return {scanPath, place, "/a", "/m"};
   return {scanPath, place, "/a"};
 }
@@ -194,55 +200,51 @@ void RunTool(const ToolCall& call) {
   platform::Trust verdict = platform::Trust::Trusted;
   testbox::RunStep([&] { return platform::RunProgram(call, verdict); });
   if (verdict == platform::Trust::Trusted) return;
-  testbox::Print(RefusalText(call[0], verdict));
+  testbox::Print(RefusalText(call[0].shown, verdict));
   testbox::Locate(platform::CursorRow() + 2, 1);
 }
 
 void ViewArchive(const std::string& toolPath, const std::string& viewSwitch) {
   const ArchiveKind kind = ArchiveKindOf(toolPath);
-  std::vector<std::string> paths;
-  if (!MarkedPathsOrRefuse("Select a File or Files", paths)) return;
-  const int markedFiles = static_cast<int>(paths.size()) - 1;
+  std::vector<platform::ProgramWord> archives;
+  if (!MarkedWordsOrRefuse("Select a File or Files", archives)) return;
+  const int markedFiles = static_cast<int>(archives.size()) - 1;
   for (int k = 1; k <= markedFiles; ++k) {
-    const std::string& path = paths[k];
+    const std::string& path = archives[k].shown;
     bool list = kind != ArchiveKind::None;
-    if (list && !HasArchiveExtension(path, kind)) list = ListWrongKind(kind, path, markedFiles);
+    if (list && !HasArchiveExtension(path, kind)) list = TakeWrongKind(kind, path, markedFiles);
     if (markedFiles == 1) {
       // The save holds the screen under the refusal's box; a file that is
       // listed brings its own save, and the older one would put back stale
       // pane titles.
-      if (!list) testbox::SaveScreen(0);
+      if (!list) testbox::SaveScreen(testbox::kRestoreScreen);
       testbox::event.HotKey = '?';
     }
-    if (list) ListArchive(ArchiveListCall(toolPath, viewSwitch, path));
+    if (list) ListArchive(ArchiveListCall(toolPath, viewSwitch, archives[k]));
   }
   Unselect();
 }
 
 void CreateArchive(const std::string& toolPath, PaneList& driveList, PaneList& treeList,
                    PaneList& fileList) {
-  std::vector<std::string> paths;
-  if (!MarkedPathsOrRefuse("Select a file", paths)) return;
-  int result = 0;
-  SelectTarget(driveList, treeList, fileList, result);
+  std::vector<platform::ProgramWord> files;
+  if (!MarkedWordsOrRefuse("Select a file", files)) return;
+  std::string target;
+  if (!ChooseTarget(driveList, treeList, fileList, target)) return;
   const ArchiveKind kind = ArchiveKindOf(toolPath);
-  if (result == kTargetChosen && kind != ArchiveKind::None) {
-    const std::string target = testbox::TrimField(drives.SelectedPath);
+  if (kind != ArchiveKind::None) {
     std::string archivePath;
-    if (ChooseArchivePath(target, kind == ArchiveKind::Zip ? "ZIP" : "ARC", paths[1],
+    if (ChooseArchivePath(target, kind == ArchiveKind::Zip ? "ZIP" : "ARC", files[1].shown,
                           archivePath)) {
-      AddToArchive(toolPath, archivePath, paths);
-      ReadDirectory(target + "*.*", fileList, 39, directory.FileCount);
-      panes.PaneCount[3] = directory.FileCount;
-      panes.StartIndex[3] = 0;
+      AddToArchive(toolPath, archivePath, files);
+      ReadFilePane(target + "*.*", fileList);
     }
   }
-  Unselect();
-  RedrawPanes({7, 8});
+  RebuildMainScreen();
 }
 
 void ScanForViruses(int what) {
-  std::vector<std::string> places;  // entries 1 to n, as the marked paths
+  std::vector<platform::ProgramWord> places;  // entries 1 to n, as the marked files
   if (what == 1) {
     const std::string drive = testbox::TrimField(drives.SelectedDrive);
     if (drive == kNotSelected) return Refuse("Select a Drive");
@@ -251,10 +253,10 @@ void ScanForViruses(int what) {
     const std::string path = testbox::TrimField(drives.SelectedPath);
     if (path == kNotSelected) return Refuse("Select a Directory");
     places = {"", path};
-  } else if (!MarkedPathsOrRefuse("Select a File or Files", places)) {
+  } else if (!MarkedWordsOrRefuse("Select a File or Files", places)) {
     return;
   }
-  testbox::SaveScreen(1);
+  testbox::SaveScreen(testbox::kSaveScreen);
   testbox::SetColor(7, 0);
   testbox::ClearScreen();
   // Every report stays on the screen up to the one pause line, so that a find
@@ -264,7 +266,7 @@ void ScanForViruses(int what) {
   }
   testbox::WaitForKeyOrClick();
   testbox::ClearScreen();
-  testbox::SaveScreen(0);
+  testbox::SaveScreen(testbox::kRestoreScreen);
   SetSelectedDrive(kNotSelected);
   SetSelectedPath(kNotSelected);
   Unselect();

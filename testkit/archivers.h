@@ -7,7 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/interpreter.h"
 #include "testkit/directory.h"
+#include "testkit/panes.h"
 
 namespace testkit {
 
@@ -18,11 +20,22 @@ ArchiveKind ArchiveKindOf(const std::string& toolPath);
 // True when the path ends in the kind's extension ("ZIP" or "ARC", the last
 // three characters upper-cased; AZIP counts as a zip archive).
 bool HasArchiveExtension(const std::string& path, ArchiveKind kind);
+// Whether a marked file that is no archive of the tool's kind is handed to
+// the tool: with one file marked it is refused with a message (false); with
+// several the user is asked, and Yes hands it over anyway.
+bool TakeWrongKind(ArchiveKind kind, const std::string& path, int markedFiles);
 
 // A tool call: the tool's DOS path, then its arguments, one word each.  It
 // is run as it stands, never through a shell, so no name can change what it
-// does.  Switch texts such as " -vm " give their blank-separated words.
-using ToolCall = std::vector<std::string>;
+// does.  Switch texts such as " -vm " give their blank-separated words; a
+// marked file is the word MarkedProgramWords made of it.
+using ToolCall = std::vector<platform::ProgramWord>;
+
+// The marked files as tool arguments (entries 1 to n): each shows its DOS
+// path and carries its host path in the directory it was listed from, which
+// must still stand at its place (76 when it has gone or been swapped).
+platform::DosError MarkedProgramWords(const MarkedFiles& marked,
+                                      std::vector<platform::ProgramWord>& words);
 
 // The call that unpacks an archive into a directory (a path ending in "\"):
 // the tool, its extract switch, the archive and the directory without its
@@ -30,16 +43,16 @@ using ToolCall = std::vector<std::string>;
 // directory followed by "\*.*" (C:\ARC.EXE x C:\DL\A.ARC C:\WORK\*.*);
 // PKUNZIP the directory alone (C:\PK\PKUNZIP.EXE -x C:\DL\A.ZIP C:\WORK).
 ToolCall ExtractCall(const std::string& toolPath, const std::string& extractSwitch,
-                     const std::string& archivePath, const std::string& targetDirectory);
+                     const platform::ProgramWord& archive, const std::string& targetDirectory);
 // tool path, view switch, archive path.
 ToolCall ArchiveListCall(const std::string& toolPath, const std::string& viewSwitch,
-                         const std::string& archivePath);
+                         const platform::ProgramWord& archive);
 // PKZIP: tool path, "-a", archive, file; ARC: "a" instead of "-a".
 ToolCall ArchiveAddCall(const std::string& toolPath, const std::string& archivePath,
-                        const std::string& filePath);
+                        const platform::ProgramWord& file);
 // SCAN of a place: ScanPath, place, "/a", "/m"; without "/m" for every marked
 // file after the first.
-ToolCall ScanCall(const std::string& scanPath, const std::string& place, bool first);
+ToolCall ScanCall(const std::string& scanPath, const platform::ProgramWord& place, bool first);
 
 // Runs a tool call on the screen as it stands.  A tool that may not run
 // (platform::ProgramTrust) runs nothing: a line at the cursor names it and

@@ -18,10 +18,10 @@
 #include "testbox/screen.h"
 #include "testbox/settings.h"
 #include "testkit/archivers.h"
+#include "testkit/commandframe.h"
 #include "testkit/drives.h"
 #include "testkit/panes.h"
 #include "testkit/progress.h"
-#include "testkit/target.h"
 
 namespace testkit {
 namespace {
@@ -45,83 +45,51 @@ std::string LastChars(const std::string& text, std::size_t n) {
   return text.size() <= n ? text : text.substr(text.size() - n);
 }
 
-void Refuse(const std::string& message) {
-  testbox::ShowMessage(message, 2);
-  testbox::SaveScreen(0);
-  testbox::event.HotKey = '?';
-}
-
-// The common end: marks cleared, the main screen built again in place of
-// the target panes.
-void RebuildMainScreen() {
-  Unselect();
-  RedrawPanes({7, 8});
-}
-
-void ReadTargetFiles(const std::string& mask, PaneList& fileList) {
-  ReadDirectory(mask, fileList, 39, directory.FileCount);
-  panes.PaneCount[3] = directory.FileCount;
-  panes.StartIndex[3] = 0;
-}
-
 // ---- Extraction ------------------------------------------------------------
 
 // Which marked archives are extracted (entries 1 to n).  False when the one
 // marked file is of the wrong type: the command is then over.
-bool ChooseArchives(const std::vector<std::string>& paths, ArchiveKind kind,
+bool ChooseArchives(const std::vector<platform::ProgramWord>& archives, ArchiveKind kind,
                     std::vector<bool>& extract) {
-  const bool zip = kind == ArchiveKind::Zip;
-  extract.assign(paths.size(), false);
-  for (std::size_t k = 1; k < paths.size(); ++k) {
+  extract.assign(archives.size(), false);
+  for (std::size_t k = 1; k < archives.size(); ++k) {
     if (kind == ArchiveKind::None) continue;
-    if (HasArchiveExtension(paths[k], kind)) {
+    const std::string& path = archives[k].shown;
+    if (HasArchiveExtension(path, kind)) {
       extract[k] = true;
     } else if (marks.MarkedCount == 1) {
-      testbox::ShowMessage(" File " + paths[k] +
-                               (zip ? " not a .zip file. Please select again"
-                                    : " not an .arc file. Please select again"),
-                           2);
+      TakeWrongKind(kind, path, 1);  // refused
       Unselect();
       DrawMainPanes();
       testbox::ClearEvent();
       testbox::ShowDiskSpace();
-      testbox::SaveScreen(0);
+      testbox::SaveScreen(testbox::kRestoreScreen);
       testbox::event.HotKey = '?';
       return false;
     } else {
-      // The answer is the file's flag: Yes hands it to the archiver anyway.
-      int defaultButton = 1;
-      const std::string question =
-          " File " + paths[k] +
-          (zip ? " not a .zip file | Next File? " : " not a .arc file | Next File? ");
-      extract[k] = testbox::AskYesNo(question, defaultButton) == 1;
+      extract[k] = TakeWrongKind(kind, path, marks.MarkedCount);
     }
   }
   return true;
 }
 
 void ExtractArchives(const std::string& toolPath, const std::string& optionText,
-                     const std::vector<std::string>& paths, PaneList& driveList, PaneList& treeList,
-                     PaneList& fileList) {
+                     const std::vector<platform::ProgramWord>& archives, PaneList& driveList,
+                     PaneList& treeList, PaneList& fileList) {
   std::vector<bool> extract;
-  if (!ChooseArchives(paths, ArchiveKindOf(toolPath), extract)) return;
-  int result = 0;
-  SelectTarget(driveList, treeList, fileList, result);
-  if (result != kTargetChosen) {
-    RebuildMainScreen();
-    return;
-  }
-  const std::string target = testbox::TrimField(drives.SelectedPath);
+  if (!ChooseArchives(archives, ArchiveKindOf(toolPath), extract)) return;
+  std::string target;
+  if (!ChooseTarget(driveList, treeList, fileList, target)) return;
   testbox::ShowMouse(0);
-  for (std::size_t k = 1; k < paths.size(); ++k) {
+  for (std::size_t k = 1; k < archives.size(); ++k) {
     if (!extract[k]) continue;
     testbox::SetColor(7, 0);
     testbox::ClearScreen();
-    RunTool(ExtractCall(toolPath, optionText, paths[k], target));
+    RunTool(ExtractCall(toolPath, optionText, archives[k], target));
     testbox::WaitForKeyOrClick();
     testbox::ClearScreen();
   }
-  ReadTargetFiles(target + "*.*", fileList);
+  ReadFilePane(target + "*.*", fileList);
   testbox::ShowMouse(1);
   RebuildMainScreen();
 }
@@ -341,13 +309,8 @@ void CopyPlannedFiles(const CopyPlaces& places, const std::vector<PlannedFile>& 
 
 void CopyMarkedFiles(const MarkedFiles& marked, PaneList& driveList, PaneList& treeList,
                      PaneList& fileList) {
-  int result = 0;
-  SelectTarget(driveList, treeList, fileList, result);
-  if (result != kTargetChosen) {
-    RebuildMainScreen();
-    return;
-  }
-  const std::string target = testbox::TrimField(drives.SelectedPath);
+  std::string target;
+  if (!ChooseTarget(driveList, treeList, fileList, target)) return;
   CopyPlaces places;
   if (testbox::RunStep([&] { return places.source.Reopen(marked.directory); }) &&
       testbox::RunStep([&] { return places.target.Open(target); })) {
@@ -355,7 +318,7 @@ void CopyMarkedFiles(const MarkedFiles& marked, PaneList& driveList, PaneList& t
   }
   // The file pane shows the target as it now is, also when the copy ended
   // early after some files were written.
-  ReadTargetFiles(target + "*.*", fileList);
+  ReadFilePane(target + "*.*", fileList);
   RebuildMainScreen();
 }
 
@@ -367,21 +330,15 @@ bool IsEmptyDirectoryPath(const std::string& path) {
 
 void CopyFiles(const std::string& toolPath, const std::string& optionText, PaneList& driveList,
                PaneList& treeList, PaneList& fileList, int mode) {
-  if (marks.MarkedCount == 0) {
-    Refuse("Select a file");
-    return;
-  }
   MarkedFiles marked;
-  ListMarkedFiles(fileList, marks.MarkedNames, marked);
-  if (marked.files.size() < 2 || IsEmptyDirectoryPath(marked.files[1].dosPath)) {
-    Refuse("Select a directory");
-    Unselect();
-    return;
-  }
+  if (!MarkedFilesOrRefuse("Select a file", fileList, marked)) return;
   if (mode == kExtractMode) {
-    std::vector<std::string> paths;
-    for (const MarkedFile& file : marked.files) paths.push_back(file.dosPath);
-    ExtractArchives(toolPath, optionText, paths, driveList, treeList, fileList);
+    std::vector<platform::ProgramWord> archives;
+    if (!testbox::RunStep([&] { return MarkedProgramWords(marked, archives); })) {
+      Unselect();
+      return;
+    }
+    ExtractArchives(toolPath, optionText, archives, driveList, treeList, fileList);
   } else {
     CopyMarkedFiles(marked, driveList, treeList, fileList);
   }

@@ -8,8 +8,10 @@
 #include "testbox/input.h"
 #include "testbox/messages.h"
 #include "testbox/screen.h"
+#include "testkit/commandframe.h"
 #include "testkit/copy.h"
 #include "testkit/drives.h"
+#include "testkit/layout.h"
 #include "testkit/panes.h"
 #include "testkit/progress.h"
 
@@ -37,31 +39,18 @@ void DeleteMarkedFiles(const MarkedFiles& marked) {
 void DeleteFiles(PaneList& driveList, PaneList& treeList, PaneList& fileList) {
   (void)driveList;  // the drive and tree panes are only drawn again
   (void)treeList;
-  if (marks.MarkedCount == 0) {
-    testbox::ShowMessage("Select a file", 2);
-    testbox::SaveScreen(0);
-    testbox::event.HotKey = '?';
-    return;
-  }
   MarkedFiles marked;
-  ListMarkedFiles(fileList, marks.MarkedNames, marked);
-  if (marked.files.size() < 2 || IsEmptyDirectoryPath(marked.files[1].dosPath)) {
-    testbox::ShowMessage("Select a directory", 2);
-    testbox::SaveScreen(0);
-    testbox::event.HotKey = '?';
-    Unselect();
-    return;
-  }
-  const std::string mask = testbox::TrimField(drives.SelectedPath) + "*.*";
+  if (!MarkedFilesOrRefuse("Select a file", fileList, marked)) return;
+  const std::string mask = marked.base + "*.*";
   int defaultButton = 1;
-  if (testbox::AskYesNo("About to Delete File(s) | Please confirm ", defaultButton) != 1) return;
+  if (testbox::AskYesNo("About to Delete File(s) | Please confirm ", defaultButton) !=
+      testbox::kAnswerYes)
+    return;
   DeleteMarkedFiles(marked);
-  ReadDirectory(mask, fileList, 39, directory.FileCount);
-  panes.PaneCount[3] = directory.FileCount;
-  panes.StartIndex[3] = 0;
+  ReadFilePane(mask, fileList);
   marks.MarkedCount = 0;
   Unselect();
-  RedrawPanes({1, 2, 3});
+  RedrawPanes({kDriveWindow, kTreeWindow, kFileWindow});
 }
 
 }  // namespace testkit

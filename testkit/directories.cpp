@@ -11,23 +11,13 @@
 #include "testbox/input.h"
 #include "testbox/messages.h"
 #include "testbox/screen.h"
-#include "testbox/settings.h"
+#include "testkit/commandframe.h"
 #include "testkit/drives.h"
 #include "testkit/newdirectory.h"
 #include "testkit/panes.h"
-#include "testkit/target.h"
 
 namespace testkit {
 namespace {
-
-using testbox::settings;
-
-// The common end of both commands: marks cleared, the main screen built
-// again in place of the target panes.
-void RebuildMainScreen() {
-  Unselect();
-  RedrawPanes({7, 8});
-}
 
 // A given-up command: the rebuilt screen, and the running event wait ended.
 void GiveUp() {
@@ -41,12 +31,7 @@ void GiveUp() {
 void ReReadTreeFromRoot(const std::string& root, PaneList& treeList, PaneList& fileList) {
   SetSelectedPath(root);
   testbox::ChangeDirectoryStep(root, false);
-  ResizePaneList(treeList, settings.PaneArraySize);
-  ResizePaneList(fileList, settings.PaneArraySize);
-  ReadDirectory(root + "*.*", treeList, 16, directory.TreeCount);
-  ReadDirectory(root + "*.*", fileList, 39, directory.FileCount);
-  panes.PaneCount[2] = directory.TreeCount;
-  panes.PaneCount[3] = directory.FileCount;
+  ReadTreeAndFilePanes(root + "*.*", treeList, fileList);
   SetFileTitle(root + "*.*");
 }
 
@@ -74,8 +59,9 @@ bool HoldsOnlyFiles(const platform::RemovableDirectory& victim,
     return false;
   }
   if (std::none_of(entries.begin(), entries.end(), LeftBehind)) return true;
-  testbox::ShowMessage("Cannot delete directory| It holds subdirectories or hidden files", 2);
-  testbox::SaveScreen(0);
+  testbox::ShowMessage("Cannot delete directory| It holds subdirectories or hidden files",
+                       testbox::kMessageWaits);
+  testbox::SaveScreen(testbox::kRestoreScreen);
   return false;
 }
 
@@ -105,13 +91,7 @@ bool DeleteFilesIn(const platform::RemovableDirectory& victim) {
 void MakeDirectory(PaneList& driveList, PaneList& treeList, PaneList& fileList) {
   NewDirectoryState& names = newDirectory;
   names = NewDirectoryState{};
-  int result = 0;
-  SelectTarget(driveList, treeList, fileList, result);
-  if (result != kTargetChosen) {
-    RebuildMainScreen();
-    return;
-  }
-  names.NewDirectoryParent = testbox::TrimField(drives.SelectedPath);
+  if (!ChooseTarget(driveList, treeList, fileList, names.NewDirectoryParent)) return;
   do {
     testbox::PromptForText("Enter the directory name = ", 8, 0, names.NewDirectoryName);
   } while (names.NewDirectoryName.empty() && testbox::input.KeyChar != platform::kEscKey);
@@ -128,23 +108,21 @@ void MakeDirectory(PaneList& driveList, PaneList& treeList, PaneList& fileList) 
     RebuildMainScreen();
     return;
   }
-  testbox::ShowMessage("ReReading Tree", 0);
+  testbox::ShowMessage("ReReading Tree", testbox::kMessageStays);
   ReReadTreeFromRoot(testbox::GetCurrentDrive() + "\\", treeList, fileList);
-  testbox::SaveScreen(0);
+  testbox::SaveScreen(testbox::kRestoreScreen);
   RebuildMainScreen();
 }
 
 void RemoveDirectory(PaneList& driveList, PaneList& treeList, PaneList& fileList) {
-  int result = 0;
-  SelectTarget(driveList, treeList, fileList, result);
-  if (result != kTargetChosen) {
-    GiveUp();
+  std::string chosen;
+  if (!ChooseTarget(driveList, treeList, fileList, chosen)) {
+    testbox::event.HotKey = '?';  // the given-up command ends the waiting list
     return;
   }
-  const std::string chosen = testbox::TrimField(drives.SelectedPath);
   if (chosen.size() <= 3) {
-    testbox::ShowMessage("Cannot delete root directory", 2);
-    testbox::SaveScreen(0);
+    testbox::ShowMessage("Cannot delete root directory", testbox::kMessageWaits);
+    testbox::SaveScreen(testbox::kRestoreScreen);
     GiveUp();
     return;
   }
@@ -157,28 +135,28 @@ void RemoveDirectory(PaneList& driveList, PaneList& treeList, PaneList& fileList
   if (fileList[1] != kEmptyDirectoryLine) {
     int defaultButton = 1;
     const int answer = testbox::AskYesNo("Directory not empty.|Delete file(s)?", defaultButton);
-    if (answer == 2 || (answer == 1 && !DeleteFilesIn(victim))) {
+    if (answer == testbox::kAnswerNo || (answer == testbox::kAnswerYes && !DeleteFilesIn(victim))) {
       GiveUp();
       return;
     }
   }
   int defaultButton = 1;
   const int answer = testbox::AskYesNo("Delete Directory?", defaultButton);
-  if (answer == 2) {
+  if (answer == testbox::kAnswerNo) {
     GiveUp();
     return;
   }
-  if (answer == 0) {
+  if (answer == testbox::kAnswerEsc) {
     RebuildMainScreen();
     return;
   }
-  testbox::ShowMessage("ReReading Tree", 0);
+  testbox::ShowMessage("ReReading Tree", testbox::kMessageStays);
   const std::string root = chosen.substr(0, 3);
   SetSelectedPath(root);
   testbox::ChangeDirectoryStep(root, false);
   testbox::RunStep([&victim] { return victim.Remove(); });
   ReReadTreeFromRoot(root, treeList, fileList);
-  testbox::SaveScreen(0);
+  testbox::SaveScreen(testbox::kRestoreScreen);
   RebuildMainScreen();
 }
 

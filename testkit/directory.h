@@ -64,8 +64,14 @@ std::string LineText(const PaneList& list, int n);
 // Stores line index of a tree list, growing the list when it is too short.
 void PutTreeLine(PaneList& list, int index, int depth, std::string name);
 
-// Reads the files (attribute 39, sorted by name) or the whole directory tree
-// (attribute 16, depth first, indented) of a mask such as C:\DOS\*.* into the
+// The two reads of ReadDirectory: the directory tree, and the files of a
+// directory (read-only, hidden, system and archived ones: 39).
+constexpr int kTreeRead = platform::kDirectory;
+constexpr int kFileRead =
+    platform::kReadOnly | platform::kHidden | platform::kSystem | platform::kArchive;
+
+// Reads the files (kFileRead, sorted by name) or the whole directory tree
+// (kTreeRead, depth first, indented) of a mask such as C:\DOS\*.* into the
 // list; count receives the lines in use (at least 1).  A file-mode read also
 // records the list's source (the directory and each name's host name).  The current drive and
 // directory are the same afterwards.  The list holds max(count,

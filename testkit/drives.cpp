@@ -13,6 +13,7 @@
 #include "testbox/screen.h"
 #include "testbox/settings.h"
 #include "testbox/windows.h"
+#include "testkit/layout.h"
 #include "testkit/panes.h"
 
 namespace testkit {
@@ -35,14 +36,6 @@ bool IsPhantomDrive(int drive) { return drive == 1 && platform::FloppyCount() ==
 // The message stays readable for two seconds; a key ends the pause early and
 // stays for whoever reads input next.
 void PauseAfterMessage() { platform::WaitForInputFor(kMessagePauseMs); }
-
-void DrawFilePane() {
-  DrawPaneList(3, 33, directory.FileList, panes.PaneCount[3], panes.StartIndex[3]);
-}
-
-void DrawTreePane() {
-  DrawPaneList(2, 28, directory.TreeList, panes.PaneCount[2], panes.StartIndex[2]);
-}
 
 }  // namespace
 
@@ -87,6 +80,27 @@ void TreeLinePath(int p, const PaneList& treeList, std::string& path) {
   for (auto line = lines.rbegin(); line != lines.rend(); ++line) path += treeList[*line] + "\\";
 }
 
+void ReadFilePane(const std::string& mask, PaneList& fileList) {
+  ReadDirectory(mask, fileList, kFileRead, directory.FileCount);
+  panes.PaneCount[kFileWindow] = directory.FileCount;
+  panes.StartIndex[kFileWindow] = 0;
+}
+
+void ReadTreeAndFilePanes(const std::string& mask, PaneList& treeList, PaneList& fileList) {
+  ReadDirectory(mask, treeList, kTreeRead, directory.TreeCount);
+  panes.PaneCount[kTreeWindow] = directory.TreeCount;
+  panes.StartIndex[kTreeWindow] = 0;
+  ReadFilePane(mask, fileList);
+}
+
+void ReadMainLists(const std::string& treeMask, const std::string& fileMask, PaneList& driveList,
+                   PaneList& treeList, PaneList& fileList) {
+  BuildDriveList(driveList, directory.DriveCount);
+  ReadDirectory(treeMask, treeList, kTreeRead, directory.TreeCount);
+  ReadDirectory(fileMask, fileList, kFileRead, directory.FileCount);
+  panes.PaneCount = {0, directory.DriveCount, directory.TreeCount, directory.FileCount};
+}
+
 void ReadDrive(const PaneList& driveList, PaneList& treeList, PaneList& fileList, int& p) {
   std::string letter = p >= 1 && p <= LastLine(driveList) ? testbox::TrimField(driveList[p]) : "";
   p = 0;
@@ -97,23 +111,18 @@ void ReadDrive(const PaneList& driveList, PaneList& treeList, PaneList& fileList
   SetSelectedPath(kNotSelected);
   testbox::SelectDrive(letter);
   const std::string mask = letter + ":\\*.*";
-  testbox::ShowMessage("Reading Drive and Building Directory Tree", 0);
-  ReadDirectory(mask, treeList, 16, directory.TreeCount);
-  ReadDirectory(mask, fileList, 39, directory.FileCount);
-  panes.PaneCount[2] = directory.TreeCount;
-  panes.PaneCount[3] = directory.FileCount;
-  panes.StartIndex[2] = 0;
-  panes.StartIndex[3] = 0;
+  testbox::ShowMessage("Reading Drive and Building Directory Tree", testbox::kMessageStays);
+  ReadTreeAndFilePanes(mask, treeList, fileList);
   SetFileTitle(mask);
   PauseAfterMessage();
-  testbox::SaveScreen(0);
+  testbox::SaveScreen(testbox::kRestoreScreen);
   testbox::ShowDiskSpace();
-  testbox::CloseWindow(2);
-  testbox::CloseWindow(3);
-  OpenPaneWindow(3, drives.FileTitle, 46, 35);
-  OpenPaneWindow(2, drives.TreeTitle, 16, 30);
-  DrawFilePane();
-  DrawTreePane();
+  testbox::CloseWindow(kTreeWindow);
+  testbox::CloseWindow(kFileWindow);
+  OpenPaneWindow(kFileWindow);
+  OpenPaneWindow(kTreeWindow);
+  DrawPane(kFileWindow);
+  DrawPane(kTreeWindow);
 }
 
 void ReadChosenDirectory(const PaneList& treeList, PaneList& fileList, int& p) {
@@ -123,20 +132,18 @@ void ReadChosenDirectory(const PaneList& treeList, PaneList& fileList, int& p) {
   // No path (the left button still down, or no such line): nothing is read.
   if (path.empty()) return;
   SetSelectedPath(path);
-  testbox::ShowMessage("Reading Directory", 0);
-  ReadDirectory(path + "*.*", fileList, 39, directory.FileCount);
-  panes.PaneCount[3] = directory.FileCount;
-  panes.StartIndex[3] = 0;
+  testbox::ShowMessage("Reading Directory", testbox::kMessageStays);
+  ReadFilePane(path + "*.*", fileList);
   if (path.size() > 3) path.pop_back();
   // A directory that cannot be entered or is gone was reported by the read
   // just before; the user is not asked about it twice.
   testbox::ChangeDirectoryStep(path, true);
   PauseAfterMessage();
-  testbox::SaveScreen(0);
+  testbox::SaveScreen(testbox::kRestoreScreen);
   SetFileTitle(path.size() > 3 ? path + "\\*.*" : path + "*.*");
-  testbox::CloseWindow(3);
-  OpenPaneWindow(3, drives.FileTitle, 46, 35);
-  DrawFilePane();
+  testbox::CloseWindow(kFileWindow);
+  OpenPaneWindow(kFileWindow);
+  DrawPane(kFileWindow);
 }
 
 }  // namespace testkit

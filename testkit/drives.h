@@ -44,6 +44,16 @@ void BuildDriveList(PaneList& list, int& count);
 // The full path of tree line p, ending in "\"; unchanged while the left mouse
 // button is down.
 void TreeLinePath(int p, const PaneList& treeList, std::string& path);
+// Reads the files of mask into the file pane's list; FileCount and the pane's
+// count follow, and the pane shows the list from its top.
+void ReadFilePane(const std::string& mask, PaneList& fileList);
+// Reads the tree of the drive that mask (X:\*.*) names and the files of its
+// root into the tree and file panes' lists, as ReadFilePane does for each.
+void ReadTreeAndFilePanes(const std::string& mask, PaneList& treeList, PaneList& fileList);
+// Reads the drive list, the tree of treeMask and the files of fileMask into
+// the three lists and hands their counts to the panes.
+void ReadMainLists(const std::string& treeMask, const std::string& fileMask, PaneList& driveList,
+                   PaneList& treeList, PaneList& fileList);
 // The drive pane's choice: line p of the drive list becomes the current drive,
 // its tree and root files are read and both panes drawn.  p becomes 0.
 void ReadDrive(const PaneList& driveList, PaneList& treeList, PaneList& fileList, int& p);

@@ -16,6 +16,7 @@
 #include "testbox/settings.h"
 #include "testbox/windows.h"
 #include "testkit/directory.h"
+#include "testkit/layout.h"
 #include "testkit/panes.h"
 
 namespace testkit {
@@ -29,7 +30,6 @@ namespace {
 using testbox::input;
 using testbox::settings;
 
-constexpr int kHelpWindow = 4;
 constexpr int kTitleWidth = 50;
 constexpr int kNumberWidth = 10;
 
@@ -81,31 +81,10 @@ std::uint64_t OpenFileLength(int handle) {
   return length;
 }
 
-// A help file open for reading.  It is closed through the error trap on the
-// ways out of help, and closed quietly when help is left by the program's end.
-struct HelpFile {
-  int handle = -1;
-  HelpFile() = default;
-  HelpFile(const HelpFile&) = delete;
-  HelpFile& operator=(const HelpFile&) = delete;
-  ~HelpFile() {
-    if (handle >= 0) static_cast<void>(platform::CloseFile(handle));
-  }
-  bool Open(const std::string& dosPath) {
-    return testbox::RunStep(
-        [&] { return platform::OpenFile(dosPath, platform::FileAccess::Read, handle); });
-  }
-  void Close() {
-    if (handle < 0) return;
-    testbox::RunStep([&] { return platform::CloseFile(handle); });
-    handle = -1;
-  }
-};
-
 // A refusal: the message, then the screen as it was.
 void Refuse(const std::string& message) {
-  testbox::ShowMessage(message, 2);
-  testbox::SaveScreen(0);
+  testbox::ShowMessage(message, testbox::kMessageWaits);
+  testbox::SaveScreen(testbox::kRestoreScreen);
 }
 
 // Waits until PgDn, PgUp or Esc; a click is let go of before the next wait.
@@ -172,7 +151,8 @@ bool ShowTopic(const HelpIndexRecord& record, int textHandle) {
   testbox::CellBuffer withIndex;
   testbox::SaveRect(0, 0, platform::kColumns, screenLines, withIndex);
   testbox::ShowMessage(
-      "Loading " + testbox::TrimField(record.TopicTitle) + " help text. Please wait", 0);
+      "Loading " + testbox::TrimField(record.TopicTitle) + " help text. Please wait",
+      testbox::kMessageStays);
   testbox::SetColor(settings.TextColor, settings.BackgroundColor);
   testbox::ShowMouse(0);
   std::string block;
@@ -186,7 +166,7 @@ bool ShowTopic(const HelpIndexRecord& record, int textHandle) {
   testbox::ShowMouse(1);
   if (!leave) return false;
   int defaultButton = 1;
-  return testbox::AskYesNo("Exit help ?", defaultButton) == 1;
+  return testbox::AskYesNo("Exit help ?", defaultButton) == testbox::kAnswerYes;
 }
 
 // The index list in window 4 until the user confirms leaving.
@@ -195,15 +175,15 @@ void RunHelpIndex(const std::vector<HelpIndexRecord>& records, int textHandle) {
   for (const HelpIndexRecord& record : records) titles.push_back(record.TopicTitle);
   const int count = static_cast<int>(records.size());
   int current = 0;
-  testbox::ActivateWindow(kHelpWindow);
+  testbox::ActivateWindow(kHelpIndexWindow);
   for (;;) {
     int start = 0;
     // A close-box click is answered once: a click the user took back with No
     // must not end the list again at the next key.
     testbox::event.Code = 0;
     RunPaneList({.mode = kInteractive,
-                 .window = kHelpWindow,
-                 .width = 22,
+                 .window = kHelpIndexWindow,
+                 .width = ListWidth(kHelpIndexWindow),
                  .visible = 5,
                  .list = titles,
                  .count = count,
@@ -214,7 +194,7 @@ void RunHelpIndex(const std::vector<HelpIndexRecord>& records, int textHandle) {
         input.KeyChar == platform::kEscKey || input.MouseButtons == testbox::kRightButton ||
         current == 0) {
       int defaultButton = 1;
-      if (testbox::AskYesNo("Exit help ?", defaultButton) == 1) return;
+      if (testbox::AskYesNo("Exit help ?", defaultButton) == testbox::kAnswerYes) return;
       continue;
     }
     if (ShowTopic(records[current - 1], textHandle)) return;
@@ -232,14 +212,14 @@ bool RunHelp(const std::string& startPath) {
     Refuse("Help and/or Index file missing. Help unavailable");
     return false;
   }
-  HelpFile index, text;
-  if (!index.Open(indexPath)) {
-    testbox::SaveScreen(0);
+  platform::OpenedFile index, text;
+  if (!testbox::OpenForReadingStep(indexPath, index)) {
+    testbox::SaveScreen(testbox::kRestoreScreen);
     return false;
   }
   std::string indexBytes;
-  if (OpenFileLength(index.handle) == kHelpIndexSize) {
-    testbox::RunStep([&] { return ReadBytes(index.handle, 0, kHelpIndexSize, indexBytes); });
+  if (OpenFileLength(index.Handle()) == kHelpIndexSize) {
+    testbox::RunStep([&] { return ReadBytes(index.Handle(), 0, kHelpIndexSize, indexBytes); });
   }
   std::vector<HelpIndexRecord> records;
   bool damaged = indexBytes.size() != kHelpIndexSize;
@@ -250,24 +230,24 @@ bool RunHelp(const std::string& startPath) {
   }
   if (damaged) {
     Refuse("Help index file damaged. Help Unavailable");
-    index.Close();
+    testbox::CloseStep(index);
     return false;
   }
-  if (!text.Open(textPath)) {
-    index.Close();
-    testbox::SaveScreen(0);
+  if (!testbox::OpenForReadingStep(textPath, text)) {
+    testbox::CloseStep(index);
+    testbox::SaveScreen(testbox::kRestoreScreen);
     return false;
   }
-  if (OpenFileLength(text.handle) != kHelpTextSize) {
+  if (OpenFileLength(text.Handle()) != kHelpTextSize) {
     Refuse("Help text file damaged. Help Unavailable");
-    index.Close();
-    text.Close();
+    testbox::CloseStep(index);
+    testbox::CloseStep(text);
     return false;
   }
-  RunHelpIndex(records, text.handle);
-  index.Close();
-  text.Close();
-  testbox::HideWindow(kHelpWindow);
+  RunHelpIndex(records, text.Handle());
+  testbox::CloseStep(index);
+  testbox::CloseStep(text);
+  testbox::HideWindow(kHelpIndexWindow);
   return true;
 }
 

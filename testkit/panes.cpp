@@ -16,6 +16,7 @@
 #include "testbox/settings.h"
 #include "testbox/windows.h"
 #include "testkit/drives.h"
+#include "testkit/layout.h"
 
 namespace testkit {
 
@@ -313,8 +314,8 @@ void Unselect() {
 
 void SelectAll(const PaneList& fileList) {
   if (testbox::windows.ActiveWindow != 3) {
-    testbox::ShowMessage("Select a directory", 2);
-    testbox::SaveScreen(0);
+    testbox::ShowMessage("Select a directory", testbox::kMessageWaits);
+    testbox::SaveScreen(testbox::kRestoreScreen);
     testbox::event.HotKey = '?';
     return;
   }
@@ -344,6 +345,7 @@ void ListMarkedFiles(const PaneList& fileList, const std::vector<std::string>& m
     SetSelectedPath(base);
   }
   marked.directory = fileList.source.directory;
+  marked.base = base;
   marked.files.assign(1, MarkedFile{});
   const int last = std::min(directory.FileCount, static_cast<int>(markedNames.size()) - 1);
   for (int k = 1; k <= last; ++k) {
@@ -355,11 +357,6 @@ void ListMarkedFiles(const PaneList& fileList, const std::vector<std::string>& m
                                                        ? platform::HostName()
                                                        : host->second});
   }
-}
-
-void OpenPaneWindow(int n, const std::string& title, int column, int width) {
-  const int opened = testbox::OpenWindow(n, title, column, 3, width, settings.WindowHeight, 256);
-  testbox::ActivateWindow(opened);
 }
 
 void DrawPaneList(int window, int width, const PaneList& list, const int& count, int& start) {
@@ -374,19 +371,22 @@ void DrawPaneList(int window, int width, const PaneList& list, const int& count,
                .start = start});
 }
 
+void DrawPane(int n) {
+  const PaneList& lines = n == kDriveWindow  ? directory.DriveList
+                          : n == kTreeWindow ? directory.TreeList
+                                             : directory.FileList;
+  DrawPaneList(n, ListWidth(n), lines, panes.PaneCount[n], panes.StartIndex[n]);
+}
+
 void DrawMainPanes() {
-  DrawPaneList(1, 13, directory.DriveList, panes.PaneCount[1], panes.StartIndex[1]);
-  DrawPaneList(2, 28, directory.TreeList, panes.PaneCount[2], panes.StartIndex[2]);
-  DrawPaneList(3, 33, directory.FileList, panes.PaneCount[3], panes.StartIndex[3]);
+  for (const int n : {kDriveWindow, kTreeWindow, kFileWindow}) DrawPane(n);
 }
 
 void RedrawPanes(std::initializer_list<int> windowsToClose) {
   panes.StartIndex = {};
   for (int n : windowsToClose) testbox::CloseWindow(n);
   testbox::DrawMainScreen();
-  OpenPaneWindow(1, "Drv", 1, 15);
-  OpenPaneWindow(2, drives.TreeTitle, 16, 30);
-  OpenPaneWindow(3, drives.FileTitle, 46, 35);
+  for (const int n : {kDriveWindow, kTreeWindow, kFileWindow}) OpenPaneWindow(n);
   DrawMainPanes();
   testbox::ClearEvent();
   testbox::ShowDiskSpace();

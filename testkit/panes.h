@@ -100,19 +100,22 @@ struct MarkedFile {
   platform::HostName hostName;
 };
 // The marked files of a file list in list order, entries 1 to n (entry 0
-// unused), and the directory the list was read from.
+// unused), the directory the list was read from, and the DOS directory the
+// paths start with.
 struct MarkedFiles {
   platform::ListedDirectory directory;
   std::vector<MarkedFile> files;
+  std::string base;  // SelectedPath as the paths use it, ending in "\"
 };
 // Lists the marked files.  A SelectedPath of "Not Selected" becomes the
-// current directory; the DOS paths start with SelectedPath.
+// current directory, and a path without its last "\" gets it: SelectedPath
+// is written back, and the DOS paths start with it (base).
 void ListMarkedFiles(const PaneList& fileList, const std::vector<std::string>& markedNames,
                      MarkedFiles& marked);
 
-// Opens main pane window n (1 drive list, 2 tree, 3 file list) at row 3 with
-// the pane height and shows it.
-void OpenPaneWindow(int n, const std::string& title, int column, int width);
+// Draws main pane n (1 drive list, 2 tree, 3 file list) once, display-only,
+// from its StartIndex, with no current line.
+void DrawPane(int n);
 // Draws the three main panes once, display-only, from their StartIndex, with
 // no current line.
 void DrawMainPanes();

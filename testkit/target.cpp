@@ -10,6 +10,7 @@
 #include "testbox/settings.h"
 #include "testbox/windows.h"
 #include "testkit/drives.h"
+#include "testkit/layout.h"
 #include "testkit/panes.h"
 
 namespace testkit {
@@ -18,8 +19,6 @@ namespace {
 using testbox::input;
 using testbox::settings;
 
-constexpr int kDriveWindow = 7;
-constexpr int kTreeWindow = 8;
 constexpr int kMessagePauseMs = 2000;
 
 // The selection in progress: the pane run next, and the result once known.
@@ -27,7 +26,7 @@ struct Selection {
   PaneList& driveList;
   PaneList& treeList;
   PaneList& fileList;
-  int pane = kDriveWindow;
+  int pane = kTargetDriveWindow;
   int result = 0;
 };
 
@@ -37,30 +36,32 @@ bool TabKey() {
 
 bool WindowClick() { return testbox::event.Source == 1; }
 
-int OtherPane(int pane) { return pane == kDriveWindow ? kTreeWindow : kDriveWindow; }
+int OtherPane(int pane) {
+  return pane == kTargetDriveWindow ? kTargetTreeWindow : kTargetDriveWindow;
+}
 
 // The pane a click on a window moves to; a click on any other window gives up.
 void FollowClick(Selection& s) {
   testbox::WaitForMouseRelease();
   s.pane = testbox::event.Window;
-  if (s.pane != kDriveWindow && s.pane != kTreeWindow) s.result = kTargetGivenUp;
+  if (s.pane != kTargetDriveWindow && s.pane != kTargetTreeWindow) s.result = kTargetGivenUp;
 }
 
 void OpenTreeWindow(const PaneList& treeList) {
-  testbox::OpenWindow(kTreeWindow, testbox::TrimField(drives.TreeTitle), 16, 3, 30,
-                      settings.WindowHeight, 256);
-  testbox::ActivateWindow(kTreeWindow);
+  OpenPaneWindow(kTargetTreeWindow);
   int start = 0;
-  DrawPaneList(kTreeWindow, 28, treeList, directory.TreeCount, start);
+  DrawPaneList(kTargetTreeWindow, ListWidth(kTargetTreeWindow), treeList, directory.TreeCount,
+               start);
 }
 
 void SetUpWindows(Selection& s) {
-  for (int n : {1, 2, 3, kDriveWindow, kTreeWindow}) testbox::CloseWindow(n);
+  for (int n : {kDriveWindow, kTreeWindow, kFileWindow, kTargetDriveWindow, kTargetTreeWindow})
+    testbox::CloseWindow(n);
   OpenTreeWindow(s.treeList);
-  testbox::OpenWindow(kDriveWindow, "Drv", 1, 3, 15, settings.WindowHeight, 256);
-  testbox::ActivateWindow(kDriveWindow);
+  OpenPaneWindow(kTargetDriveWindow);
   int start = 0;
-  DrawPaneList(kDriveWindow, 13, s.driveList, directory.DriveCount, start);
+  DrawPaneList(kTargetDriveWindow, ListWidth(kTargetDriveWindow), s.driveList, directory.DriveCount,
+               start);
 }
 
 // A drive other than the current one: it becomes current and its tree and
@@ -68,17 +69,12 @@ void SetUpWindows(Selection& s) {
 void ReadTargetDrive(Selection& s, std::string letter) {
   testbox::SelectDrive(letter);
   testbox::ShowMessage("Reading Drive and Building Directory Tree|         Please Select Directory",
-                       0);
+                       testbox::kMessageStays);
   const std::string mask = letter + ":\\*.*";
-  ResizePaneList(s.treeList, settings.PaneArraySize);
-  ResizePaneList(s.fileList, settings.PaneArraySize);
-  ReadDirectory(mask, s.treeList, 16, directory.TreeCount);
-  ReadDirectory(mask, s.fileList, 39, directory.FileCount);
-  panes.PaneCount[2] = directory.TreeCount;
-  panes.PaneCount[3] = directory.FileCount;
+  ReadTreeAndFilePanes(mask, s.treeList, s.fileList);
   SetFileTitle(mask);
   platform::WaitForInputFor(kMessagePauseMs);
-  testbox::SaveScreen(0);
+  testbox::SaveScreen(testbox::kRestoreScreen);
   testbox::ShowDiskSpace();
 }
 
@@ -94,9 +90,9 @@ void ChooseDrive(Selection& s, int current) {
   SetSelectedPath(kNotSelected);
   SetTreeTitle("Drive " + letter + ": Tree");
   if (letter + ":" != testbox::GetCurrentDrive()) ReadTargetDrive(s, letter);
-  testbox::CloseWindow(kTreeWindow);
+  testbox::CloseWindow(kTargetTreeWindow);
   OpenTreeWindow(s.treeList);
-  s.pane = kTreeWindow;
+  s.pane = kTargetTreeWindow;
 }
 
 // Enter on line current of the tree: that directory is the target.
@@ -105,12 +101,9 @@ void ChooseDirectory(Selection& s, int current) {
   TreeLinePath(current, s.treeList, path);
   if (path.empty()) return;  // the left button still down: no choice yet
   panes.StartIndex[2] = current;
-  panes.StartIndex[3] = 0;
   SetSelectedPath(path);
   SetFileTitle(path + "*.*");
-  ResizePaneList(s.fileList, settings.PaneArraySize);
-  ReadDirectory(path + "*.*", s.fileList, 39, directory.FileCount);
-  panes.PaneCount[3] = directory.FileCount;
+  ReadFilePane(path + "*.*", s.fileList);
   if (path.size() > 3) path.pop_back();
   testbox::ChangeDirectoryStep(path, false);
   SetFileTitle(path.size() > 3 ? path + "\\*.*" : path + "*.*");
@@ -121,13 +114,13 @@ void ChooseDirectory(Selection& s, int current) {
 // line, Tab moves to the other pane, a click follows its window; Esc and
 // anything else give up.
 void RunTargetPane(Selection& s) {
-  const bool drivePane = s.pane == kDriveWindow;
+  const bool drivePane = s.pane == kTargetDriveWindow;
   const int n = drivePane ? 1 : 2;  // the pane's entry in PaneCount and StartIndex
   testbox::ActivateWindow(s.pane);
   int current = 0;
   RunPaneList({.mode = kInteractive,
                .window = s.pane,
-               .width = drivePane ? 13 : 28,
+               .width = ListWidth(s.pane),
                .visible = settings.ListHeight,
                .list = drivePane ? s.driveList : s.treeList,
                .count = panes.PaneCount[n],
@@ -157,8 +150,8 @@ void RunTargetPane(Selection& s) {
 void SelectTarget(PaneList& driveList, PaneList& treeList, PaneList& fileList, int& result) {
   Selection s{driveList, treeList, fileList};
   SetUpWindows(s);
-  testbox::ShowMessage("Select Target Drive or Directory", 1);
-  testbox::SaveScreen(0);
+  testbox::ShowMessage("Select Target Drive or Directory", testbox::kMessageKeepsKey);
+  testbox::SaveScreen(testbox::kRestoreScreen);
   SetSelectedDrive(kNotSelected);
   SetSelectedPath(kNotSelected);
   panes.StartIndex = {};

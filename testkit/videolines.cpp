@@ -13,6 +13,7 @@
 #include "testbox/settings.h"
 #include "testbox/windows.h"
 #include "testkit/drives.h"
+#include "testkit/layout.h"
 #include "testkit/panes.h"
 
 namespace testkit {
@@ -25,7 +26,9 @@ constexpr int kNoChangePauseMs = 3000;
 constexpr int kReadingPauseMs = 2000;
 
 // EGA displays (codes 4 and 5) offer 25 and 43 lines, VGA ones 50 as well.
-bool IsEga(int displayCode) { return displayCode == 4 || displayCode == 5; }
+bool IsEga(int displayCode) {
+  return displayCode == testbox::kEgaDisplay || displayCode == testbox::kEgaMonoMonitorDisplay;
+}
 
 bool Allowed(int lines, int displayCode) {
   return lines == 25 || lines == 43 || (lines == 50 && !IsEga(displayCode));
@@ -45,22 +48,6 @@ int AskForLines(int displayCode) {
   }
 }
 
-// The window table of the main screen for the current height.  Window 5 is
-// one column wider than at start-up, so its list's scroll bar stays inside
-// the frame.
-void OpenWindowTable() {
-  const int h = settings.WindowHeight;
-  const std::string treeTitle = testbox::TrimField(drives.TreeTitle);
-  OpenPaneWindow(1, "Drv", 1, 15);
-  OpenPaneWindow(2, treeTitle, 16, 30);
-  OpenPaneWindow(3, testbox::TrimField(drives.FileTitle), 46, 35);
-  testbox::OpenWindow(4, "Help Index", 27, 3, 24, 7, 1);
-  testbox::OpenWindow(5, "Data Fields", 27, 3, 24, 11, 1);
-  testbox::OpenWindow(6, "Edit Configuration", 1, 3, 80, h, 256);
-  testbox::OpenWindow(7, "Drv", 1, 3, 15, h, 256);
-  testbox::OpenWindow(8, treeTitle, 16, 3, 30, h, 256);
-}
-
 // The chosen directory's files; with none chosen, those of the current
 // directory, which is where the file commands take the marked names from.
 std::string FileMask() {
@@ -75,26 +62,23 @@ std::string FileMask() {
 
 void ReadLists(const std::string& fileMask, PaneList& driveList, PaneList& treeList,
                PaneList& fileList) {
-  testbox::ShowMessage("Reading Current Drive and Building Directory Tree", 0);
+  testbox::ShowMessage("Reading Current Drive and Building Directory Tree", testbox::kMessageStays);
   for (PaneList* list : {&driveList, &treeList, &fileList}) {
     ResizePaneList(*list, settings.PaneArraySize);
   }
   Unselect();
   const std::string treeMask = testbox::GetCurrentDrive() + "\\*.*";
-  BuildDriveList(driveList, directory.DriveCount);
-  ReadDirectory(treeMask, treeList, 16, directory.TreeCount);
-  ReadDirectory(fileMask, fileList, 39, directory.FileCount);
-  panes.PaneCount = {0, directory.DriveCount, directory.TreeCount, directory.FileCount};
+  ReadMainLists(treeMask, fileMask, driveList, treeList, fileList);
   platform::WaitForInputFor(kReadingPauseMs);
-  testbox::SaveScreen(0);
+  testbox::SaveScreen(testbox::kRestoreScreen);
 }
 
 void Rebuild(int lines, PaneList& driveList, PaneList& treeList, PaneList& fileList) {
-  for (int n = 1; n <= 8; ++n) testbox::CloseWindow(n);
+  for (int n = 1; n <= kFixedWindowCount; ++n) testbox::CloseWindow(n);
   // A terminal that cannot show the new count may go back to the old one.
   testbox::UseScreenLines(lines, settings.ScreenLines);
   const std::string fileMask = FileMask();  // may change the file window's title
-  OpenWindowTable();
+  OpenWindowTable({kDriveWindow, kTreeWindow, kFileWindow});
   ReadLists(fileMask, driveList, treeList, fileList);
   panes.StartIndex = {};
   panes.PaneCurrent = {};
@@ -111,9 +95,9 @@ bool ChangeVideoLines(PaneList& driveList, PaneList& treeList, PaneList& fileLis
   const int lines =
       Allowed(requestedLines, displayCode) ? requestedLines : AskForLines(displayCode);
   if (lines == 0) {
-    testbox::ShowMessage("No changes made", 0);
+    testbox::ShowMessage("No changes made", testbox::kMessageStays);
     platform::WaitForInputFor(kNoChangePauseMs);
-    testbox::SaveScreen(0);
+    testbox::SaveScreen(testbox::kRestoreScreen);
     testbox::input.KeyChar = platform::kEscKey;
     return false;
   }

@@ -7,10 +7,15 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
+#include <utility>
 
 namespace tools {
 namespace {
 
+// The compatibility programs link nothing of the program's platform layer,
+// so that each stays a small program of its own; the two process helpers
+// below (writing all of a text, the argument pointers for exec) are theirs.
 void WriteAll(int fd, const std::string& text) {
   std::size_t done = 0;
   while (done < text.size()) {
@@ -29,24 +34,75 @@ std::vector<char*> Pointers(std::vector<std::string>& texts) {
   return pointers;
 }
 
+// A descriptor that closes itself; Close gives close's result (0, or the
+// error number) where the caller wants to know it.
+class Descriptor {
+ public:
+  Descriptor() = default;
+  ~Descriptor() { Close(); }
+  Descriptor(const Descriptor&) = delete;
+  Descriptor& operator=(const Descriptor&) = delete;
+  void Take(int fd) {
+    Close();
+    fd_ = fd;
+  }
+  int Get() const { return fd_; }
+  int Release() { return std::exchange(fd_, -1); }
+  int Close() {
+    if (fd_ < 0) return 0;
+    return close(std::exchange(fd_, -1)) == 0 ? 0 : errno;
+  }
+
+ private:
+  int fd_ = -1;
+};
+
+struct Pipe {
+  Descriptor read, write;
+};
+
+// Opens a pipe; the error number, or 0.
+int OpenPipe(Pipe& p) {
+  int ends[2];
+  if (pipe(ends) != 0) return errno;
+  p.read.Take(ends[0]);
+  p.write.Take(ends[1]);
+  return 0;
+}
+
+// Tells on standard error why a step of the run failed (error number
+// failure); nothing when it did not.
+void ReportFailure(const std::string& name, const char* what, int failure) {
+  if (failure == 0) return;
+  ColumnFolder folder;
+  WriteAll(STDERR_FILENO, folder.Fold(name + ": " + what + ": " + std::strerror(failure) + "\n"));
+}
+
 // A process that answers "n" to every question until the program it feeds
-// has ended (its pipe then breaks and ends the feeder).
-pid_t StartAnsweringNo(int& readEnd, const int (&output)[2]) {
-  int answers[2];
-  if (pipe(answers) != 0) return -1;
+// has ended (its pipe then breaks and ends the feeder).  answers gets the
+// reading end; -1 when the feeder could not be started (reported).
+pid_t StartAnsweringNo(const std::string& name, Descriptor& answers, Pipe& output) {
+  Pipe feed;
+  if (int failure = OpenPipe(feed)) {
+    ReportFailure(name, "cannot make a pipe for the answers", failure);
+    return -1;
+  }
   const pid_t feeder = fork();
+  if (feeder < 0) {
+    ReportFailure(name, "cannot start the answering process", errno);
+    return -1;
+  }
   if (feeder == 0) {
-    close(answers[0]);
-    close(output[0]);
-    close(output[1]);
+    feed.read.Close();
+    output.read.Close();
+    output.write.Close();
     signal(SIGPIPE, SIG_DFL);
     static const char kNo[] = "n\n";
-    while (write(answers[1], kNo, sizeof kNo - 1) > 0) {
+    while (write(feed.write.Get(), kNo, sizeof kNo - 1) > 0) {
     }
     _exit(0);
   }
-  close(answers[1]);
-  readEnd = answers[0];
+  answers.Take(feed.read.Release());
   return feeder;
 }
 
@@ -81,10 +137,12 @@ void CopyFolded(int from) {
   }
 }
 
-int WaitFor(pid_t child) {
+int WaitFor(const std::string& name, pid_t child) {
   int status = 0;
   while (waitpid(child, &status, 0) < 0) {
-    if (errno != EINTR) return 127;
+    if (errno == EINTR) continue;
+    ReportFailure(name, "cannot learn how the program ended", errno);
+    return 127;
   }
   if (WIFSIGNALED(status)) return 128 + WTERMSIG(status);
   return WEXITSTATUS(status);
@@ -138,25 +196,29 @@ int RunPlan(const std::string& name, const Plan& plan) {
   std::vector<std::string> arguments = plan.arguments;
   std::vector<char*> pointers = Pointers(arguments);
 
-  int output[2];
-  if (pipe(output) != 0) return 127;
+  Pipe output;
+  if (int failure = OpenPipe(output)) {
+    ReportFailure(name, "cannot make a pipe for the output", failure);
+    return 127;
+  }
   // The feeder closes its copies of the output pipe, or the copy below would
   // wait for the feeder's end too.
-  int answers = -1;
-  const pid_t feeder = isatty(STDIN_FILENO) ? 0 : StartAnsweringNo(answers, output);
+  Descriptor answers;
+  const pid_t feeder = isatty(STDIN_FILENO) ? 0 : StartAnsweringNo(name, answers, output);
   const pid_t child = fork();
   if (child == 0) {
-    close(output[0]);
-    StartProgram(plan, pointers.data(), output[1], answers, cannotRun);
+    output.read.Close();
+    StartProgram(plan, pointers.data(), output.write.Get(), answers.Get(), cannotRun);
   }
-  close(output[1]);
-  if (answers >= 0) close(answers);
-  if (child > 0) CopyFolded(output[0]);
-  close(output[0]);
-  const int status = child > 0 ? WaitFor(child) : 127;
+  if (child < 0) ReportFailure(name, "cannot start a process", errno);
+  ReportFailure(name, "cannot close the pipe", output.write.Close());
+  answers.Close();
+  if (child > 0) CopyFolded(output.read.Get());
+  ReportFailure(name, "cannot close the pipe", output.read.Close());
+  const int status = child > 0 ? WaitFor(name, child) : 127;
   if (feeder > 0) {
     kill(feeder, SIGTERM);
-    WaitFor(feeder);
+    WaitFor(name, feeder);
   }
   return status;
 }

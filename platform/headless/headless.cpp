@@ -151,8 +151,9 @@ bool Ignored(int signal) {
 }
 }  // namespace
 
-void HeadlessBackend::HandOverTerminal() {
+void HeadlessBackend::HandOverTerminal(platform::ChildScreen start) {
   ++handOvers;
+  childScreens.push_back(start);
   if (!Ignored(SIGINT) || !Ignored(SIGQUIT)) signalsIgnoredAtHandOver = false;
 }
 

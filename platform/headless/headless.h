@@ -10,6 +10,7 @@
 #include <functional>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "platform/backend.h"
 
@@ -74,7 +75,7 @@ class HeadlessBackend : public platform::Backend {
   void Beep() override { ++beeps; }
   platform::DateTime Now() override;
   std::int64_t Milliseconds() override { return elapsedMs_; }
-  void HandOverTerminal() override;
+  void HandOverTerminal(platform::ChildScreen start) override;
   void TakeBackTerminal() override;
   // The test screen has room for every height.
   bool WaitForFit(int /*fallbackRows*/) override { return true; }
@@ -89,6 +90,7 @@ class HeadlessBackend : public platform::Backend {
   std::function<void()> onPresent;
   int beeps = 0;
   int handOvers = 0;
+  std::vector<platform::ChildScreen> childScreens;  // how each hand-over began the child's screen
   int takeBacks = 0;
   int waits = 0;  // the program's named waits that blocked here
   // Whether SIGINT and SIGQUIT were ignored at each hand-over and take-back.

@@ -212,35 +212,6 @@ bool IsFinalByte(char c) { return c >= 0x40 && c <= 0x7E; }
 bool IsIntermediateByte(char c) { return c >= 0x20 && c <= 0x2F; }
 bool IsParameterByte(char c) { return c >= 0x30 && c <= 0x3F; }
 
-// The UTF-8 character at the start of in.
-struct Utf8 {
-  enum Status { kComplete, kIncomplete, kInvalid } status;
-  char32_t cp = 0;
-  std::size_t size = 0;
-};
-
-Utf8 ReadUtf8(std::string_view in) {
-  const auto lead = static_cast<unsigned char>(in[0]);
-  if (lead < 0x80) return {Utf8::kComplete, lead, 1};
-  const int length = lead >= 0xC2 && lead <= 0xDF   ? 2
-                     : lead >= 0xE0 && lead <= 0xEF ? 3
-                     : lead >= 0xF0 && lead <= 0xF4 ? 4
-                                                    : 0;
-  if (length == 0) return {Utf8::kInvalid};
-  char32_t cp = lead & (0x7F >> length);
-  for (int k = 1; k < length; ++k) {
-    if (static_cast<std::size_t>(k) >= in.size()) return {Utf8::kIncomplete};
-    const auto c = static_cast<unsigned char>(in[k]);
-    if ((c & 0xC0) != 0x80) return {Utf8::kInvalid};
-    if (k == 1 && ((lead == 0xE0 && c < 0xA0) || (lead == 0xED && c >= 0xA0) ||
-                   (lead == 0xF0 && c < 0x90) || (lead == 0xF4 && c >= 0x90))) {
-      return {Utf8::kInvalid};  // overlong, surrogate or beyond U+10FFFF
-    }
-    cp = cp << 6 | (c & 0x3F);
-  }
-  return {Utf8::kComplete, cp, static_cast<std::size_t>(length)};
-}
-
 }  // namespace
 
 void Decoder::Feed(std::string_view bytes, std::int64_t now) {
@@ -384,9 +355,9 @@ Decoder::Decoded Decoder::DecodeEscape(std::string_view in, bool final) {
 // the eighth bit set that is no UTF-8 (Alt as 8-bit meta).
 Decoder::Decoded Decoder::DecodeText(std::string_view in, bool final, bool alt) {
   const auto lead = static_cast<unsigned char>(in[0]);
-  const Utf8 utf8 = ReadUtf8(in);
-  if (utf8.status == Utf8::kIncomplete && !final) return Decoded::NeedMore();
-  if (utf8.status != Utf8::kComplete) {
+  const Utf8Char utf8 = DecodeUtf8Char(in);
+  if (utf8.status == Utf8Char::kIncomplete && !final) return Decoded::NeedMore();
+  if (utf8.status != Utf8Char::kComplete) {
     EmitAltAscii(lead & 0x7F);  // a byte with the eighth bit set that is no UTF-8: 8-bit meta
     return Decoded::Used(1);
   }
@@ -614,9 +585,9 @@ Decoder::Decoded Decoder::DecodePaste(std::string_view in, bool final) {
     if (!final && in.size() < kPasteEnd.size() && markerStart) return Decoded::NeedMore();
     return Decoded::Used(1);  // a stray Esc in pasted text is dropped
   }
-  const Utf8 utf8 = ReadUtf8(in);
-  if (utf8.status == Utf8::kIncomplete && !final) return Decoded::NeedMore();
-  if (utf8.status != Utf8::kComplete) return Decoded::Used(1);  // not text: dropped
+  const Utf8Char utf8 = DecodeUtf8Char(in);
+  if (utf8.status == Utf8Char::kIncomplete && !final) return Decoded::NeedMore();
+  if (utf8.status != Utf8Char::kComplete) return Decoded::Used(1);  // not text: dropped
   EmitPasteChar(utf8.cp);
   return Decoded::Used(utf8.size);
 }

@@ -43,6 +43,7 @@ void Renderer::Resize(int rows, int columns) {
 void Renderer::Repaint() {
   known_ = false;
   foreign_ = false;
+  pointerHidden_ = false;
   noticeShown_ = false;
   pen_ = Pen{};
   cursorRow_ = cursorColumn_ = -1;
@@ -98,7 +99,9 @@ std::string Renderer::Frame(const PresentedScreen& screen) {
     if (!noticeShown_ || offered != noticeFallback_) Notice(rows);
     return out_;
   }
-  if (noticeShown_ || rows != shownRows_) Repaint();
+  // Over a child's output a cleared or mostly redrawn screen is repainted
+  // whole.
+  if (noticeShown_ || rows != shownRows_ || (foreign_ && RepaintsAll(screen))) Repaint();
   Desired(screen);
   if (!known_) {
     ClearAll();
@@ -119,7 +122,7 @@ void Renderer::Desired(const PresentedScreen& screen) {
   const Page& page = *screen.page;
   for (int i = 0; i < screen.rows * kColumns; ++i) want_[i] = WordOf(page[i]);
   const int row = screen.mouseRow, column = screen.mouseColumn;
-  if (screen.mouseCursorShown && row >= 0 && row < screen.rows && column >= 0 &&
+  if (screen.mouseCursorShown && !pointerHidden_ && row >= 0 && row < screen.rows && column >= 0 &&
       column < kColumns) {
     std::uint16_t& word = want_[row * kColumns + column];
     word = static_cast<std::uint16_t>((word & screen.mouseScreenMask) ^ screen.mouseCursorMask);
@@ -197,17 +200,6 @@ void Renderer::PaintCells(int rows, bool blinking, bool foreign) {
   auto dirty = [&](int i) {
     return want_[i] != shown_[i] || (blinkChanged && (want_[i] & kBlinkBit) != 0);
   };
-  const int cells = rows * kColumns;
-  if (foreign) {
-    bool uniformBlank = true;
-    const int changed = ChangedCells(rows, blinking, uniformBlank);
-    if (changed == 0) return;
-    if (uniformBlank || changed * 2 > cells) {
-      ClearAll();
-      PaintCells(rows, blinking, false);
-      return;
-    }
-  }
   for (int row = 0; row < rows; ++row) {
     int first = -1, last = -1;
     for (int column = 0; column < kColumns; ++column) {

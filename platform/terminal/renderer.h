@@ -39,6 +39,10 @@ class Renderer {
   // Another program wrote over this picture (a child on the main screen,
   // while the program's own screen stood on the alternate one).
   void ForeignOutputOver(const PresentedScreen& picture);
+  // The mouse pointer is not drawn until the next full repaint: a child's
+  // output is coming, and the pointer, drawn from the program's picture,
+  // would erase the characters of that output that it passes.
+  void HidePointer() { pointerHidden_ = true; }
   // True when the next frame clears and paints the whole screen: nothing of
   // it is known, or over foreign output the screen is cleared or mostly
   // redrawn.
@@ -104,6 +108,7 @@ class Renderer {
   bool shownBlinking_ = true;
   bool known_ = false;    // false: clear and repaint everything
   bool foreign_ = false;  // a child's output is on the screen
+  bool pointerHidden_ = false;
   bool noticeShown_ = false;
   int fallbackRows_ = 0;
   int noticeFallback_ = 0;  // the fallback the standing notice offers

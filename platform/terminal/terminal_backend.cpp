@@ -53,6 +53,16 @@ int LastRowWithText(const PresentedScreen& screen) {
 
 bool ScreenIsBlank(const PresentedScreen& screen) { return LastRowWithText(screen) < 0; }
 
+// Clears a screen of the given rows from the cursor's line up into the
+// scrollback: what stands below the cursor (the program's own lines) is
+// erased first; line feeds then take the cursor to the last row and scroll
+// every line up to the one it stood on off the top; the cursor ends at the
+// top left.  (Erasing from the top left instead would put the whole screen
+// into tmux's history, blank lines and all.)
+std::string ScrollAway(int rows) {
+  return "\x1b[J" + std::string(static_cast<std::size_t>(rows), '\n') + "\x1b[H";
+}
+
 // The characters of a row without the blanks around them, code page 437.
 std::string RowText(const PresentedScreen& screen, int row) {
   std::string text;
@@ -414,9 +424,14 @@ void TerminalBackend::Present() {
       (!childOutputShown_ || renderer_.RepaintsAll(screen))) {
     if (childOutputShown_ && childEndRow_ >= 0) {
       // The shell's screen goes on below the last output, on a line of its
-      // own: that is the cursor the alternate screen saves.
-      tty::WriteAll(Renderer::MoveTo(childEndRow_, childEndColumn_) +
-                    (childEndColumn_ > 0 ? "\r\n" : ""));
+      // own: that is the cursor the alternate screen saves.  What the
+      // program drew below the output (a pause line) is erased, so that it
+      // does not stand in the shell's screen; not from the top left, where
+      // erasing would put the whole screen into tmux's history.
+      std::string end = Renderer::MoveTo(childEndRow_, childEndColumn_);
+      if (childEndColumn_ > 0) end += "\r\n";
+      if (childEndRow_ > 0 || childEndColumn_ > 0) end += "\x1b[J";
+      tty::WriteAll(end);
     }
     childOutputShown_ = false;
     tty::EnterAlternateScreen();
@@ -456,18 +471,27 @@ std::int64_t TerminalBackend::Milliseconds() {
 
 // The child writes where the last child's output ended, or from the
 // program's text cursor when the program moved it since; in white on black.
-void TerminalBackend::HandOverTerminal() {
+// The program's pointer is not drawn while the child's output stands: it is
+// drawn from the program's picture, which does not hold that output.
+void TerminalBackend::HandOverTerminal(ChildScreen start) {
+  Present();
+  renderer_.HidePointer();
+  const PresentedScreen screen = CurrentScreen();
   if (alternate_) {
     // The child writes on the main screen, where the last one stopped; the
-    // program's picture stands behind its output there.
-    renderer_.ForeignOutputOver(CurrentScreen());
+    // program's picture stands behind its output there.  A picture the
+    // program cleared since the last child took the alternate screen back:
+    // for a tool the main screen is cleared as well.
+    const bool clean =
+        start == ChildScreen::Cleared && tty::OnAlternateScreen() && ScreenIsBlank(screen);
+    renderer_.ForeignOutputOver(screen);
     childOutputShown_ = true;
     tty::Leave();
+    if (clean) tty::WriteAll(ScrollAway(termRows_));
     tty::WriteAll(renderer_.ChildColours());
     return;
   }
-  Present();
-  const PresentedScreen screen = CurrentScreen();
+  Present();  // the pointer goes before the child's output comes round it
   const bool followed = screen.cursorRow == followedRow_ && screen.cursorColumn == followedColumn_;
   if (followed && childEndRow_ >= 0) {
     tty::SetExitPosition(childEndRow_, childEndColumn_, false);

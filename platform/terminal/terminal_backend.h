@@ -71,7 +71,7 @@ class TerminalBackend final : public Backend {
   void Beep() override;
   DateTime Now() override;
   std::int64_t Milliseconds() override;
-  void HandOverTerminal() override;
+  void HandOverTerminal(ChildScreen start) override;
   void TakeBackTerminal() override;
   bool WaitForFit(int fallbackRows) override;
   [[noreturn]] void End(int status) override;

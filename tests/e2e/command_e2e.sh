@@ -23,7 +23,7 @@ dos_command() {
   for _ in $(seq 40); do e2e_keys BSpace; done
   e2e_type "$1"
   e2e_keys Enter
-  e2e_wait_for "Press any key to continue"
+  e2e_wait_for_pause
 }
 
 dos_command 'DIR'

@@ -118,6 +118,21 @@ e2e_program_pid() {
   ps -o pid= --ppid "$shell" | tr -d ' ' | head -n 1
 }
 
+# True while the program's pause waits for its key: the main screen is up,
+# the program runs no child, and the cursor stands right after the pause
+# prompt.  A pause line of an earlier command, still on the main screen,
+# does not count: a key sent then would reach the running command.
+e2e_pause_waits() {
+  local pid y x line
+  [[ $(e2e_flag '#{alternate_on}') == 0 ]] || return 1
+  pid=$(e2e_program_pid)
+  [[ -n $pid ]] && ! ps -o pid= --ppid "$pid" >/dev/null || return 1
+  read -r y x <<<"$(e2e_flag '#{cursor_y} #{cursor_x}')"
+  line=$(e2e_screen | sed -n "$((y + 1))p")
+  [[ ${line:0:x} == *"Press any key to continue . . ." ]]
+}
+e2e_wait_for_pause() { e2e_wait_until "the pause waits for its key" e2e_pause_waits; }
+
 # Waits until the process has ended.
 e2e_wait_exit() {
   local pid=$1 timeout=${2:-10}

@@ -22,7 +22,7 @@ e2e_start_program
 # screen.
 e2e_keys M-c
 e2e_wait_for "Enter DOS-Command:"
-e2e_type "echo CHILD""OUT; printf '\\033[?1049h\\033[?1003l\\033[?1000l\\033[?25h'"
+e2e_type "printf 'CHILD''OUT\\n'; printf '\\033[?1049h\\033[?1003l\\033[?1000l\\033[?25h'"
 e2e_keys Enter
 e2e_wait_for "Press any key to continue"
 [[ $(e2e_flag '#{alternate_on}') == 0 ]] || e2e_fail "the pause is not on the main screen"
@@ -35,7 +35,9 @@ e2e_wait_until "the main screen is up" e2e_main_screen_up
 e2e_keys M-h
 e2e_wait_for "$E2E_PROMPT"
 [[ $(e2e_flag '#{alternate_on}') == 0 ]] || e2e_fail "the DOS shell is not on the main screen"
-e2e_command "echo SHELL""OUT; printf '\\033[?1049h\\033[?1003l\\033[?25h'; exit"
+# A Linux line (printf is no DOS command), then COMMAND.EXE's own EXIT.
+e2e_command "printf 'SHELL''OUT\\n'; printf '\\033[?1049h\\033[?1003l\\033[?25h'"
+e2e_command "exit"
 e2e_wait_until "the program has its screen back" program_has_terminal
 e2e_wait_until "the main screen is up" e2e_main_screen_up
 

@@ -48,7 +48,7 @@ void Log(const std::string& text) {
 // terminal modes it was given.
 void RunChild() {
   platform::SetCursorPosition(20, 0);
-  platform::HandOverTerminal();
+  platform::HandOverTerminal(platform::ChildScreen::Continued);
   const int status = std::system("echo child says hello; stty -a | grep -o -- '-\\?icanon'");
   platform::TakeBackTerminal();
   platform::FlushInput();

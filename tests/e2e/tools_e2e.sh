@@ -105,6 +105,11 @@ e2e_press M-t
 e2e_wait_for "Infected files: 1" 30
 e2e_screen | tr -d '\n' | grep -q "EICAR.COM: Eicar-Test-Signature" || e2e_fail "EICAR not reported"
 e2e_screen | grep -q "CLEAN.TXT" && e2e_fail "the clean file is reported"
+# The mouse moved along the report at the pause line erases none of it.
+report=$(e2e_screen | grep -n "Infected files: 1" | cut -d: -f1)
+for x in $(seq 1 20); do e2e_type $'\e'"[<35;$x;${report}M"; done
+sleep 0.5
+e2e_screen | grep -q "^Infected files: 1" || e2e_fail "the pointer erased the scanner's output"
 end_pause
 e2e_press M-t
 e2e_wait_for "Select a Directory"
@@ -190,9 +195,9 @@ for dir in UNZIP UNARC; do
 done
 
 # Two archives extracted in one command (ARC on SAMPLE.ARC, then on
-# SAMPLE.ZIP after Yes at "Next File?"): both runs and their pause lines.
-# (Each run should start on a cleared screen; on the alternate screen the
-# tools' output still gathers on the main screen: an open fault.)
+# SAMPLE.ZIP after Yes at "Next File?"): each run starts on a cleared
+# screen, so the second one's output does not stand beside the first one's;
+# the first one's is in the scrollback.
 e2e_press BTab
 choose_directory 2
 e2e_wait_for 'C:\ARCH\*.*'
@@ -208,9 +213,17 @@ e2e_wait_for "to continue press any key"
 e2e_press Space
 e2e_wait_for "is not an archive"
 e2e_wait_for "to continue press any key"
+e2e_screen | grep -q "Extracting file" && e2e_fail "the first run's output stands beside the second's"
+e2e_tmux capture-pane -t "$E2E_TARGET" -p -S - | grep -q "Extracting file" ||
+  e2e_fail "the first run's output is not in the scrollback"
 end_pause
 
+# The shell's screen after the end holds the last tool's output but none of
+# the program's pause lines.
 e2e_quit
+e2e_wait_for "$E2E_PROMPT"
+e2e_screen | grep -q "is not an archive" || e2e_fail "the last tool's output is not in the shell's screen"
+e2e_screen | grep -q "to continue press any key" && e2e_fail "a pause line stands in the shell's screen"
 e2e_expect_sane_terminal
 
 echo "PASS"

@@ -53,7 +53,7 @@ e2e_tmux paste-buffer -p -b cmd -t "$E2E_TARGET"
 sleep 0.5
 e2e_screen | grep -q "Press any key" && e2e_fail "the pasted newline pressed Enter"
 e2e_keys Enter
-e2e_wait_for "Press any key to continue"
+e2e_wait_for_pause
 e2e_screen | grep -q '^PASTED' || e2e_fail "the pasted command did not run on Enter"
 e2e_keys Space
 e2e_wait_for 'C:\HOME\*.*'

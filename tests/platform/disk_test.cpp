@@ -475,6 +475,29 @@ TEST_F(DiskTest, FileRoundTrip) {
   EXPECT_EQ(drive_.ReadFile("NEW.DAT"), "");
 }
 
+// An opened file closes itself when its owner is left, also by unwinding,
+// and a close where it is used reports its result once.
+TEST_F(DiskTest, OpenedFileClosesItselfAndReportsItsClose) {
+  drive_.MakeFile("DATA.TXT", "data");
+  int handle = -1;
+  {
+    OpenedFile file;
+    ASSERT_FALSE(file.Open("C:\\DATA.TXT", FileAccess::Read));
+    handle = file.Handle();
+  }
+  EXPECT_EQ(CloseFile(handle).number, 52);  // already closed by the destructor
+
+  OpenedFile file;
+  EXPECT_FALSE(file.Close());  // nothing open: nothing to report
+  EXPECT_EQ(file.Open("C:\\MISSING.TXT", FileAccess::Read).number, 53);
+  ASSERT_FALSE(file.Open("C:\\DATA.TXT", FileAccess::Read));
+  SetDiskFault([](std::string_view o, const std::string&) { return o == "close" ? EIO : 0; });
+  EXPECT_TRUE(file.Close());
+  SetDiskFault(nullptr);
+  EXPECT_EQ(file.Handle(), -1);
+  EXPECT_FALSE(file.Close());
+}
+
 TEST_F(DiskTest, FileErrors) {
   drive_.MakeFile("RO.TXT", "keep");
   drive_.SetReadOnly("RO.TXT", true);
@@ -504,13 +527,20 @@ TEST_F(DiskTest, ReplaceFileWritesWholeFilesSafely) {
             fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
 
   const std::pair<const char*, int> faults[] = {
-      {"write", ENOSPC}, {"fsync", EIO}, {"rename", EROFS}};
+      {"write", ENOSPC}, {"fsync", EIO}, {"chmod", EPERM}, {"rename", EROFS}};
   for (const auto& [operation, error] : faults) {
     SetDiskFault([&, op = std::string(operation), err = error](
                      std::string_view o, const std::string&) { return o == op ? err : 0; });
     EXPECT_TRUE(ReplaceFile("C:\\TARNVEX.CFG", "third")) << operation;
     EXPECT_EQ(drive_.ReadFile("TARNVEX.CFG"), "second") << operation;
   }
+  // The directory that cannot be flushed after the rename: the new file is
+  // in place, and the failure is reported, not dropped.
+  SetDiskFault([](std::string_view o, const std::string& path) {
+    return o == "fsync" && path.find(".tarnvex-") == std::string::npos ? EIO : 0;
+  });
+  EXPECT_TRUE(ReplaceFile("C:\\TARNVEX.CFG", "second"));
+  EXPECT_EQ(drive_.ReadFile("TARNVEX.CFG"), "second");
   SetDiskFault(nullptr);
   EXPECT_EQ(Names("C:\\*.*", 0x37), std::vector<std::string>{"TARNVEX.CFG"});  // no temporary left
   drive_.SetReadOnly("TARNVEX.CFG", true);

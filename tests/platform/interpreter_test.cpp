@@ -134,6 +134,22 @@ TEST_F(InterpreterTest, ProgramCallOfAToolPassesEachWordAsOneArgument) {
   EXPECT_EQ(backend_->handOvers, 1);
 }
 
+// A word with a host path (a file a pane listed) reaches the tool as it
+// stands: its shown DOS text is not looked up, and a "\\" or a colon in the
+// host name is no DOS path.
+TEST_F(InterpreterTest, ProgramCallHandsListedHostPathsOverAsTheyStand) {
+  MakeTool("BIN/TOOL.EXE");
+  fs::permissions(drive_.Host("BIN"), fs::perms(0755));
+  drive_.MakeFile("DATA/OTHER.ZIP", "another file");
+  drive_.MakeFile("DATA/a\\b:c.zip", "the listed file");
+  ASSERT_FALSE(ChangeDirectory("C:\\WORK"));
+  Trust verdict = Trust::Missing;
+  EXPECT_FALSE(RunProgram(
+      {"C:\\BIN\\TOOL.EXE", ProgramWord("C:\\DATA\\OTHER.ZIP", drive_.Host("DATA/a\\b:c.zip"))},
+      verdict));
+  EXPECT_EQ(drive_.ReadFile("WORK/args.txt"), drive_.Host("DATA/a\\b:c.zip") + "\n");
+}
+
 // A tool that may not run is refused before anything starts: no child, no
 // shell, no hand-over of the terminal.
 TEST_F(InterpreterTest, ProgramCallOfAToolThatMayNotRunRunsNothing) {
@@ -183,6 +199,25 @@ TEST_F(InterpreterTest, TerminalSignalsAreIgnoredBeforeTheHandOverAndAfterTheTak
   EXPECT_EQ(previous, SIG_DFL);
 }
 
+// A tool of the program starts on a cleared screen, so that its output never
+// stands beside another tool's; a typed line, the same program typed, and
+// "pause" go on below what was printed before, as in a shell.
+TEST_F(InterpreterTest, AToolStartsOnAClearedScreenATypedLineGoesOnBelow) {
+  MakeTool("BIN/TOOL.EXE");
+  fs::permissions(drive_.Host("BIN"), fs::perms(0755));
+  ASSERT_FALSE(ChangeDirectory("C:\\WORK"));
+  Trust verdict = Trust::Missing;
+  EXPECT_FALSE(RunProgram({"C:\\BIN\\TOOL.EXE", "x"}, verdict));
+  ASSERT_EQ(verdict, Trust::Trusted);
+  EXPECT_FALSE(RunCommandLine("C:\\BIN\\TOOL.EXE x"));
+  EXPECT_FALSE(RunCommandLine("true"));
+  headless::Feed(headless::Script().Char('x'));
+  EXPECT_FALSE(RunCommandLine("pause"));
+  EXPECT_EQ(backend_->childScreens,
+            (std::vector<ChildScreen>{ChildScreen::Cleared, ChildScreen::Continued,
+                                      ChildScreen::Continued, ChildScreen::Continued}));
+}
+
 TEST_F(InterpreterTest, PauseWaitsForOneKey) {
   headless::Feed(headless::Script().Char('x').Char('y'));
   EXPECT_FALSE(RunCommandLine("pause"));
@@ -201,7 +236,7 @@ TEST_F(InterpreterTest, RecorderSeesLinesAndNothingRuns) {
   });
   EXPECT_FALSE(RunCommandLine("touch C:\\WORK\\X"));
   EXPECT_FALSE(RunCommandLine("pause"));
-  EXPECT_FALSE(RunShell());
+  EXPECT_FALSE(RunShell(""));
   Trust verdict = Trust::Missing;
   EXPECT_FALSE(RunProgram({"C:\\NO\\TOOL.EXE", "-x", "C:\\A.ZIP"}, verdict));
   EXPECT_EQ(verdict, Trust::Trusted);
@@ -216,7 +251,7 @@ TEST_F(InterpreterTest, ComspecNamesTheInterpreter) {
   MakeTool("BIN/MYSHELL");
   setenv("COMSPEC", drive_.Host("BIN/MYSHELL").c_str(), 1);
   ASSERT_FALSE(ChangeDirectory("C:\\WORK"));
-  EXPECT_FALSE(RunShell());
+  EXPECT_FALSE(RunShell(""));
   EXPECT_TRUE(drive_.Exists("WORK/args.txt"));
   EXPECT_FALSE(RunCommandLine("ignored line"));
   EXPECT_EQ(drive_.ReadFile("WORK/args.txt"), "-c\nignored line\n");
@@ -257,7 +292,7 @@ TEST_F(InterpreterTest, AVanishedCurrentDirectoryStartsNothing) {
   ASSERT_FALSE(ChangeDirectory("C:\\WORK"));
   fs::rename(drive_.Host("WORK"), drive_.Host("GONE"));
   EXPECT_EQ(RunCommandLine("touch made.txt").number, 76);
-  EXPECT_EQ(RunShell().number, 76);
+  EXPECT_EQ(RunShell("").number, 76);
   EXPECT_EQ(RunCommandLine("C:\\BIN\\TOOL.EXE x").number, 76);
   EXPECT_FALSE(drive_.Exists("GONE/made.txt"));
   EXPECT_FALSE(drive_.Exists("GONE/args.txt"));

@@ -365,6 +365,47 @@ TEST(Renderer, ChildOutputStaysUntilTheProgramWritesOverIt) {
   ExpectShows(term, s, false);
 }
 
+// The pointer is drawn from the program's picture, which does not hold a
+// child's output: from the hand-over until the program repaints the whole
+// screen it is not drawn, so moving the mouse over the output at the pause
+// line blanks nothing.  Both ways a child meets the screen: the program's
+// own screen (the Linux console), and the main screen while the picture
+// stands on the alternate one.
+TEST(Renderer, PointerIsHiddenWhileAChildsOutputStands) {
+  for (const bool alternate : {false, true}) {
+    SCOPED_TRACE(alternate ? "alternate screen" : "one screen");
+    Screen s;
+    for (Cell& cell : s.page) cell = Cell{' ', 0x07};  // cleared for the child
+    s.state.mouseCursorShown = true;
+    s.state.mouseRow = 0;
+    s.state.mouseColumn = 3;
+    Renderer renderer(RenderStyle{});
+    FakeTerminal term(25, 80);
+    term.Write(renderer.Frame(s.state));
+    renderer.HidePointer();
+    if (alternate) {
+      term.Write("\x1b[2J");  // the main screen
+      renderer.ForeignOutputOver(s.state);
+    } else {
+      term.Write(renderer.Frame(s.state));
+    }
+    EXPECT_EQ(term.CellAt(0, 3).bg.indexed.idx, 0);  // no pointer left where the child writes
+    term.Write("\x1b[1;1Hchild line one");
+    renderer.ForeignOutput();
+    for (int column = 0; column < 14; ++column) {
+      s.state.mouseColumn = column;
+      term.Write(renderer.Frame(s.state));
+    }
+    EXPECT_EQ(term.RowText(0, 0, 14), "child line one");
+    // The pause is answered, the program draws its screen again: the
+    // pointer is back.
+    FillPattern(s, 9);
+    term.Write(renderer.Frame(s.state));
+    const int inverted = ~s.at(0, 13).attr & 0x0F;  // the foreground under the pointer
+    EXPECT_EQ(term.CellAt(0, 13).fg.indexed.idx, kAnsiOrder[inverted & 7] + (inverted & 8));
+  }
+}
+
 TEST(Renderer, ProgramRedrawingMostOfTheScreenRepaintsAll) {
   Screen s;
   FillPattern(s, 7);

@@ -16,6 +16,7 @@
 #include "testit/startup.h"
 #include "testkit/directory.h"
 #include "testkit/drives.h"
+#include "testkit/layout.h"
 #include "testkit/newdirectory.h"
 #include "testkit/panes.h"
 
@@ -55,6 +56,39 @@ void ResetAllState(int screenLines) {
   testit::start = {};
   testit::dispatcher = {};
   testit::config = {};
+}
+
+void OpenPaneWindow(int n, const std::string& title) {
+  const testkit::WindowPlace p = testkit::FixedWindowPlace(n);
+  testbox::ActivateWindow(
+      testbox::OpenWindow(n, title, p.column, p.row, p.width, p.height, p.flags));
+}
+
+void ExpectWindowTable(int paneHeight, const std::string& treeTitle, const std::string& fileTitle) {
+  const int h = paneHeight;
+  struct Slot {
+    int n;
+    std::string title;
+    int column, width, height, flags;
+    bool shown;
+  } slots[] = {
+      {1, "Drv", 1, 15, h, 256, true},          {2, treeTitle, 16, 30, h, 256, true},
+      {3, fileTitle, 46, 35, h, 256, true},     {4, "Help Index", 27, 24, 7, 1, false},
+      {5, "Data Fields", 27, 24, 11, 1, false}, {6, "Edit Configuration", 1, 80, h, 256, false},
+      {7, "Drv", 1, 15, h, 256, false},         {8, treeTitle, 16, 30, h, 256, false},
+  };
+  for (const Slot& s : slots) {
+    SCOPED_TRACE(s.n);
+    const testbox::WindowRecord& w = testbox::windows.WindowSlot[s.n];
+    EXPECT_EQ(testbox::TrimField(w.Title), s.title);
+    EXPECT_EQ(w.Column, s.column);
+    EXPECT_EQ(w.Row, 3);
+    EXPECT_EQ(w.Width, s.width);
+    EXPECT_EQ(w.Height, s.height);
+    EXPECT_EQ(w.Flags, s.flags);
+    EXPECT_EQ(w.State > 0, s.shown);
+    EXPECT_NE(w.State, 0);
+  }
 }
 
 void ScreenTest::SetUp() { ResetAllState(); }

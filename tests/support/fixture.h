@@ -3,6 +3,7 @@
 // and a 25-row screen, and helpers to run a script.
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "platform/headless/headless.h"
@@ -34,5 +35,14 @@ class ErrorRecordingTest : public ScreenTest {
 // recorder or quit step installed.  The drive map stays: each TempDrive maps
 // its own drive when it is made, which a fixture's members do before SetUp.
 void ResetAllState(int screenLines = 25);
+
+// Opens main pane window n (1 to 3, or 7 and 8 of target selection) where
+// the window table puts it, with the title given, and shows it.
+void OpenPaneWindow(int n, const std::string& title);
+
+// Expects the eight fixed windows registered as the window table has them for
+// panes paneHeight rows high, with the three panes shown and the others
+// hidden, and the tree and file windows titled as given.
+void ExpectWindowTable(int paneHeight, const std::string& treeTitle, const std::string& fileTitle);
 
 }  // namespace testsupport

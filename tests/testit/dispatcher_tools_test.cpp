@@ -13,6 +13,7 @@
 #include "testkit/drives.h"
 #include "testkit/panes.h"
 #include "tests/support/fixture.h"
+#include "tests/support/temp_drive.h"
 
 namespace {
 
@@ -23,6 +24,7 @@ class DispatcherTools : public testsupport::ScreenTest {
  protected:
   void SetUp() override {
     ScreenTest::SetUp();
+    c.MakeDir("DOCS");
     testbox::InitMouse();
     testbox::BuildMenus();
     testit::InstallDispatcher();
@@ -41,9 +43,13 @@ class DispatcherTools : public testsupport::ScreenTest {
     testbox::InstallDispatcher(nullptr, nullptr);
   }
 
-  // One marked file in C:\DOCS\, drive C and that directory chosen.
-  static void MarkOne(const std::string& name) {
-    testkit::directory.FileList = {"", testkit::FileLine(name, 1)};
+  // One marked file in C:\DOCS\, listed from there; drive C and that
+  // directory chosen.
+  void MarkOne(const std::string& name) {
+    c.MakeFile("DOCS/" + name, "x");
+    int count = 0;
+    testkit::ReadDirectory("C:\\DOCS\\*.*", testkit::directory.FileList, 39, count);
+    testkit::directory.FileList.assign({"", testkit::FileLine(name, 1)});
     testkit::directory.FileCount = 1;
     testkit::marks.MarkedNames = {"", testkit::directory.FileList[1]};
     testkit::marks.MarkFlags = {0, 1};
@@ -53,6 +59,7 @@ class DispatcherTools : public testsupport::ScreenTest {
     testkit::SetSelectedPath("C:\\DOCS\\");
   }
 
+  testsupport::TempDrive c{'C'};
   std::vector<std::string> lines;
 };
 
@@ -69,12 +76,12 @@ TEST_F(DispatcherTools, EachRowRunsItsTool) {
       {"scan directory", "A.ARC", "C:\\PK\\SCAN.EXE C:\\DOCS\\ /a /m"},
       {"scan file", "A.ARC", "C:\\PK\\SCAN.EXE C:\\DOCS\\A.ARC /a /m"},
   };
-  for (const Case& c : cases) {
+  for (const Case& each : cases) {
     lines.clear();
-    MarkOne(c.marked);
+    MarkOne(each.marked);
     Feed(Script().Char(' '));
-    testit::RunCommand(c.command);
-    EXPECT_EQ(lines, std::vector<std::string>{c.line}) << c.command;
+    testit::RunCommand(each.command);
+    EXPECT_EQ(lines, std::vector<std::string>{each.line}) << each.command;
   }
 }
 

@@ -39,7 +39,7 @@ TEST_F(Interpreter, CommandLineIsHandedOverUnchanged) {
 }
 
 TEST_F(Interpreter, ShellStartsWithoutACommandLine) {
-  testit::RunShell();
+  testit::RunShell("*** type EXIT to return ***");
   EXPECT_EQ(lines_, std::vector<std::string>{""});
 }
 
@@ -51,7 +51,7 @@ TEST_F(Interpreter, TheScreenStaysAsTheCallerLeftIt) {
   const platform::Page page = platform::VideoPage(0);
   const int row = platform::CursorRow(), column = platform::CursorColumn();
   testit::RunCommandLine("SCAN C:\\ /a /m");
-  testit::RunShell();
+  testit::RunShell("*** type EXIT to return ***");
   EXPECT_TRUE(platform::VideoPage(0) == page);
   EXPECT_EQ(platform::CursorRow(), row);
   EXPECT_EQ(platform::CursorColumn(), column);
@@ -67,7 +67,7 @@ TEST_F(Interpreter, AFailedStartGoesToTheTrapAndRetryStartsItAgain) {
 TEST_F(Interpreter, AFailedShellStartEndsTheProgramOnEsc) {
   failures_ = 1;
   Feed(headless::Script().Esc());
-  EXPECT_THROW(testit::RunShell(), headless::ProgramEnded);
+  EXPECT_THROW(testit::RunShell("*** type EXIT to return ***"), headless::ProgramEnded);
 }
 
 }  // namespace

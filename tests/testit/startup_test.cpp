@@ -104,6 +104,8 @@ TEST_F(StartUp, DrawsTheMainScreenWithTheThreePanes) {
   EXPECT_EQ(testbox::windows.StackTop, 3);
   EXPECT_EQ(testbox::windows.ActiveWindow, 2);
   for (int n = 4; n <= 8; ++n) EXPECT_LT(testbox::windows.WindowSlot[n].State, 0) << n;
+  // The configuration editor's 22-column list fits inside window 5's frame.
+  EXPECT_EQ(testbox::windows.WindowSlot[5].Width, 24);
 }
 
 // Started through the launcher: the panes show the folder the user started

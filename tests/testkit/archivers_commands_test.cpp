@@ -1,6 +1,7 @@
 // Listing archives and scanning for viruses: the command lines handed to the
 // interpreter, the refusals, the wrong-kind answers, one pause line per
 // listing and one after all scans, and what the commands leave behind.
+#include <filesystem>
 #include <vector>
 
 #include "platform/interpreter.h"
@@ -48,9 +49,17 @@ class ArchiveTools : public testsupport::ScreenTest {
   }
   void TearDown() override { platform::SetCommandRecorder(nullptr); }
 
-  // The file list holds these names, all marked.
-  static void Mark(const std::vector<std::string>& names) {
+  // The file list holds these names, all marked, in this order; the files
+  // stand in C:\DOCS, which the list was read from.
+  void Mark(const std::vector<std::string>& names) {
+    std::filesystem::remove_all(c.Host("DOCS"));
+    c.MakeDir("DOCS");
+    for (const std::string& name : names) {
+      if (name != "EMPTY") c.MakeFile("DOCS/" + name);
+    }
     testkit::PaneList& list = testkit::directory.FileList;
+    int count = 0;
+    testkit::ReadDirectory("C:\\DOCS\\*.*", list, 39, count);
     list.assign(1, "");
     marks.MarkedNames.assign(names.size() + 1, "");
     marks.MarkFlags.assign(names.size() + 1, 0);
@@ -74,6 +83,8 @@ class ArchiveTools : public testsupport::ScreenTest {
   }
 
   std::vector<std::string> lines;
+
+  testsupport::TempDrive c{'C'};
 };
 
 // Each call is the tool and its arguments word for word; no word is ever
@@ -100,7 +111,7 @@ TEST_F(ArchiveTools, ToolCallsWordForWord) {
       {testkit::ScanCall("C:\\SCAN.EXE", "C:\\DOCS\\B.TXT", false),
        {"C:\\SCAN.EXE", "C:\\DOCS\\B.TXT", "/a"}},
   };
-  for (const Case& c : cases) EXPECT_EQ(c.made, c.expected);
+  for (const Case& each : cases) EXPECT_EQ(each.made, each.expected);
 }
 
 TEST_F(ArchiveTools, TheToolKindComesFromTheLastFiveCharacters) {
@@ -115,7 +126,8 @@ TEST_F(ArchiveTools, TheToolKindComesFromTheLastFiveCharacters) {
                {"C:\\ARC.COM", ArchiveKind::None},
                {"Not Present", ArchiveKind::None},
                {"", ArchiveKind::None}};
-  for (const Case& c : cases) EXPECT_EQ(testkit::ArchiveKindOf(c.path), c.kind) << c.path;
+  for (const Case& each : cases)
+    EXPECT_EQ(testkit::ArchiveKindOf(each.path), each.kind) << each.path;
 }
 
 TEST_F(ArchiveTools, RefusalsShowTheirMessageAndRunNothing) {
@@ -144,19 +156,21 @@ TEST_F(ArchiveTools, RefusalsShowTheirMessageAndRunNothing) {
        "Select a Directory",
        false},
   };
-  for (const Case& c : cases) {
+  for (const Case& each : cases) {
     testkit::SetSelectedPath("C:\\DOCS\\");
-    Mark(c.marked);
-    EXPECT_THROW(c.command(), headless::ScriptExhausted) << c.message;  // waits on the message
-    EXPECT_TRUE(ScreenHolds(c.message)) << c.message;
+    Mark(each.marked);
+    EXPECT_THROW(each.command(), headless::ScriptExhausted)
+        << each.message;  // waits on the message
+    EXPECT_TRUE(ScreenHolds(each.message)) << each.message;
 
     testkit::SetSelectedPath("C:\\DOCS\\");
-    Mark(c.marked);
+    Mark(each.marked);
     testbox::ClearEvent();
     Feed(Script().Enter());
-    c.command();
-    EXPECT_EQ(testbox::event.HotKey, '?') << c.message;
-    EXPECT_EQ(marks.MarkedCount, c.unselects ? 0 : static_cast<int>(c.marked.size())) << c.message;
+    each.command();
+    EXPECT_EQ(testbox::event.HotKey, '?') << each.message;
+    EXPECT_EQ(marks.MarkedCount, each.unselects ? 0 : static_cast<int>(each.marked.size()))
+        << each.message;
   }
   EXPECT_TRUE(lines.empty());
 }
@@ -169,15 +183,15 @@ TEST_F(ArchiveTools, OneMarkedFileOfTheWrongKindIsRefusedAndUnmarked) {
       {true, "A.TXT", " File C:\\DOCS\\A.TXT not a .zip file. Please select again"},
       {false, "A.ZIP", " File C:\\DOCS\\A.ZIP not an .arc file. Please select again"},
   };
-  for (const Case& c : cases) {
-    Mark({c.name});
-    const auto view = [&c] {
-      c.zip ? testkit::ViewArchive(settings.UnzipPath, settings.ZipViewSwitch)
-            : testkit::ViewArchive(settings.ArcPath, settings.ArcViewSwitch);
+  for (const Case& each : cases) {
+    Mark({each.name});
+    const auto view = [&each] {
+      each.zip ? testkit::ViewArchive(settings.UnzipPath, settings.ZipViewSwitch)
+               : testkit::ViewArchive(settings.ArcPath, settings.ArcViewSwitch);
     };
     EXPECT_THROW(view(), headless::ScriptExhausted);
-    EXPECT_TRUE(ScreenHolds(c.message)) << c.message;
-    Mark({c.name});
+    EXPECT_TRUE(ScreenHolds(each.message)) << each.message;
+    Mark({each.name});
     Feed(Script().Enter());
     view();
     EXPECT_EQ(marks.MarkedCount, 0);
@@ -203,17 +217,18 @@ TEST_F(ArchiveTools, TheNextFileAnswerDecidesWhetherAWrongKindIsListed) {
       {'n', {"C:\\DOCS\\A.ZIP", "C:\\DOCS\\AZIP"}},
       {27, {"C:\\DOCS\\A.ZIP", "C:\\DOCS\\AZIP"}},
   };
-  for (const Case& c : cases) {
+  for (const Case& each : cases) {
     lines.clear();
     Mark({"A.ZIP", "B.TXT", "AZIP"});  // AZIP has no dot but ends in ZIP
     Script script;
-    script.Char(kPause).Char(c.answer);
-    for (std::size_t k = 1; k < c.listed.size(); ++k) script.Char(kPause);
+    script.Char(kPause).Char(each.answer);
+    for (std::size_t k = 1; k < each.listed.size(); ++k) script.Char(kPause);
     Feed(script);
     testkit::ViewArchive(settings.UnzipPath, settings.ZipViewSwitch);
     std::vector<std::string> expected;
-    for (const std::string& path : c.listed) expected.push_back("C:\\PK\\PKUNZIP.EXE -vm " + path);
-    EXPECT_EQ(lines, expected) << c.answer;
+    for (const std::string& path : each.listed)
+      expected.push_back("C:\\PK\\PKUNZIP.EXE -vm " + path);
+    EXPECT_EQ(lines, expected) << each.answer;
     EXPECT_EQ(marks.MarkedCount, 0);
   }
 }
@@ -236,14 +251,14 @@ TEST_F(ArchiveTools, ScansRunTheirLinesAndPauseOnceThenForgetTheChoice) {
        {"C:\\HOME\\SCAN.EXE C:\\DOCS\\A.ZIP /a /m", "C:\\HOME\\SCAN.EXE C:\\DOCS\\B.TXT /a",
         "C:\\HOME\\SCAN.EXE C:\\DOCS\\C.COM /a"}},
   };
-  for (const Case& c : cases) {
+  for (const Case& each : cases) {
     lines.clear();
     testkit::SetSelectedDrive("C");
     testkit::SetSelectedPath("C:\\DOCS\\");
     Mark({"A.ZIP", "B.TXT", "C.COM"});
     Feed(Script().Char(kPause));  // one pause line: a second would run out of keys
-    testkit::ScanForViruses(c.what);
-    EXPECT_EQ(lines, c.expected) << c.what;
+    testkit::ScanForViruses(each.what);
+    EXPECT_EQ(lines, each.expected) << each.what;
     EXPECT_EQ(testbox::TrimField(testkit::drives.SelectedDrive), testkit::kNotSelected);
     EXPECT_EQ(testbox::TrimField(testkit::drives.SelectedPath), testkit::kNotSelected);
     EXPECT_EQ(marks.MarkedCount, 0);
@@ -256,11 +271,8 @@ TEST_F(ArchiveTools, ScansRunTheirLinesAndPauseOnceThenForgetTheChoice) {
 // above the pause line, and nothing runs.
 TEST_F(ArchiveTools, AToolThatMayNotRunIsNamedAndNothingRuns) {
   platform::SetCommandRecorder(nullptr);
-  const testsupport::TempDrive drive;
-  drive.MakeDir("PK");
-  drive.MakeFile("PK/PKUNZIP.EXE", "#!/bin/sh\ntouch \"$0.ran\"\n");  // not executable
-  drive.MakeDir("DOCS");
-  drive.MakeFile("DOCS/A.ZIP");
+  c.MakeDir("PK");
+  c.MakeFile("PK/PKUNZIP.EXE", "#!/bin/sh\ntouch \"$0.ran\"\n");  // not executable
   Mark({"A.ZIP"});
   testsupport::ShownScreen shown;
   std::string seen;
@@ -270,7 +282,7 @@ TEST_F(ArchiveTools, AToolThatMayNotRunIsNamedAndNothingRuns) {
   const std::string refusal = "Not run: C:\\PK\\PKUNZIP.EXE is not a program you may run";
   EXPECT_NE(seen.find(refusal + std::string(80 - refusal.size(), ' ') + "\n"), std::string::npos);
   EXPECT_NE(seen.find("to continue press any key or mouse button"), std::string::npos);
-  EXPECT_FALSE(drive.Exists("PK/PKUNZIP.EXE.ran"));
+  EXPECT_FALSE(c.Exists("PK/PKUNZIP.EXE.ran"));
   EXPECT_EQ(shown.handOvers, 0);
   EXPECT_TRUE(shown.ScriptDone());
 }

@@ -112,7 +112,7 @@ TEST_F(DirectoryTest, SparseFilesOfHugeSizesAreListedWhole) {
   EXPECT_EQ(LineSize(lines[1]), 9223372036854775807LL);
   // Marking them all sums past 2^64 without overflow.
   directory.FileCount = static_cast<int>(lines.size());
-  OpenPaneWindow(3, "C:\\*.*", 46, 35);
+  testsupport::OpenPaneWindow(3, "C:\\*.*");
   SelectAll(list_);
   ByteTotal sum = 0;
   for (const Case& c : cases) sum += c.size;

@@ -114,9 +114,9 @@ class DriveChoices : public Drives {
     c.MakeDir("GAMES");
     c.MakeFile("DOS/A.COM", "12345");
     c.MakeFile("ROOT.TXT", "ab");
-    testkit::OpenPaneWindow(1, "Drv", 1, 15);
-    testkit::OpenPaneWindow(2, "Drive C: Tree", 16, 30);
-    testkit::OpenPaneWindow(3, "C:\\*.*", 46, 35);
+    testsupport::OpenPaneWindow(1, "Drv");
+    testsupport::OpenPaneWindow(2, "Drive C: Tree");
+    testsupport::OpenPaneWindow(3, "C:\\*.*");
     testkit::ReadDirectory("C:\\*.*", directory.TreeList, 16, directory.TreeCount);
     testkit::SetSelectedDrive(testkit::kNotSelected);
     testkit::SetSelectedPath(testkit::kNotSelected);

@@ -8,6 +8,7 @@
 
 #include "platform/disk.h"
 #include "platform/keys.h"
+#include "testkit/archivers.h"
 #include "testkit/copy.h"
 #include "testkit/delete.h"
 #include "testkit/panes.h"
@@ -173,6 +174,34 @@ TEST_F(SwappedDirectory, CopyGivesPathNotFound) {
   EXPECT_EQ(errors, std::vector<int>{76});
   EXPECT_FALSE(c.Exists("B/" + kReports[0]));
   ExpectNothingOutsideTouched();
+}
+
+TEST_F(SwappedDirectory, ToolWordsGivePathNotFound) {
+  ShowAndMarkHosts("C:\\A\\", {kReports[1]});
+  testkit::MarkedFiles marked;
+  testkit::ListMarkedFiles(directory.FileList, testkit::marks.MarkedNames, marked);
+  fs::rename(c.Host("A"), c.Host("A.old"));
+  fs::create_directory_symlink(elsewhere_.Root(), c.Host("A"));
+  std::vector<platform::ProgramWord> words;
+  EXPECT_EQ(testkit::MarkedProgramWords(marked, words).number, 76);
+}
+
+// The archivers and the scanner get the listed files' host paths: after the
+// first marked file is deleted the aliases are numbered anew, and a look-up of
+// the second alias would now name another file.
+TEST_F(Identity, ToolWordsCarryTheListedHostFiles) {
+  for (const std::string& name : kReports) c.MakeFile("A/" + name, name);
+  ShowAndMarkHosts("C:\\A\\", {kReports[1], kReports[2]});
+  testkit::MarkedFiles marked;
+  testkit::ListMarkedFiles(directory.FileList, testkit::marks.MarkedNames, marked);
+  fs::remove(c.Host("A/" + kReports[0]));
+  std::vector<platform::ProgramWord> words;
+  ASSERT_FALSE(testkit::MarkedProgramWords(marked, words));
+  ASSERT_EQ(words.size(), 3U);
+  for (int k = 1; k <= 2; ++k) {
+    EXPECT_EQ(words[k].shown, marked.files[k].dosPath);
+    EXPECT_EQ(words[k].host, c.Host("A/" + kReports[k]));
+  }
 }
 
 TEST_F(Identity, ALinkInTheTargetIsReplacedNeverWrittenThrough) {

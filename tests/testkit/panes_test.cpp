@@ -74,7 +74,7 @@ class Panes : public testsupport::ScreenTest {
   void Reset() {
     testsupport::ResetAllState();
     testbox::InitMouse();
-    testkit::OpenPaneWindow(3, "C:\\*.*", 46, 35);
+    testsupport::OpenPaneWindow(3, "C:\\*.*");
     current = 0;
     start = 0;
   }
@@ -556,7 +556,7 @@ TEST_F(Panes, OnA50RowScreenTheByteTotalIsOnRow50) {
   testbox::settings.WindowHeight = 45;  // the pane sizes of a 50-row screen
   const int visible = 43;
   testbox::InitMouse();
-  testkit::OpenPaneWindow(3, "C:\\*.*", 46, 35);
+  testsupport::OpenPaneWindow(3, "C:\\*.*");
   Feed(Script().Scan(80).Enter().Tab());
   testkit::RunPaneList({.mode = testkit::kInteractive,
                         .window = 3,
@@ -698,7 +698,7 @@ TEST_F(MarksOnADrive, SelectAllMarksEveryFileOfTheActiveFilePane) {
 
 TEST_F(MarksOnADrive, SelectAllOutsideTheFilePaneOnlyTellsTheUser) {
   testkit::directory.FileCount = 3;
-  testkit::OpenPaneWindow(2, "Drive C: Tree", 16, 30);
+  testsupport::OpenPaneWindow(2, "Drive C: Tree");
   Feed(Script().Enter());
   testkit::SelectAll(files);
   EXPECT_EQ(marks.MarkedCount, 0);

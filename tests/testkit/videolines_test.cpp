@@ -66,9 +66,9 @@ class VideoLines : public testsupport::ScreenTest {
   static void StartScreen() {
     testkit::DirectoryLists& d = testkit::directory;
     testbox::DrawMainScreen();
-    testkit::OpenPaneWindow(1, "Drv", 1, 15);
-    testkit::OpenPaneWindow(3, "C:\\HOME\\*.*", 46, 35);
-    testkit::OpenPaneWindow(2, "Drive C: Tree", 16, 30);
+    testsupport::OpenPaneWindow(1, "Drv");
+    testsupport::OpenPaneWindow(3, "C:\\HOME\\*.*");
+    testsupport::OpenPaneWindow(2, "Drive C: Tree");
     const int h = settings.WindowHeight;
     testbox::OpenWindow(4, "Help Index", 27, 3, 24, 7, 1);
     testbox::OpenWindow(5, "Data Fields", 27, 3, 23, 11, 1);
@@ -163,33 +163,7 @@ TEST_F(VideoLines, FiftyLinesRebuildEveryWindowAndPane) {
   testkit::SetFileTitle("C:\\DOCS\\*.*");
   ASSERT_TRUE(Change(Script().Text("50").Enter()));
   EXPECT_TRUE(Seen("Reading Current Drive and Building Directory Tree"));
-  struct Slot {
-    int n;
-    const char* title;
-    int column, width, height, flags;
-    bool shown;
-  } slots[] = {
-      {1, "Drv", 1, 15, 45, 256, true},
-      {2, "Drive C: Tree", 16, 30, 45, 256, true},
-      {3, "C:\\DOCS\\*.*", 46, 35, 45, 256, true},
-      {4, "Help Index", 27, 24, 7, 1, false},
-      {5, "Data Fields", 27, 24, 11, 1, false},  // one column wider than at start-up
-      {6, "Edit Configuration", 1, 80, 45, 256, false},
-      {7, "Drv", 1, 15, 45, 256, false},
-      {8, "Drive C: Tree", 16, 30, 45, 256, false},
-  };
-  for (const Slot& s : slots) {
-    SCOPED_TRACE(s.n);
-    const testbox::WindowRecord& w = windows.WindowSlot[s.n];
-    EXPECT_EQ(testbox::TrimField(w.Title), s.title);
-    EXPECT_EQ(w.Column, s.column);
-    EXPECT_EQ(w.Row, 3);
-    EXPECT_EQ(w.Width, s.width);
-    EXPECT_EQ(w.Height, s.height);
-    EXPECT_EQ(w.Flags, s.flags);
-    EXPECT_EQ(w.State > 0, s.shown);
-    EXPECT_NE(w.State, 0);
-  }
+  testsupport::ExpectWindowTable(45, "Drive C: Tree", "C:\\DOCS\\*.*");
   EXPECT_EQ(windows.StackTop, 3);
   EXPECT_EQ(windows.ActiveWindow, 3);
   // The panes reach down to row 47; the key bar is on row 49.

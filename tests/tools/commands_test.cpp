@@ -3,10 +3,14 @@
 #include "tools/commands.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 
 #include "tests/tools/tool_files.h"
+#include "tools/run.h"
 
 namespace {
 
@@ -162,6 +166,23 @@ TEST(ColumnFolder, KeepsTheColumnBetweenPieces) {
   tools::ColumnFolder folder;
   EXPECT_EQ(folder.Fold(std::string(50, 'a')), std::string(50, 'a'));
   EXPECT_EQ(folder.Fold(std::string(40, 'b')), std::string(30, 'b') + "\n" + std::string(10, 'b'));
+}
+
+// A run that cannot make its output pipe says why on standard error instead
+// of ending with 127 and no word.
+[[noreturn]] void RunWithoutFreeDescriptors() {
+  const rlimit onlyTheStandardThree{3, 3};  // no descriptor is left for a pipe
+  setrlimit(RLIMIT_NOFILE, &onlyTheStandardThree);
+  tools::Plan plan;
+  plan.arguments = {"true"};
+  plan.package = "coreutils";
+  // _exit: the leak check at a normal exit needs descriptors of its own.
+  _exit(tools::RunPlan("PKZIP", plan));
+}
+
+TEST(RunPlan, TellsWhyThePipeCouldNotBeMade) {
+  EXPECT_EXIT(RunWithoutFreeDescriptors(), testing::ExitedWithCode(127),
+              "PKZIP: cannot make a pipe for the output");
 }
 
 }  // namespace

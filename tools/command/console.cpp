@@ -19,16 +19,18 @@ volatile sig_atomic_t interrupted = 0;
 
 void MarkInterrupt(int /*signal*/) { interrupted = 1; }
 
-void WriteAll(int fd, std::string_view text) {
+}  // namespace
+
+void WriteToTerminal(std::string_view text) {
   while (!text.empty()) {
-    const ssize_t n = write(fd, text.data(), text.size());
+    const ssize_t n = write(STDOUT_FILENO, text.data(), text.size());
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) return;
     text.remove_prefix(static_cast<std::size_t>(n));
   }
 }
 
-int ReadByte() {
+int ReadTerminalByte() {
   unsigned char byte = 0;
   for (;;) {
     const ssize_t n = read(STDIN_FILENO, &byte, 1);
@@ -37,8 +39,6 @@ int ReadByte() {
     return -1;
   }
 }
-
-}  // namespace
 
 std::string Utf8Of(std::string_view cp437) {
   std::string out;
@@ -54,14 +54,14 @@ std::string Utf8Of(std::string_view cp437) {
   return out;
 }
 
-void TerminalConsole::Write(std::string_view text) { WriteAll(STDOUT_FILENO, text); }
+void TerminalConsole::Write(std::string_view text) { WriteToTerminal(text); }
 
 int TerminalConsole::ReadKey() {
   termios saved{};
   if (tcgetattr(STDIN_FILENO, &saved) != 0) {
     // Not a terminal: the answer is the first character of a line.
-    const int key = ReadByte();
-    for (int rest = key; rest >= 0 && rest != '\n';) rest = ReadByte();
+    const int key = ReadTerminalByte();
+    for (int rest = key; rest >= 0 && rest != '\n';) rest = ReadTerminalByte();
     return key;
   }
   termios raw = saved;
@@ -69,7 +69,7 @@ int TerminalConsole::ReadKey() {
   raw.c_cc[VMIN] = 1;
   raw.c_cc[VTIME] = 0;
   tcsetattr(STDIN_FILENO, TCSANOW, &raw);
-  const int key = ReadByte();
+  const int key = ReadTerminalByte();
   tcsetattr(STDIN_FILENO, TCSANOW, &saved);
   return key;
 }

@@ -26,6 +26,11 @@ class Console {
   virtual int Rows() = 0;
 };
 
+// All of a text to standard output (a write cut short by a signal goes on).
+void WriteToTerminal(std::string_view text);
+// One byte from standard input, waiting for it; -1 when input has ended.
+int ReadTerminalByte();
+
 // The process's terminal (standard input and output).  Questions read one key
 // without waiting for Enter when standard input is a terminal, else one line.
 class TerminalConsole : public Console {

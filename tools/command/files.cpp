@@ -122,20 +122,22 @@ void Type(const Call& call) {
     return;
   }
   const std::string& path = paths[0];
-  int handle = -1;
-  const platform::DosError error =
-      platform::HasWildcards(path) ? platform::DosError{53, 0, {}}
-                                   : platform::OpenFile(path, platform::FileAccess::Read, handle);
+  platform::OpenedFile file;
+  const platform::DosError error = platform::HasWildcards(path)
+                                       ? platform::DosError{53, 0, {}}
+                                       : file.Open(path, platform::FileAccess::Read);
   if (error) {
     call.out.Line(error.number == 75 ? std::string(kAccessDenied) : "File not found - " + path);
     return;
   }
   char buffer[65536];
   std::size_t got = 0;
-  while (!platform::ReadFile(handle, buffer, sizeof buffer, got) && got > 0 && !Interrupted()) {
+  while (!platform::ReadFile(file.Handle(), buffer, sizeof buffer, got) && got > 0 &&
+         !Interrupted()) {
     call.out.Bytes(std::string_view(buffer, got));
   }
-  platform::IgnoreError(platform::CloseFile(handle));
+  // A file only read has nothing to lose at its close.
+  platform::IgnoreError(file.Close());
 }
 
 void Copy(const Call& call) {

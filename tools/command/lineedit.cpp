@@ -7,20 +7,11 @@
 #include <termios.h>
 #include <unistd.h>
 
-#include <cerrno>
+
+#include "tools/command/console.h"
 
 namespace command {
 namespace {
-
-void Write(const std::string& text) {
-  std::size_t done = 0;
-  while (done < text.size()) {
-    const ssize_t n = write(STDOUT_FILENO, text.data() + done, text.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return;
-    done += static_cast<std::size_t>(n);
-  }
-}
 
 // A byte read ahead and given back (the one after a lone Esc).
 int pushedBack = -1;
@@ -37,13 +28,7 @@ int ReadByte(int waitMs = -1) {
     pollfd in{STDIN_FILENO, POLLIN, 0};
     if (poll(&in, 1, waitMs) <= 0) return -1;
   }
-  unsigned char byte = 0;
-  for (;;) {
-    const ssize_t n = read(STDIN_FILENO, &byte, 1);
-    if (n == 1) return byte;
-    if (n < 0 && errno == EINTR) continue;
-    return -1;
-  }
+  return ReadTerminalByte();
 }
 
 int Columns() {
@@ -75,7 +60,7 @@ void Redraw(const std::string& prompt, const EditState& state, std::size_t promp
   if (up > 0) out += "\x1b[" + std::to_string(up) + "A";
   out += "\r";
   if (cursor % columns > 0) out += "\x1b[" + std::to_string(cursor % columns) + "C";
-  Write(out);
+  WriteToTerminal(out);
   shown = cursor;
 }
 
@@ -223,7 +208,7 @@ void InsertCharacter(EditState& state, const std::string& character) {
 }
 
 bool LineEditor::ReadLine(const std::string& prompt, std::string& line) {
-  Write(prompt);
+  WriteToTerminal(prompt);
   const RawMode raw;
   if (!raw.Active()) return ReadPlainLine(line);
   EditState state;
@@ -234,12 +219,12 @@ bool LineEditor::ReadLine(const std::string& prompt, std::string& line) {
     const int byte = ReadByte();
     EditKey key{};
     if (byte < 0 || (byte == 4 && state.characters.empty())) {
-      Write("\r\n");
+      WriteToTerminal("\r\n");
       return false;
     }
     if (byte == '\r' || byte == '\n') break;
     if (byte == 3) {  // Ctrl+C
-      Write("^C\r\n");
+      WriteToTerminal("^C\r\n");
       line.clear();
       return true;
     }
@@ -268,7 +253,7 @@ bool LineEditor::ReadLine(const std::string& prompt, std::string& line) {
   }
   state.cursor = state.characters.size();
   Redraw(prompt, state, promptCells, shown);
-  Write("\r\n");
+  WriteToTerminal("\r\n");
   line = state.Text();
   if (!line.empty() && (history_.empty() || history_.back() != line)) history_.push_back(line);
   return true;
