@@ -1,7 +1,8 @@
-// Copying one file safely: the source opened by its host name in its listed
+// Copying files safely: the source opened by its host name in its listed
 // directory, the data written to a temporary file in the target's directory
 // and put in the target's place only when complete and on the disk.
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -12,6 +13,7 @@
 
 #include "platform/disk.h"
 #include "platform/dospath.h"
+#include "platform/temporaries.h"
 
 namespace platform {
 namespace {
@@ -35,9 +37,13 @@ int UnlessUnsupported(int result) {
   return errno;
 }
 
+// The program never changes its umask: it is read once.
 mode_t CurrentUmask() {
-  const mode_t mask = umask(0);
-  umask(mask);
+  static const mode_t mask = [] {
+    const mode_t current = umask(0);
+    umask(current);
+    return current;
+  }();
   return mask;
 }
 
@@ -60,11 +66,34 @@ bool CanNameUnnamedFiles() {
 
 std::string ProcPath(int fd) { return "/proc/self/fd/" + std::to_string(fd); }
 
+// A named temporary is registered, so that a signal that ends the program
+// removes it; the name is released once it has gone.
+void NameTemporary(FileCopy& copy, HostName name) {
+  copy.temporaryName = std::move(name);
+  copy.temporarySlot = RegisterTemporary(copy.targetDir, copy.temporaryName.CStr());
+}
+
+void ForgetTemporaryName(FileCopy& copy) {
+  ReleaseTemporary(copy.temporarySlot);
+  copy.temporarySlot = -1;
+  copy.temporaryName = HostName();
+}
+
+// An unnamed file in the target's directory; -1 with errno set when the file
+// system has none (the seam's "tmpfile" stands for that refusal).
+int CreateUnnamed(const FileCopy& copy) {
+  if (int fault = InjectedFault("tmpfile", copy.targetHost)) {
+    errno = fault;
+    return -1;
+  }
+  return openat(copy.targetDir, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
+}
+
 // Creates the temporary file: unnamed where the file system allows it, else
 // with a fresh name that no other entry has.
 int CreateTemporary(FileCopy& copy) {
   if (CanNameUnnamedFiles()) {
-    const int fd = openat(copy.targetDir, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
+    const int fd = CreateUnnamed(copy);
     if (fd >= 0) return fd;
     if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) return -1;
   }
@@ -73,7 +102,7 @@ int CreateTemporary(FileCopy& copy) {
     const int fd = openat(copy.targetDir, name.CStr(),
                           O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC | O_NOFOLLOW, 0600);
     if (fd >= 0) {
-      copy.temporaryName = std::move(name);
+      NameTemporary(copy, std::move(name));
       return fd;
     }
     if (errno != EEXIST) return -1;
@@ -115,7 +144,7 @@ bool CopyRangeUnsupported(int error) {
 
 // Gives a named temporary the target's name.  A new target never replaces an
 // entry that appeared there meanwhile; an old one (a link too) is replaced.
-int RenameIntoPlace(const FileCopy& copy) {
+int RenameNamed(const FileCopy& copy) {
   const int dir = copy.targetDir;
   const char* from = copy.temporaryName.CStr();
   const char* to = copy.targetName.CStr();
@@ -126,6 +155,12 @@ int RenameIntoPlace(const FileCopy& copy) {
   if (linkat(dir, from, dir, to, 0) != 0) return errno;
   unlinkat(dir, from, 0);
   return 0;
+}
+
+int RenameIntoPlace(FileCopy& copy) {
+  const int failure = RenameNamed(copy);
+  if (failure == 0) ForgetTemporaryName(copy);
+  return failure;
 }
 
 // Gives the unnamed temporary its place: a new target is linked in under its
@@ -142,7 +177,7 @@ int NameIntoPlace(FileCopy& copy) {
   for (int attempt = 0; attempt < 100; ++attempt) {
     HostName name = TemporaryName();
     if (linkat(AT_FDCWD, proc.c_str(), copy.targetDir, name.CStr(), AT_SYMLINK_FOLLOW) == 0) {
-      copy.temporaryName = std::move(name);
+      NameTemporary(copy, std::move(name));
       return RenameIntoPlace(copy);
     }
     if (errno != EEXIST) return errno;
@@ -153,6 +188,18 @@ int NameIntoPlace(FileCopy& copy) {
 void CloseTemporary(FileCopy& copy) {
   if (copy.temporary >= 0) close(copy.temporary);
   copy.temporary = -1;
+}
+
+DosError TargetError(int failure, const FileCopy& copy) {
+  return ErrorFromErrno(failure, copy.targetDrive, true);
+}
+
+// Puts written data on the disk: one file's own, or (several) all of the
+// file system that holds the copy, which costs about what one file's flush
+// does where a flush per file costs each.
+DosError FlushData(const FileCopy& copy, bool several) {
+  const int result = several ? syncfs(copy.temporary) : fdatasync(copy.temporary);
+  return result == 0 ? Ok() : TargetError(errno, copy);
 }
 
 }  // namespace
@@ -172,7 +219,8 @@ DosError OpenCopySource(const DirectoryHandle& dir, const HostName& name, FileCo
     close(fd);
     return kAccessError;
   }
-  fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  // O_NONBLOCK, which kept the open from waiting on a FIFO, changes nothing
+  // for the reads of a regular file: it stays set.
   copy.source = fd;
   copy.length = static_cast<std::uint64_t>(status.st_size);
   copy.sourceMode = status.st_mode & 0777;
@@ -206,8 +254,10 @@ DosError CreateCopyTarget(const DirectoryHandle& dir, const HostName& name, File
   if (copy.targetDir >= 0) close(copy.targetDir);
   copy.targetDir = fcntl(dir.Fd(), F_DUPFD_CLOEXEC, 0);
   if (copy.targetDir < 0) return ErrorFromErrno(errno, copy.targetDrive, true);
-  if (int fault = InjectedFault("create", FaultPath(dir.Host(), TemporaryName()))) {
-    return ErrorFromErrno(fault, copy.targetDrive, true);
+  if (DiskFaultInstalled()) {
+    if (int fault = InjectedFault("create", JoinHost(dir.Host(), TemporaryName()))) {
+      return ErrorFromErrno(fault, copy.targetDrive, true);
+    }
   }
   const int fd = CreateTemporary(copy);
   if (fd < 0) return ErrorFromErrno(errno, copy.targetDrive, true);
@@ -234,31 +284,73 @@ DosError CopyFileRange(FileCopy& copy, std::uint64_t offset, std::uint64_t size)
   return Ok();
 }
 
-DosError CommitCopy(FileCopy& copy) {
-  const char drive = copy.targetDrive;
-  int failure = InjectedFault("fsync", copy.targetHost);
-  if (failure == 0 && fdatasync(copy.temporary) != 0) failure = errno;
+void CloseCopySource(FileCopy& copy) {
+  // A source opened for reading only: closing it loses nothing.
+  if (copy.source >= 0) close(copy.source);
+  copy.source = -1;
+}
+
+DosError SealCopy(FileCopy& copy) {
   const struct timespec times[2] = {
       {0, UTIME_NOW}, {static_cast<time_t>(copy.sourceSeconds), copy.sourceNanoseconds}};
-  if (failure == 0) failure = UnlessUnsupported(futimens(copy.temporary, times));
+  int failure = UnlessUnsupported(futimens(copy.temporary, times));
   if (failure == 0) failure = UnlessUnsupported(fchmod(copy.temporary, copy.targetMode));
   if (failure == 0 && copy.keepOwner) {
     // Root gives a replaced file back to its owner; for anyone else this
     // fails and the new file simply stays theirs, as with cp.
     [[maybe_unused]] const int owned = fchown(copy.temporary, copy.targetOwner, copy.targetGroup);
   }
-  if (failure == 0) failure = InjectedFault("rename", copy.targetHost);
-  if (failure == 0)
-    failure = copy.temporaryName.Empty() ? NameIntoPlace(copy) : RenameIntoPlace(copy);
-  if (failure != 0) {
-    AbandonCopyTarget(copy);
-    return failure == EEXIST ? kAccessError : ErrorFromErrno(failure, drive, true);
+  return failure == 0 ? Ok() : TargetError(failure, copy);
+}
+
+std::size_t MostCopiesInGroup() {
+  constexpr std::size_t kMostCopies = 1024;
+  // Room for every named temporary that may exist at once, and one more for
+  // the replacing of an old target.
+  static_assert(kMostCopies < kTemporarySlots);
+  rlimit limit{};
+  std::size_t most = kMostCopies;
+  if (getrlimit(RLIMIT_NOFILE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY) {
+    most = std::min<std::size_t>(most, limit.rlim_cur / 4);
   }
-  copy.temporaryName = HostName();
+  return std::max<std::size_t>(most, 1);
+}
+
+DosError SyncCopies(const CopyGroup& group) {
+  for (const std::unique_ptr<FileCopy>& copy : group) {
+    if (int fault = InjectedFault("fsync", copy->targetHost)) return TargetError(fault, *copy);
+  }
+  if (group.empty()) return Ok();
+  return FlushData(*group.front(), group.size() > 1);
+}
+
+DosError NameCopy(FileCopy& copy) {
+  int failure = InjectedFault("rename", copy.targetHost);
+  if (failure == 0) {
+    failure = copy.temporaryName.Empty() ? NameIntoPlace(copy) : RenameIntoPlace(copy);
+  }
+  if (failure != 0) return failure == EEXIST ? kAccessError : TargetError(failure, copy);
   CloseTemporary(copy);
-  // The new name is durable once its directory is.
-  if (fsync(copy.targetDir) != 0) return ErrorFromErrno(errno, drive, true);
   return Ok();
+}
+
+DosError SyncNames(const DirectoryHandle& dir) {
+  return fsync(dir.Fd()) == 0 ? Ok() : ErrorFromErrno(errno, dir.Drive(), true);
+}
+
+DosError CommitCopy(FileCopy& copy) {
+  DosError error = SealCopy(copy);
+  if (!error) {
+    const int fault = InjectedFault("fsync", copy.targetHost);
+    error = fault != 0 ? TargetError(fault, copy) : FlushData(copy, false);
+  }
+  if (!error) error = NameCopy(copy);
+  if (error) {
+    AbandonCopyTarget(copy);
+    return error;
+  }
+  // The new name is durable once its directory is.
+  return fsync(copy.targetDir) == 0 ? Ok() : TargetError(errno, copy);
 }
 
 void AbandonCopyTarget(FileCopy& copy) {
@@ -266,16 +358,14 @@ void AbandonCopyTarget(FileCopy& copy) {
   if (!copy.temporaryName.Empty() && copy.targetDir >= 0) {
     unlinkat(copy.targetDir, copy.temporaryName.CStr(), 0);
   }
-  copy.temporaryName = HostName();
+  ForgetTemporaryName(copy);
 }
 
 void CloseCopy(FileCopy& copy) {
   AbandonCopyTarget(copy);
   if (copy.targetDir >= 0) close(copy.targetDir);
   copy.targetDir = -1;
-  // A source opened for reading only: closing it loses nothing.
-  if (copy.source >= 0) close(copy.source);
-  copy.source = -1;
+  CloseCopySource(copy);
 }
 
 }  // namespace platform

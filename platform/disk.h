@@ -220,6 +220,8 @@ struct EntryState {
   std::uint64_t device = 0, inode = 0;  // of the file a link leads to
 };
 DosError ProbeEntry(const DirectoryHandle& dir, const HostName& name, EntryState& state);
+// The free space of the file system that holds an open directory.
+DosError DirectoryFreeSpace(const DirectoryHandle& dir, DiskSpace& space);
 // The DOS names of an open directory's listed entries by host name, from one
 // read of the directory.
 DosError ReadDosNames(const DirectoryHandle& dir, std::map<HostName, std::string>& names);
@@ -308,6 +310,7 @@ struct FileCopy {
   std::string targetHost;   // its host path, for messages and the test seam
   int temporary = -1;       // the temporary file, open for writing
   HostName temporaryName;   // its name in targetDir; empty when it has none
+  int temporarySlot = -1;   // where that name is registered for removal at the end
   bool replaces = false;    // true when it replaces an old target
   unsigned targetMode = 0;  // the permission bits the new file gets
   unsigned targetOwner = 0, targetGroup = 0;
@@ -324,11 +327,28 @@ DosError CreateCopyTarget(const DirectoryHandle& dir, const HostName& name, File
 // temporary file, as fast as the system allows (copy_file_range, else large
 // reads and writes).  A full disk gives 61.
 DosError CopyFileRange(FileCopy& copy, std::uint64_t offset, std::uint64_t size);
-// Flushes the temporary file, gives it the source's modification time and
-// the permission bits (an old target's, else the source's less the umask, as
-// cp gives them), and puts it in the target's place.  A new target never
-// replaces an entry that appeared meanwhile (75).  On failure the temporary
-// file is removed.
+// Closes the source once its data are copied.
+void CloseCopySource(FileCopy& copy);
+// Gives the temporary file the source's modification time and the permission
+// bits (an old target's, else the source's less the umask, as cp gives them).
+DosError SealCopy(FileCopy& copy);
+
+// Copies written into one directory and not yet named, made durable together.
+using CopyGroup = std::vector<std::unique_ptr<FileCopy>>;
+// How many copies may wait in a group: each holds two descriptors, and the
+// process keeps at least half of those it may open for everything else.
+std::size_t MostCopiesInGroup();
+// Puts the data of every copy of the group on the disk.
+DosError SyncCopies(const CopyGroup& group);
+// Puts a copy whose data are on the disk in the target's place and closes
+// its temporary file.  A new target never replaces an entry that appeared
+// meanwhile (75).  On failure the temporary file stays for another try
+// (abandoning or destroying the copy removes it).
+DosError NameCopy(FileCopy& copy);
+// Makes the names given in a directory durable.
+DosError SyncNames(const DirectoryHandle& dir);
+// The steps above for one copy: seal, flush, name, the directory flushed.
+// On failure the temporary file is removed.
 DosError CommitCopy(FileCopy& copy);
 // Removes the temporary file, if any; the target stays as it was.
 void AbandonCopyTarget(FileCopy& copy);

@@ -3,6 +3,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -72,6 +73,17 @@ DosError DirectoryHandle::OpenParentOf(const DirectoryHandle& child, HostName& n
   if (slash == std::string::npos || slash + 1 == host.size()) return kPathNotFound;
   name = HostName(host.substr(slash + 1));
   return OpenHost(slash == 0 ? std::string("/") : host.substr(0, slash), child.Drive());
+}
+
+DosError DirectoryFreeSpace(const DirectoryHandle& dir, DiskSpace& space) {
+  if (int fault = InjectedFault("statvfs", dir.Host())) {
+    return ErrorFromErrno(fault, dir.Drive(), false);
+  }
+  struct statvfs info {};
+  if (fstatvfs(dir.Fd(), &info) != 0) return ErrorFromErrno(errno, dir.Drive(), false);
+  space.freeBytes = static_cast<std::uint64_t>(info.f_bavail) * info.f_frsize;
+  space.totalBytes = static_cast<std::uint64_t>(info.f_blocks) * info.f_frsize;
+  return Ok();
 }
 
 DosError ProbeEntry(const DirectoryHandle& dir, const HostName& name, EntryState& state) {

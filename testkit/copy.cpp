@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cctype>
 #include <map>
+#include <memory>
 #include <vector>
 
 #include "platform/clock.h"
@@ -157,26 +158,32 @@ std::vector<PlannedFile> PlanCopy(const MarkedFiles& marked,
 
 // Writes the whole target from the open source: a temporary file filled in
 // moves of whole pieces at the same offsets (the last move holds the
-// remainder), which replaces the target once complete.  stopped is set when
-// the user stops the copy; the target then stays as it was.
+// remainder), which gets the source's time and permission bits.  stopped is
+// set when the user stops the copy; the temporary file is then removed.
 platform::DosError WriteTarget(platform::FileCopy& copy, const platform::DirectoryHandle& targetDir,
                                const platform::HostName& name, CommandProgress& progress,
                                bool& stopped) {
   if (platform::DosError error = platform::CreateCopyTarget(targetDir, name, copy)) return error;
   const std::uint64_t moveBytes = kPiecesPerMove * kPieceBytes;
-  for (std::uint64_t offset = 0; offset < copy.length; offset += moveBytes) {
+  std::uint64_t offset = 0;
+  do {  // once for an empty file too, so that Esc is seen between any files
     const std::uint64_t size = std::min(moveBytes, copy.length - offset);
-    if (platform::DosError error = platform::CopyFileRange(copy, offset, size)) {
+    platform::DosError error;
+    if (size > 0) error = platform::CopyFileRange(copy, offset, size);
+    if (error) {
       platform::AbandonCopyTarget(copy);
       return error;
     }
-    if (progress.Update(offset + size, copy.length)) {
+    offset += size;
+    if (progress.Update(offset, copy.length)) {
       platform::AbandonCopyTarget(copy);
       stopped = true;
       return platform::Ok();
     }
-  }
-  return platform::CommitCopy(copy);
+  } while (offset < copy.length);
+  platform::DosError error = platform::SealCopy(copy);
+  if (error) platform::AbandonCopyTarget(copy);
+  return error;
 }
 
 // The directories a copy acts in, open for the whole command.
@@ -184,36 +191,90 @@ struct CopyPlaces {
   platform::DirectoryHandle source, target;
 };
 
+// A group of written files waits for its names until it holds this many
+// bytes (or as many files as the platform lets wait at once).
+constexpr std::uint64_t kGroupBytes = std::uint64_t{64} << 20;
+
+// A copy in progress: the files written and not yet named (their data are
+// made durable together, then they get their names), and the free space of
+// the target that the group has not yet taken.
+struct CopyRun {
+  explicit CopyRun(const CopyPlaces& copyPlaces) : places(copyPlaces) {}
+
+  const CopyPlaces& places;
+  CommandProgress progress{"Copying", "Stop copying?"};
+  platform::CopyGroup group;
+  std::uint64_t groupBytes = 0;
+  std::uint64_t room = 0;
+  std::size_t mostFiles = platform::MostCopiesInGroup();
+  bool named = false;  // some file got its name
+};
+
+// Names the group's files once their data are on the disk.  Ignore at the
+// flush drops the whole group and Ignore at a name that one file: their old
+// targets stay as they were.
+void CommitGroup(CopyRun& run) {
+  if (testbox::RunStep([&] { return platform::SyncCopies(run.group); })) {
+    for (const std::unique_ptr<platform::FileCopy>& copy : run.group) {
+      if (testbox::RunStep([&] { return platform::NameCopy(*copy); })) run.named = true;
+    }
+  }
+  run.group.clear();  // a copy that got no name removes its temporary file
+  run.groupBytes = 0;
+}
+
+std::uint64_t FreeBytes(const platform::DirectoryHandle& dir) {
+  platform::DiskSpace space;
+  if (!testbox::RunStep([&] { return platform::DirectoryFreeSpace(dir, space); })) return 0;
+  return space.freeBytes;
+}
+
+// True when a file of length bytes fits on the target.  The group is named
+// first when the file would make it too large or does not fit beside it; the
+// free space is read when a group begins.
+bool Fits(CopyRun& run, std::uint64_t length) {
+  if (!run.group.empty() && (run.group.size() >= run.mostFiles ||
+                             run.groupBytes + length > kGroupBytes || length > run.room)) {
+    CommitGroup(run);
+  }
+  if (run.group.empty()) run.room = FreeBytes(run.places.target);
+  return length <= run.room;
+}
+
 // Copies one file through the error trap: Retry repeats the failed step
 // (opening the source, or writing the whole target), Ignore goes on with the
-// next file.
-Outcome CopyOneFile(const CopyPlaces& places, const PlannedFile& file, CommandProgress& progress) {
+// next file.  The written file joins the group.
+Outcome CopyOneFile(CopyRun& run, const PlannedFile& file) {
   const MarkedFile& source = *file.source;
-  platform::FileCopy copy;
+  auto copy = std::make_unique<platform::FileCopy>();
   if (!testbox::RunStep([&] {
         return source.hostName.Empty()
                    ? platform::DosError{53, 0, {}}
-                   : platform::OpenCopySource(places.source, source.hostName, copy);
+                   : platform::OpenCopySource(run.places.source, source.hostName, *copy);
       })) {
     return Outcome::Skipped;
   }
-  // The free space of the current drive: target selection made the target
-  // directory current.
-  if (static_cast<std::int64_t>(copy.length) > testbox::FreeDiskBytes()) {
+  if (!Fits(run, copy->length)) {
     testbox::ShowMessage("Not enough room on target drive for | file " + source.dosPath, 2);
     return Outcome::NoRoom;
   }
   bool stopped = false;
-  const bool written = testbox::RunStep(
-      [&] { return WriteTarget(copy, places.target, source.hostName, progress, stopped); });
+  const bool written = testbox::RunStep([&] {
+    return WriteTarget(*copy, run.places.target, source.hostName, run.progress, stopped);
+  });
   if (stopped) return Outcome::Stopped;
-  return written ? Outcome::Copied : Outcome::Skipped;
+  if (!written) return Outcome::Skipped;
+  platform::CloseCopySource(*copy);
+  run.groupBytes += copy->length;
+  run.room -= std::min(run.room, copy->length);
+  run.group.push_back(std::move(copy));
+  return Outcome::Copied;
 }
 
-// Copies the planned files in list order; false when the command ended early
-// (the confirmation declined, no room, or the copy stopped by the user).
-bool CopyPlannedFiles(const CopyPlaces& places, const std::vector<PlannedFile>& plan) {
-  CommandProgress progress("Copying", "Stop copying?");
+// Copies the planned files in list order, until the end or until the
+// command ends early (the confirmation declined, no room, or the copy
+// stopped by the user).
+void CopyInGroups(CopyRun& run, const std::vector<PlannedFile>& plan) {
   const int count = static_cast<int>(plan.size()) - 1;
   for (std::size_t k = 1; k < plan.size(); ++k) {
     const PlannedFile& file = plan[k];
@@ -227,15 +288,23 @@ bool CopyPlannedFiles(const CopyPlaces& places, const std::vector<PlannedFile>& 
       if (k == 1) {
         int defaultButton = 1;
         if (testbox::AskYesNo(" About to copy files. | Please confirm.", defaultButton) == 2) {
-          return false;
+          return;
         }
       }
-      progress.StartFile(NameOf(file.targetShown), static_cast<int>(k), count);
-      const Outcome outcome = CopyOneFile(places, file, progress);
-      if (outcome == Outcome::NoRoom || outcome == Outcome::Stopped) return false;
+      run.progress.StartFile(NameOf(file.targetShown), static_cast<int>(k), count);
+      const Outcome outcome = CopyOneFile(run, file);
+      if (outcome == Outcome::NoRoom || outcome == Outcome::Stopped) return;
     }
   }
-  return true;
+}
+
+// The files written before the end, or before the user stopped the copy,
+// get their names; the names are made durable once, at the end.
+void CopyPlannedFiles(const CopyPlaces& places, const std::vector<PlannedFile>& plan) {
+  CopyRun run(places);
+  CopyInGroups(run, plan);
+  CommitGroup(run);
+  if (run.named) testbox::RunStep([&] { return platform::SyncNames(places.target); });
 }
 
 void CopyMarkedFiles(const MarkedFiles& marked, PaneList& driveList, PaneList& treeList,

@@ -13,6 +13,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/temporaries.h"
+
 namespace platform::terminal::tty {
 namespace {
 
@@ -215,9 +217,11 @@ void OnStop(int) {
   errno = saved;
 }
 
-// Restores the terminal, then lets the signal do what it did before (end the
-// process, dump core, or a sanitizer's report).
+// Removes the copy's named temporary files, restores the terminal, then lets
+// the signal do what it did before (end the process, dump core, or a
+// sanitizer's report).
 void OnFatal(int signal) {
+  RemoveTemporaries();
   LeaveQuietly();
   sigaction(signal, &previous[signal], nullptr);
   raise(signal);

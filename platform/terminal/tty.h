@@ -36,7 +36,8 @@ bool OnAlternateScreen();
 void SetExitPosition(int row, int column, bool newLine);
 
 // SIGWINCH, SIGTSTP/SIGCONT, SIGINT, SIGTERM, SIGHUP, SIGQUIT and the crash
-// signals.  Handlers that the process inherited as ignored stay ignored.
+// signals (these first remove the copy's named temporary files).  Handlers
+// that the process inherited as ignored stay ignored.  SIGXFSZ is ignored.
 void InstallSignalHandlers();
 bool TakeResized();
 bool TakeContinued();

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "platform/disk.h"
+#include "platform/host.h"
 #include "platform/interpreter.h"
 #include "testbox/dispatch.h"
 #include "testbox/settings.h"
@@ -26,6 +27,7 @@ void FileCommandTest::SetUp() {
         throw std::runtime_error("unexpected error " + std::to_string(error.number));
       const int action = answers_.front();
       answers_.pop_front();
+      if (action == 1) platform::EndProgram(1);
       if (action == 3) return false;
       if (beforeRetry_) std::exchange(beforeRetry_, nullptr)();
     }

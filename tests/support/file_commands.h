@@ -21,8 +21,9 @@ class FileCommandTest : public ScreenTest {
   // Reads drive C into the main lists, shows the file pane on dir (C:\DOS\)
   // and marks the named files of it.
   void ShowAndMark(const std::string& dir, const std::vector<std::string>& names);
-  // The trap answers the next failures with these ErrorActions (2 retry,
-  // 3 go on); with no answer left a failure throws.
+  // The trap answers the next failures with these ErrorActions (1 abort,
+  // which ends the program, 2 retry, 3 go on); with no answer left a failure
+  // throws.
   void AnswerErrors(std::deque<int> actions) { answers_ = std::move(actions); }
   // Runs once before the next retry: the test removes the failure's cause.
   void BeforeRetry(std::function<void()> fix) { beforeRetry_ = std::move(fix); }

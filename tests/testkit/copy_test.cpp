@@ -5,16 +5,22 @@
 
 #include <sched.h>
 #include <sys/mount.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <csignal>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
 #include "platform/disk.h"
 #include "platform/interpreter.h"
 #include "platform/keys.h"
+#include "platform/terminal/tty.h"
 #include "testbox/input.h"
 #include "testbox/screen.h"
 #include "testkit/drives.h"
@@ -29,6 +35,7 @@ using testbox::TrimField;
 using testkit::directory;
 
 constexpr int kDown = platform::kScanDown;
+constexpr int kAbort = 1;
 constexpr int kRetry = 2;
 constexpr int kGoOn = 3;
 
@@ -284,6 +291,203 @@ TEST_F(Copy, DiskFullInTheMiddleLeavesTheOldTarget) {
   EXPECT_TRUE(LeftoverTemporaries("DST").empty());
 }
 
+// ---- Files written together: their data made durable in one step, then
+// their names given.
+
+// C:\SRC with A.TXT, B.TXT and C.TXT; old A.TXT and B.TXT in C:\DST.  The
+// temporary files are unnamed, or named where the file system has no unnamed
+// files (the seam refuses "tmpfile").
+class CopyGroup : public Copy {
+ protected:
+  void SetUp() override {
+    Copy::SetUp();
+    c.MakeFile("SRC/C.TXT", "charlie");
+    Reset();
+  }
+  // The old targets as they were before a copy; no fault, no error seen.
+  void Reset() {
+    c.MakeFile("DST/A.TXT", "old a");
+    c.MakeFile("DST/B.TXT", "old b");
+    fs::remove(c.Host("DST/C.TXT"));
+    platform::SetDiskFault(nullptr);
+    errors.clear();
+  }
+  // Faults: the named temporaries when asked, and the test's own.
+  void SetFault(bool named, std::function<int(std::string_view, const std::string&)> fault) {
+    platform::SetDiskFault(
+        [named, fault = std::move(fault)](std::string_view operation, const std::string& host) {
+          if (operation == "tmpfile" && named) return EOPNOTSUPP;
+          return fault(operation, host);
+        });
+  }
+  // Marks the three files and copies them into C:\DST: two overwrite
+  // questions and the confirmation answered Yes.
+  void CopyAll() {
+    ShowAndMark("C:\\SRC\\", {"A.TXT", "B.TXT", "C.TXT"});
+    Run(ChooseDst().Enter().Enter().Enter());
+  }
+  std::string Target(const std::string& name) const {
+    return c.Exists("DST/" + name) ? c.ReadFile("DST/" + name) : "";
+  }
+};
+
+// B's data fail to be written, or B fails to get its name once the group's
+// data are on the disk.
+TEST_F(CopyGroup, AFailedFileInTheMiddle) {
+  struct Case {
+    const char* operation;
+    int answer;
+    std::string a, b, c;  // DST/A.TXT, B.TXT and C.TXT afterwards
+  } cases[] = {
+      // Ignore skips B; A and C get their names together afterwards.
+      {"write", kGoOn, "alpha", "old b", "charlie"},
+      {"write", kRetry, "alpha", "bravo", "charlie"},
+      // Abort ends the program with A written but not named: its old target stays.
+      {"write", kAbort, "old a", "old b", ""},
+      {"rename", kGoOn, "alpha", "old b", "charlie"},
+      {"rename", kRetry, "alpha", "bravo", "charlie"},
+      // A got its name before B; C did not.
+      {"rename", kAbort, "alpha", "old b", ""},
+  };
+  for (const bool named : {false, true}) {
+    for (const Case& k : cases) {
+      SCOPED_TRACE(std::string(k.operation) + ", answer " + std::to_string(k.answer) +
+                   (named ? ", named temporaries" : ""));
+      Reset();
+      int failures = 0;
+      SetFault(named, [&](std::string_view operation, const std::string& host) {
+        return operation == k.operation && host == c.Host("DST/B.TXT") && ++failures == 1 ? EROFS
+                                                                                          : 0;
+      });
+      AnswerErrors({k.answer});
+      if (k.answer == kAbort) {
+        EXPECT_THROW(CopyAll(), headless::ProgramEnded);
+      } else {
+        CopyAll();
+      }
+      EXPECT_EQ(errors, std::vector<int>{57});  // write protect
+      EXPECT_EQ(Target("A.TXT"), k.a);
+      EXPECT_EQ(Target("B.TXT"), k.b);
+      EXPECT_EQ(Target("C.TXT"), k.c);
+      EXPECT_TRUE(LeftoverTemporaries("DST").empty());
+    }
+  }
+}
+
+// The data of the whole group are on the disk before any of its names is
+// given: when the flush fails, Ignore keeps every old target and Retry names
+// them all.
+TEST_F(CopyGroup, AFailedFlushOfTheGroup) {
+  struct Case {
+    int answer;
+    std::string a, b, c;
+  } cases[] = {{kGoOn, "old a", "old b", ""}, {kRetry, "alpha", "bravo", "charlie"}};
+  for (const bool named : {false, true}) {
+    for (const Case& k : cases) {
+      SCOPED_TRACE(named ? "named temporaries" : "unnamed temporaries");
+      Reset();
+      int flushes = 0;
+      std::vector<std::string> seenAtFlush, temporariesAtFlush;
+      SetFault(named, [&](std::string_view operation, const std::string&) {
+        if (operation != "fsync") return 0;
+        seenAtFlush = {Target("A.TXT"), Target("B.TXT"), Target("C.TXT")};
+        temporariesAtFlush = LeftoverTemporaries("DST");
+        return ++flushes == 1 ? EIO : 0;
+      });
+      AnswerErrors({k.answer});
+      CopyAll();
+      EXPECT_EQ(seenAtFlush, (std::vector<std::string>{"old a", "old b", ""}));
+      EXPECT_EQ(temporariesAtFlush.size(), named ? 3u : 0u);
+      EXPECT_EQ(errors.size(), 1u);
+      EXPECT_EQ(Target("A.TXT"), k.a);
+      EXPECT_EQ(Target("B.TXT"), k.b);
+      EXPECT_EQ(Target("C.TXT"), k.c);
+      EXPECT_TRUE(LeftoverTemporaries("DST").empty());
+    }
+  }
+}
+
+// A real signal that ends the program while a copy runs: a child process
+// copies and is stopped inside the copy (by the seam), with a temporary file
+// in the middle of its data or with the whole group written and not yet
+// named; then the signal comes.  No temporary file stays, every old target is
+// as it was and no new one appears.
+TEST_F(CopyGroup, ASignalThatEndsTheProgramLeavesNoTemporary) {
+  struct Case {
+    int signal;
+    bool named;
+    const char* pauseAt;  // "write": in B's data; "fsync": the group written
+  } cases[] = {
+      {SIGTERM, true, "fsync"},  {SIGHUP, true, "write"},   {SIGINT, true, "fsync"},
+      {SIGTERM, false, "fsync"}, {SIGKILL, false, "write"},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(std::string(strsignal(k.signal)) + " at " + k.pauseAt +
+                 (k.named ? ", named temporaries" : ""));
+    Reset();
+    int ready[2];
+    ASSERT_EQ(pipe(ready), 0);
+    const std::string pauseAt = k.pauseAt;
+    SetFault(k.named, [&](std::string_view operation, const std::string& host) {
+      if (operation == pauseAt && (pauseAt == "fsync" || host == c.Host("DST/B.TXT"))) {
+        [[maybe_unused]] const ssize_t told = write(ready[1], "!", 1);
+        for (;;) pause();
+      }
+      return 0;
+    });
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      platform::terminal::tty::InstallSignalHandlers();
+      try {
+        CopyAll();
+      } catch (...) {
+      }
+      _exit(99);  // the copy ended without the pause: the parent sees no signal
+    }
+    close(ready[1]);
+    char byte = 0;
+    EXPECT_EQ(read(ready[0], &byte, 1), 1);
+    close(ready[0]);
+    EXPECT_EQ(LeftoverTemporaries("DST").empty(), !k.named);
+    kill(child, k.signal);
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == k.signal) << status;
+    EXPECT_TRUE(LeftoverTemporaries("DST").empty());
+    EXPECT_EQ(Target("A.TXT"), "old a");
+    EXPECT_EQ(Target("B.TXT"), "old b");
+    EXPECT_FALSE(c.Exists("DST/C.TXT"));
+  }
+}
+
+// A write beyond the file-size limit (ulimit -f) fails like a full disk and
+// does not end the program: a child copies a file twice the limit.
+TEST_F(Copy, AFileSizeLimitIsAFullDisk) {
+  c.MakeFile("SRC/A.TXT", Bytes(2 << 20));
+  c.MakeFile("DST/A.TXT", "the old file");
+  ShowAndMark("C:\\SRC\\", {"A.TXT"});
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    platform::terminal::tty::InstallSignalHandlers();
+    const rlimit limit{1 << 20, RLIM_INFINITY};
+    setrlimit(RLIMIT_FSIZE, &limit);
+    AnswerErrors({kGoOn});
+    try {
+      Run(ChooseDst().Enter().Enter());
+    } catch (...) {
+      _exit(98);
+    }
+    _exit(errors == std::vector<int>{61} ? 0 : 97);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+  EXPECT_EQ(c.ReadFile("DST/A.TXT"), "the old file");
+  EXPECT_TRUE(LeftoverTemporaries("DST").empty());
+}
+
 // The virtual clock moves 300 ms with every move of 8 MiB: from the second
 // move on the copy counts as long.
 class LongCopy : public Copy {
@@ -328,6 +532,49 @@ TEST_F(LongCopy, NoAtStopCopyingGoesOn) {
   ShowAndMark("C:\\SRC\\", {"A.TXT"});
   Run(ChooseDst().Enter().Esc().Char('n'));
   EXPECT_TRUE(c.ReadFile("DST/A.TXT") == data);
+  EXPECT_TRUE(Backend().ScriptDone());
+}
+
+// Many small files: the virtual clock moves 300 ms with every file; from the
+// second file on the copy counts as long.  The status line is read when the
+// fourth file is written.
+class ManySmallFiles : public Copy {
+ protected:
+  void SetUp() override {
+    Copy::SetUp();
+    c.MakeFile("SRC/C.TXT", "charlie");
+    c.MakeFile("SRC/D.TXT", "delta");
+    c.MakeFile("DST/B.TXT", "old b");
+    platform::SetDiskFault([this](std::string_view operation, const std::string&) {
+      if (operation != "write") return 0;
+      if (++writes == 4) statusLine = headless::RowText(25);
+      Backend().AdvanceClock(300);
+      return 0;
+    });
+    ShowAndMark("C:\\SRC\\", {"A.TXT", "B.TXT", "C.TXT", "D.TXT"});
+  }
+  int writes = 0;
+  std::string statusLine;
+};
+
+TEST_F(ManySmallFiles, TheProgressLineNamesTheFileAndCountsTheFiles) {
+  Run(ChooseDst().Enter().Enter());  // overwrite B, confirm
+  EXPECT_NE(statusLine.find("Copying C.TXT  100%  file 3 of 4"), std::string::npos) << statusLine;
+  for (const char* name : {"A.TXT", "B.TXT", "C.TXT", "D.TXT"}) {
+    EXPECT_EQ(c.ReadFile(std::string("DST/") + name), c.ReadFile(std::string("SRC/") + name));
+  }
+}
+
+// Esc is seen after B is written (the first check of a long copy): B's old
+// target stays; A, written before, gets its name; C and D are not copied.
+TEST_F(ManySmallFiles, EscStopsBetweenFiles) {
+  Run(ChooseDst().Enter().Enter().Esc().Char('y'));
+  EXPECT_EQ(writes, 2);
+  EXPECT_EQ(c.ReadFile("DST/A.TXT"), "alpha");
+  EXPECT_EQ(c.ReadFile("DST/B.TXT"), "old b");
+  EXPECT_FALSE(c.Exists("DST/C.TXT"));
+  EXPECT_FALSE(c.Exists("DST/D.TXT"));
+  EXPECT_TRUE(LeftoverTemporaries("DST").empty());
   EXPECT_TRUE(Backend().ScriptDone());
 }
 
@@ -389,6 +636,30 @@ TEST_F(SmallDisk, AFileAsLargeAsTheFreeSpaceFitsOneByteMoreDoesNot) {
   Run(ChooseDriveD().Enter().Enter());  // the "Not enough room" message
   EXPECT_FALSE(d.Exists("A.TXT"));
   EXPECT_TRUE(Backend().ScriptDone());
+}
+
+// The free space is read when a group of files begins; a file that does not
+// fit beside the files written before it first has them named, then the free
+// space is read again.  Four files of 20,000 bytes: three fit on the 64 KiB
+// disk, the fourth does not.
+TEST_F(SmallDisk, NoRoomForALaterFile) {
+  for (const char* name : {"A.TXT", "B.TXT", "C.TXT", "D.TXT"}) {
+    c.MakeFile(std::string("SRC/") + name, Bytes(20000, name[0]));
+  }
+  ShowAndMark("C:\\SRC\\", {"A.TXT", "B.TXT", "C.TXT", "D.TXT"});
+  Feed(ChooseDriveD().Enter());
+  EXPECT_THROW(testkit::CopyFiles("", "", directory.DriveList, directory.TreeList,
+                                  directory.FileList, testkit::kCopyMode),
+               headless::ScriptExhausted);  // the message waits for its key
+  EXPECT_TRUE(OnScreen("Not enough room on target drive for"));
+  EXPECT_TRUE(OnScreen("file C:\\SRC\\D.TXT"));
+  for (const char* name : {"A.TXT", "B.TXT", "C.TXT"}) {
+    EXPECT_TRUE(d.Exists(name) && d.ReadFile(name) == Bytes(20000, name[0])) << name;
+  }
+  EXPECT_FALSE(d.Exists("D.TXT"));
+  std::size_t entries = 0;
+  for ([[maybe_unused]] const auto& entry : fs::directory_iterator(d.Root())) ++entries;
+  EXPECT_EQ(entries, 3u);  // no temporary file
 }
 
 TEST_F(SmallDisk, ARealDiskFullLeavesTheOldTargetIntact) {
