@@ -25,11 +25,6 @@ constexpr int kOpenFlags = O_NOCTTY | O_CLOEXEC | O_NONBLOCK;
 // A copy that cannot use copy_file_range moves its data through this buffer.
 constexpr std::size_t kCopyBufferBytes = std::size_t{1} << 20;
 
-// The host path a fault is asked with, built only while a fault is installed.
-std::string FaultPath(const std::string& dirHost, const HostName& name) {
-  return DiskFaultInstalled() ? JoinHost(dirHost, name) : std::string();
-}
-
 // A file system that keeps no times or permission bits (FAT) refuses to set
 // them; the copy is still whole, as with cp.
 int UnlessUnsupported(int result) {

@@ -158,6 +158,10 @@ std::string JoinHost(const std::string& dir, const HostName& name) {
   return dir == "/" ? "/" + name.Bytes() : dir + "/" + name.Bytes();
 }
 
+std::string FaultPath(const std::string& dir, const HostName& name) {
+  return DiskFaultInstalled() ? JoinHost(dir, name) : std::string();
+}
+
 const HostEntry* HostListing::Find(const std::string& name) const {
   if (IsDosName(name)) {
     // Names in DOS form: an exact DOS name is either the entry's own DOS text

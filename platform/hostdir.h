@@ -64,5 +64,8 @@ bool DiskFaultInstalled();
 
 // Host path of an entry in a directory.
 std::string JoinHost(const std::string& dir, const HostName& name);
+// The host path a fault is asked with for an entry of a directory, built
+// only while a fault is installed ("" otherwise).
+std::string FaultPath(const std::string& dir, const HostName& name);
 
 }  // namespace platform

@@ -21,11 +21,6 @@ const DosError kPathNotFound{76, 0, {}};
 const DosError kFileNotFound{53, 0, {}};
 const DosError kAccessError{75, 0, {}};
 
-// The host path a fault is asked with, built only while a fault is installed.
-std::string FaultPath(const DirectoryHandle& dir, const HostName& name) {
-  return DiskFaultInstalled() ? JoinHost(dir.Host(), name) : std::string();
-}
-
 }  // namespace
 
 DirectoryHandle::~DirectoryHandle() { Close(); }
@@ -88,7 +83,7 @@ DosError DirectoryFreeSpace(const DirectoryHandle& dir, DiskSpace& space) {
 
 DosError ProbeEntry(const DirectoryHandle& dir, const HostName& name, EntryState& state) {
   state = EntryState{};
-  if (int fault = InjectedFault("stat", FaultPath(dir, name))) {
+  if (int fault = InjectedFault("stat", FaultPath(dir.Host(), name))) {
     return fault == ENOENT ? Ok() : ErrorFromErrno(fault, dir.Drive(), true);
   }
   struct stat status {};
@@ -129,7 +124,7 @@ DosError DeleteListedFile(const DirectoryHandle& dir, const HostName& name) {
     return kFileNotFound;
   }
   if ((state.attribute & kReadOnly) != 0) return kAccessError;
-  int failure = InjectedFault("unlink", FaultPath(dir, name));
+  int failure = InjectedFault("unlink", FaultPath(dir.Host(), name));
   if (failure == 0 && unlinkat(dir.Fd(), name.CStr(), 0) != 0) failure = errno;
   return ErrorFromErrno(failure, dir.Drive(), true);
 }

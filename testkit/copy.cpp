@@ -3,14 +3,11 @@
 #include "testkit/copy.h"
 
 #include <algorithm>
-#include <cctype>
 #include <map>
 #include <memory>
 #include <vector>
 
-#include "platform/clock.h"
 #include "platform/disk.h"
-#include "platform/keyboard.h"
 #include "testbox/diskinfo.h"
 #include "testbox/dispatch.h"
 #include "testbox/input.h"
