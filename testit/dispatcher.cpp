@@ -93,7 +93,9 @@ void RebuildPanesAfterDos() {
   testkit::SetTreeTitle("Drive " + drive + " Tree");
   testkit::SetFileTitle(path + "\\*.*");
   testbox::ShowMessage("Reading Drive and Building Directory Tree", testbox::kMessageStays);
-  ReadMainLists(drive + "\\*.*", path + "\\*.*");
+  testkit::DirectoryLists& lists = testkit::directory;
+  testkit::ReadMainLists(drive + "\\*.*", path + "\\*.*", lists.DriveList, lists.TreeList,
+                         lists.FileList);
   testbox::SaveScreen(testbox::kRestoreScreen);
   testkit::Unselect();
   testkit::RedrawPanes({testkit::kDriveWindow, testkit::kTreeWindow, testkit::kFileWindow});

@@ -104,7 +104,6 @@ void SearchTools(const std::string& home, std::string (&results)[5]) {
   std::vector<std::string> foundDirectories(5);
   for (int i = 0; i < 5; ++i) {
     testbox::ShowMessage(std::string("Looking for ") + kSearchedFiles[i], testbox::kMessageStays);
-    platform::Present();  // the box stands while the search runs
     // One walk, while the first message stands, finds all five files.
     if (i == 0)
       SearchDriveForFiles(home, spec, {std::begin(kSearchedFiles), std::end(kSearchedFiles)},

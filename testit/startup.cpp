@@ -94,7 +94,9 @@ void LoadHomeConfiguration() {
 
 void ReadStartDrive() {
   testbox::ShowMessage("Reading Current Drive and Building Directory Tree", testbox::kMessageStays);
-  ReadMainLists(start.StartDrive + "\\*.*", start.StartPath + "\\*.*");
+  testkit::DirectoryLists& lists = testkit::directory;
+  testkit::ReadMainLists(start.StartDrive + "\\*.*", start.StartPath + "\\*.*", lists.DriveList,
+                         lists.TreeList, lists.FileList);
   platform::WaitForInputFor(2000);
   testbox::SaveScreen(testbox::kRestoreScreen);
   testbox::ShowDiskSpace();
@@ -106,11 +108,6 @@ void RecordHomeLocation() {
   start.HomeDrive = testbox::GetCurrentDrive();
   start.HomeDirectory = testbox::GetCurrentDirectory();
   start.HomePath = PathOf(start.HomeDrive, start.HomeDirectory);
-}
-
-void ReadMainLists(const std::string& treeMask, const std::string& fileMask) {
-  testkit::DirectoryLists& lists = testkit::directory;
-  testkit::ReadMainLists(treeMask, fileMask, lists.DriveList, lists.TreeList, lists.FileList);
 }
 
 void StartUp() {

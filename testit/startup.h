@@ -17,10 +17,6 @@ struct StartState {
 };
 extern StartState start;
 
-// Reads the drive list, the tree of treeMask and the files of fileMask into
-// the main lists and hands their counts to the panes.
-void ReadMainLists(const std::string& treeMask, const std::string& fileMask);
-
 // Records the current drive and directory as the program's home, before
 // StartUp (the launcher starts the program in the user's own folder and names
 // the home apart from it).

@@ -31,20 +31,6 @@ std::string UpperTail(const std::string& text, std::size_t length) {
   return tail;
 }
 
-// The marked files of the file pane as program words (entries 1 to n), or
-// false after refusing: nothing marked, or only the empty-directory line;
-// also false when the listed directory is no longer there and the user gives
-// up.
-bool MarkedWordsOrRefuse(const std::string& noneMarked, std::vector<platform::ProgramWord>& words) {
-  MarkedFiles marked;
-  if (!MarkedFilesOrRefuse(noneMarked, directory.FileList, marked)) return false;
-  if (!testbox::RunStep([&] { return MarkedProgramWords(marked, words); })) {
-    Unselect();
-    return false;
-  }
-  return true;
-}
-
 // The words of a switch text such as " -vm " (none when it is blank).
 ToolCall Words(const std::string& text) {
   ToolCall words;
@@ -159,6 +145,17 @@ platform::DosError MarkedProgramWords(const MarkedFiles& marked,
   return platform::Ok();
 }
 
+bool MarkedWordsOrRefuse(const std::string& noneMarked, const PaneList& fileList,
+                         std::vector<platform::ProgramWord>& words) {
+  MarkedFiles marked;
+  if (!MarkedFilesOrRefuse(noneMarked, fileList, marked)) return false;
+  if (!testbox::RunStep([&] { return MarkedProgramWords(marked, words); })) {
+    Unselect();
+    return false;
+  }
+  return true;
+}
+
 ArchiveKind ArchiveKindOf(const std::string& toolPath) {
   const std::string tail = UpperTail(toolPath, 5);
   if (tail == "P.EXE") return ArchiveKind::Zip;
@@ -207,7 +204,7 @@ void RunTool(const ToolCall& call) {
 void ViewArchive(const std::string& toolPath, const std::string& viewSwitch) {
   const ArchiveKind kind = ArchiveKindOf(toolPath);
   std::vector<platform::ProgramWord> archives;
-  if (!MarkedWordsOrRefuse("Select a File or Files", archives)) return;
+  if (!MarkedWordsOrRefuse("Select a File or Files", directory.FileList, archives)) return;
   const int markedFiles = static_cast<int>(archives.size()) - 1;
   for (int k = 1; k <= markedFiles; ++k) {
     const std::string& path = archives[k].shown;
@@ -228,7 +225,7 @@ void ViewArchive(const std::string& toolPath, const std::string& viewSwitch) {
 void CreateArchive(const std::string& toolPath, PaneList& driveList, PaneList& treeList,
                    PaneList& fileList) {
   std::vector<platform::ProgramWord> files;
-  if (!MarkedWordsOrRefuse("Select a file", files)) return;
+  if (!MarkedWordsOrRefuse("Select a file", directory.FileList, files)) return;
   std::string target;
   if (!ChooseTarget(driveList, treeList, fileList, target)) return;
   const ArchiveKind kind = ArchiveKindOf(toolPath);
@@ -253,7 +250,7 @@ void ScanForViruses(int what) {
     const std::string path = testbox::TrimField(drives.SelectedPath);
     if (path == kNotSelected) return Refuse("Select a Directory");
     places = {"", path};
-  } else if (!MarkedWordsOrRefuse("Select a File or Files", places)) {
+  } else if (!MarkedWordsOrRefuse("Select a File or Files", directory.FileList, places)) {
     return;
   }
   testbox::SaveScreen(testbox::kSaveScreen);

@@ -36,6 +36,11 @@ using ToolCall = std::vector<platform::ProgramWord>;
 // must still stand at its place (76 when it has gone or been swapped).
 platform::DosError MarkedProgramWords(const MarkedFiles& marked,
                                       std::vector<platform::ProgramWord>& words);
+// The marked files of the file list as tool arguments, or false after
+// refusing: nothing marked (noneMarked), or only the empty-directory line;
+// also false when the listed directory has gone and the user gives up.
+bool MarkedWordsOrRefuse(const std::string& noneMarked, const PaneList& fileList,
+                         std::vector<platform::ProgramWord>& words);
 
 // The call that unpacks an archive into a directory (a path ending in "\"):
 // the tool, its extract switch, the archive and the directory without its

@@ -148,7 +148,7 @@ std::vector<PlannedFile> PlanCopy(const MarkedFiles& marked,
     int defaultButton = 1;
     const int answer =
         testbox::AskYesNo("Overwrite Existing File | " + file.targetShown + " ? ", defaultButton);
-    file.state = answer == 1 ? kOverwrite : kKeepTarget;
+    file.state = answer == testbox::kAnswerYes ? kOverwrite : kKeepTarget;
   }
   return plan;
 }
@@ -252,7 +252,8 @@ Outcome CopyOneFile(CopyRun& run, const PlannedFile& file) {
     return Outcome::Skipped;
   }
   if (!Fits(run, copy->length)) {
-    testbox::ShowMessage("Not enough room on target drive for | file " + source.dosPath, 2);
+    testbox::ShowMessage("Not enough room on target drive for | file " + source.dosPath,
+                         testbox::kMessageWaits);
     return Outcome::NoRoom;
   }
   bool stopped = false;
@@ -277,14 +278,16 @@ void CopyInGroups(CopyRun& run, const std::vector<PlannedFile>& plan) {
     const PlannedFile& file = plan[k];
     if (file.state == kKeepTarget) {
       testbox::ShowMessage(" File " + file.source->dosPath + " exists. | Skipping to next file.",
-                           2);
+                           testbox::kMessageWaits);
     } else if (file.state == kSameFile) {
       testbox::ShowMessage(
-          " Unable to copy file " + file.source->dosPath + " | over itself. Skipping to next. ", 2);
+          " Unable to copy file " + file.source->dosPath + " | over itself. Skipping to next. ",
+          testbox::kMessageWaits);
     } else {
       if (k == 1) {
         int defaultButton = 1;
-        if (testbox::AskYesNo(" About to copy files. | Please confirm.", defaultButton) == 2) {
+        if (testbox::AskYesNo(" About to copy files. | Please confirm.", defaultButton) ==
+            testbox::kAnswerNo) {
           return;
         }
       }
@@ -327,16 +330,15 @@ bool IsEmptyDirectoryPath(const std::string& path) {
 
 void CopyFiles(const std::string& toolPath, const std::string& optionText, PaneList& driveList,
                PaneList& treeList, PaneList& fileList, int mode) {
-  MarkedFiles marked;
-  if (!MarkedFilesOrRefuse("Select a file", fileList, marked)) return;
   if (mode == kExtractMode) {
     std::vector<platform::ProgramWord> archives;
-    if (!testbox::RunStep([&] { return MarkedProgramWords(marked, archives); })) {
-      Unselect();
-      return;
+    if (MarkedWordsOrRefuse("Select a file", fileList, archives)) {
+      ExtractArchives(toolPath, optionText, archives, driveList, treeList, fileList);
     }
-    ExtractArchives(toolPath, optionText, archives, driveList, treeList, fileList);
-  } else {
+    return;
+  }
+  MarkedFiles marked;
+  if (MarkedFilesOrRefuse("Select a file", fileList, marked)) {
     CopyMarkedFiles(marked, driveList, treeList, fileList);
   }
 }

@@ -20,7 +20,7 @@ namespace {
 
 // Deletes each marked file by the host name its line was read from, in the
 // directory it was listed in (checked to be still that one), one unlink each.
-// False when the user stopped the deletion.
+// Stops early when the user stops the deletion.
 void DeleteMarkedFiles(const MarkedFiles& marked) {
   platform::DirectoryHandle dir;
   if (!testbox::RunStep([&] { return dir.Reopen(marked.directory); })) return;

@@ -20,7 +20,6 @@ const std::string kEmptyDirectoryLine = std::string("Dir.") + '\0' + "Empty     
 
 namespace {
 
-constexpr int kFileMode = 39;
 constexpr int kFirstIndent = 3;
 constexpr std::size_t kNameColumns = 16;
 // The file pane shows the first 29 columns of a line (its width 33 less the
@@ -210,7 +209,7 @@ void ReadDirectory(const std::string& mask, PaneList& list, int attribute, int& 
     ShowEmptyDirectory(list, count);
   } else {
     list.resize(static_cast<std::size_t>(std::max(count, arraySize)) + 1);
-    if (attribute == kFileMode) SortPaneList(list, count);
+    if (attribute == kFileRead) SortPaneList(list, count);
   }
   RestoreLocation(here);
 }

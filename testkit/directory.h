@@ -71,7 +71,7 @@ constexpr int kFileRead =
     platform::kReadOnly | platform::kHidden | platform::kSystem | platform::kArchive;
 
 // Reads the files (kFileRead, sorted by name) or the whole directory tree
-// (kTreeRead, depth first, indented) of a mask such as C:\DOS\*.* into the
+// (kTreeRead, depth first, each line with its depth) of a mask such as C:\DOS\*.* into the
 // list; count receives the lines in use (at least 1).  A file-mode read also
 // records the list's source (the directory and each name's host name).  The current drive and
 // directory are the same afterwards.  The list holds max(count,

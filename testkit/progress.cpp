@@ -63,7 +63,7 @@ bool CommandProgress::EscPressed() {
 
 bool CommandProgress::ConfirmStop() const {
   int defaultButton = 1;
-  return testbox::AskYesNo(stopQuestion_, defaultButton) == 1;
+  return testbox::AskYesNo(stopQuestion_, defaultButton) == testbox::kAnswerYes;
 }
 
 void CommandProgress::PutBack() {

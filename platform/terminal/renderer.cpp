@@ -179,10 +179,9 @@ void Renderer::ClearAll() {
   foreign_ = false;
 }
 
-// Writes the cells that differ from what the terminal shows.  A change of the
-// blink switch changes how every cell with attribute bit 7 looks.  On a screen
-// with a child's output, a mostly changed or cleared screen is repainted whole,
-// a smaller change rewrites each row from its first to its last changed cell.
+// Counts the cells that differ from what the terminal shows (a change of the
+// blink switch changes every cell with attribute bit 7); uniformBlank tells
+// whether they all want the same blank.
 int Renderer::ChangedCells(int rows, bool blinking, bool& uniformBlank) const {
   const bool blinkChanged = blinking != shownBlinking_;
   int changed = 0;
@@ -195,6 +194,8 @@ int Renderer::ChangedCells(int rows, bool blinking, bool& uniformBlank) const {
   return changed;
 }
 
+// Writes the cells that differ from what the terminal shows, each row from its
+// first to its last changed cell.
 void Renderer::PaintCells(int rows, bool blinking, bool foreign) {
   const bool blinkChanged = blinking != shownBlinking_;
   auto dirty = [&](int i) {

@@ -17,10 +17,8 @@ e2e_start_program
 dos_command() {
   e2e_keys M-c
   e2e_wait_for "Enter DOS-Command:"
-  # The prompt offers the last command: empty the field first.
-  e2e_keys C-y 2>/dev/null || true
-  e2e_press End
-  for _ in $(seq 40); do e2e_keys BSpace; done
+  # The prompt offers the last command: Ctrl+Y empties the field first.
+  e2e_keys C-y
   e2e_type "$1"
   e2e_keys Enter
   e2e_wait_for_pause

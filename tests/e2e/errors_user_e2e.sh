@@ -7,7 +7,6 @@
 source "$(dirname "$0")/lib.sh"
 source "$(dirname "$0")/fixture.sh"
 
-downs() { local i; for ((i = 0; i < $1; i++)); do e2e_press Down; done; }
 alive() { kill -0 "$pid" || e2e_fail "the program ended"; }
 
 e2e_make_fixture_drive
@@ -55,7 +54,7 @@ for line in 2 4; do
   e2e_press F7
   e2e_wait_for "Select Target Drive or Directory"
   e2e_press Tab
-  downs "$line"
+  e2e_downs "$line"
   e2e_press Enter
   e2e_wait_for "It holds subdirectories or hidden files"
   e2e_screen | grep -q "Delete file(s)?" && e2e_fail "asked to delete files"
@@ -71,7 +70,7 @@ done
 e2e_press F7
 e2e_wait_for "Select Target Drive or Directory"
 e2e_press Tab
-downs 6
+e2e_downs 6
 e2e_press Enter
 e2e_wait_for "Delete file(s)?"
 e2e_press y

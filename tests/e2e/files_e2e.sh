@@ -5,7 +5,6 @@
 source "$(dirname "$0")/lib.sh"
 source "$(dirname "$0")/fixture.sh"
 
-downs() { local i; for ((i = 0; i < $1; i++)); do e2e_press Down; done; }
 
 e2e_make_fixture_drive
 e2e_start_program
@@ -18,7 +17,7 @@ e2e_wait_for "1,234"
 e2e_press F5
 e2e_wait_for "Select Target Drive or Directory"
 e2e_press Tab
-downs 5
+e2e_downs 5
 e2e_press Enter
 e2e_wait_for "About to copy files."
 e2e_press y
@@ -33,7 +32,7 @@ printf 'changed' >"$E2E_DRIVE/SRC/ALPHA.TXT"
 e2e_press Down Enter F5
 e2e_wait_for "Select Target Drive or Directory"
 e2e_press Tab
-downs 4
+e2e_downs 4
 e2e_press Enter
 e2e_wait_for "Overwrite Existing File"
 e2e_press y
@@ -64,7 +63,7 @@ e2e_wait_for "NEWDIR"
 e2e_press F7
 e2e_wait_for "Select Target Drive or Directory"
 e2e_press Tab
-downs 5
+e2e_downs 5
 e2e_press Enter
 e2e_wait_for "Delete Directory?"
 e2e_press y

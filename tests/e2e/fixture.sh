@@ -32,3 +32,32 @@ e2e_start_program() {
   e2e_command "cd $E2E_DRIVE/HOME && $TARNVEX_BUILD/tarnvex"
   e2e_pass_startup
 }
+
+# The line count stored in the fixture's TARNVEX.CFG (offset 337), and
+# storing another.
+e2e_stored_lines() { od -An -tu2 -j 337 -N2 "$E2E_DRIVE/HOME/TARNVEX.CFG" | tr -d ' '; }
+e2e_store_lines() {
+  printf "$(printf '\\%03o\\000' "$1")" |
+    dd of="$E2E_DRIVE/HOME/TARNVEX.CFG" bs=1 seek=337 conv=notrunc status=none
+}
+
+# One row of the screen (1 = top).
+e2e_screen_line() { e2e_screen | sed -n "$1p"; }
+
+# Item 7 of the configuration editor (Alt+U), answered with a line count.
+e2e_change_lines() {
+  e2e_keys M-u
+  e2e_wait_for "Video lines"
+  for _ in 1 2 3 4 5 6 7; do
+    e2e_keys Down
+    sleep 0.1
+  done
+  e2e_keys Enter
+  e2e_wait_for "No. of video lines 25/43/50, or <esc> to quit:"
+  e2e_type "$1"
+  e2e_keys Enter
+}
+
+# Waits until the function-key bar stands on the given row.
+e2e_key_bar_on() { e2e_screen_line "$1" | grep -q '^F1 Help  F2 Quit'; }
+e2e_wait_for_key_bar_on() { e2e_wait_until "the key bar stands on row $1" e2e_key_bar_on "$1"; }

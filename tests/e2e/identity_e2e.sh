@@ -26,15 +26,14 @@ line_of_size() {
   [[ -n $row ]] || e2e_fail "no file of $1 bytes in the file pane"
   echo $((row - 3))
 }
-downs() { local i; for ((i = 0; i < $1; i++)); do e2e_press Down; done; }
 
 # Mark the 2024 and 2025 reports, whatever lines their aliases sort to.
 first=$(line_of_size 24) second=$(line_of_size 25)
 ((first < second)) || { t=$first first=$second second=$t; }
 e2e_press Tab
-downs "$first"
+e2e_downs "$first"
 e2e_press Enter
-downs $((second - first))
+e2e_downs $((second - first))
 e2e_press Enter
 e2e_press F6
 e2e_wait_for "About to Delete File(s)"
@@ -50,11 +49,11 @@ done
 two_reports_listed() { [[ $(e2e_screen | grep -c '~[0-9]\.TXT') == 2 ]]; }
 e2e_wait_until "the pane lists the two reports left" two_reports_listed
 # The file pane keeps the focus after a command, its first line current.
-downs "$(line_of_size 23)"
+e2e_downs "$(line_of_size 23)"
 e2e_press Enter F5
 e2e_wait_for "Select Target Drive or Directory"
 e2e_press Tab
-downs 2
+e2e_downs 2
 e2e_press Enter
 e2e_wait_for "About to copy files."
 e2e_press y

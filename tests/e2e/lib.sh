@@ -33,6 +33,12 @@ e2e_start() {
 e2e_keys() { e2e_tmux send-keys -t "$E2E_TARGET" "$@"; }
 # Text sent byte for byte.
 # Keys one at a time with a short pause between them, as a person types.
+# Presses Down n times.
+e2e_downs() {
+  local i
+  for ((i = 0; i < $1; i++)); do e2e_press Down; done
+}
+
 e2e_press() {
   local key
   for key in "$@"; do

@@ -9,34 +9,8 @@
 source "$(dirname "$0")/lib.sh"
 source "$(dirname "$0")/fixture.sh"
 
-stored_lines() { od -An -tu2 -j 337 -N2 "$E2E_DRIVE/HOME/TARNVEX.CFG" | tr -d ' '; }
-store_lines() {
-  printf "$(printf '\\%03o\\000' "$1")" |
-    dd of="$E2E_DRIVE/HOME/TARNVEX.CFG" bs=1 seek=337 conv=notrunc status=none
-}
-screen_line() { e2e_screen | sed -n "$1p"; }
 run_program() {
   e2e_command "clear; cd $E2E_DRIVE/HOME && $TARNVEX_BUILD/tarnvex 2>$E2E_TMP/err; echo status=\$?"
-}
-wait_for_key_bar_on() {
-  local row=$1 deadline=$((SECONDS + 10))
-  until screen_line "$row" | grep -q '^F1 Help  F2 Quit'; do
-    ((SECONDS < deadline)) || e2e_fail "key bar not on row $row"
-    sleep 0.05
-  done
-}
-# Item 7 of the editor (Alt+U), answered with the number of lines.
-change_lines() {
-  e2e_keys M-u
-  e2e_wait_for "Video lines"
-  for _ in 1 2 3 4 5 6 7; do
-    e2e_keys Down
-    sleep 0.1
-  done
-  e2e_keys Enter
-  e2e_wait_for "No. of video lines 25/43/50, or <esc> to quit:"
-  e2e_type "$1"
-  e2e_keys Enter
 }
 
 e2e_make_fixture_drive
@@ -66,44 +40,44 @@ e2e_wait_for "status=1"
 
 # A stored 50 in an 80 x 25 terminal: Esc goes back to 25 lines for this run.
 e2e_tmux resize-window -t "$E2E_TARGET" -x 80 -y 25
-store_lines 50
+e2e_store_lines 50
 run_program
 e2e_wait_for "Esc: back to 25 lines for this run."
 e2e_keys Escape
 e2e_wait_for "Version 2"
 e2e_keys Enter
-wait_for_key_bar_on 24
-[[ $(stored_lines) == 50 ]] || e2e_fail "the stored count changed: $(stored_lines)"
+e2e_wait_for_key_bar_on 24
+[[ $(e2e_stored_lines) == 50 ]] || e2e_fail "the stored count changed: $(e2e_stored_lines)"
 
 # 43 chosen in the editor: Esc goes back to 25, and 25 stays stored.
-store_lines 25
-change_lines 43
+e2e_store_lines 25
+e2e_change_lines 43
 e2e_wait_for "Esc: back to 25 lines for this run."
 e2e_keys Escape
 e2e_wait_for "Video Lines unchanged."
 e2e_keys Space
 e2e_wait_for "Exit Configuration?"
 e2e_keys y
-wait_for_key_bar_on 24
+e2e_wait_for_key_bar_on 24
 e2e_wait_for "ALPHA"
 e2e_quit
-[[ $(stored_lines) == 25 ]] || e2e_fail "43 stored although refused: $(stored_lines)"
+[[ $(e2e_stored_lines) == 25 ]] || e2e_fail "43 stored although refused: $(e2e_stored_lines)"
 
 # 50 rows: from 50 lines to 25, the pane that waited is drawn at 25 lines
 # only; rows 22 to 25 hold the frames' bottom, the desktop, the key bar and
 # the status line, nothing of the old pane.
 e2e_tmux resize-window -t "$E2E_TARGET" -x 80 -y 50
-store_lines 50
+e2e_store_lines 50
 run_program
 e2e_wait_for "Version 2"
 e2e_keys Enter
-wait_for_key_bar_on 49
-change_lines 25
+e2e_wait_for_key_bar_on 49
+e2e_change_lines 25
 e2e_wait_for "Exit Configuration?"
 e2e_keys y
-wait_for_key_bar_on 24
+e2e_wait_for_key_bar_on 24
 sleep 0.3
 e2e_screen | sed -n '22,25p' | grep -q '▓' && e2e_fail "a strip of the old pane below the new ones"
-screen_line 22 | grep -qE '^╚(═)+╝╚(═)+╝╚(═)+╝' || e2e_fail "frames' bottom: $(screen_line 22)"
+e2e_screen_line 22 | grep -qE '^╚(═)+╝╚(═)+╝╚(═)+╝' || e2e_fail "frames' bottom: $(e2e_screen_line 22)"
 e2e_quit
 echo "PASS"

@@ -29,12 +29,8 @@ platform::DosError CopyOne(const platform::DirectoryHandle& sourceDir,
   platform::FileCopy copy;
   platform::DosError error = platform::OpenCopySource(sourceDir, source, copy);
   if (!error) error = platform::CreateCopyTarget(targetDir, target, copy);
-  constexpr std::uint64_t kStep = std::uint64_t{1} << 24;
-  for (std::uint64_t done = 0; !error && done < copy.length; done += kStep) {
-    error = platform::CopyFileRange(copy, done, std::min(kStep, copy.length - done));
-  }
+  if (!error) error = platform::CopyFileRange(copy, 0, copy.length);
   if (!error) error = platform::CommitCopy(copy);
-  platform::CloseCopy(copy);
   return error;
 }
 

@@ -182,7 +182,7 @@ bool Interpreter::RunInternal(const std::string& name, const std::string& argume
   Output out(console_);
   if (TakeRedirection(text, target, append)) {
     if (const std::string message = out.RedirectTo(target, append); !message.empty()) {
-      Output(console_).Line(message);
+      out.Line(message);
       return true;
     }
   }
