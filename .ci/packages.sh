@@ -2,15 +2,15 @@
 # Installs the Debian packages that one kind of work needs and the machine
 # lacks, with apt-get (through sudo when not run as root).
 #   .ci/packages.sh build   the program: cmake, make, g++
-#   .ci/packages.sh test    and every test: clang with its sanitizer and fuzzer
-#                           run-time, GoogleTest, libvterm, tmux, and the tools
+#   .ci/packages.sh test    and every test: ccache, clang with its sanitizer and fuzzer
+#                           run-time, GoogleTest, Google Benchmark, libvterm, tmux, and the tools
 #                           that the compatibility commands call
 #   .ci/packages.sh ci      and what CI alone runs: clang-format, clang-tidy,
 #                           the Debian package's tools and lintian
 set -euo pipefail
 
 build=(cmake make g++)
-test=("${build[@]}" clang libclang-rt-14-dev pkg-config libgtest-dev libgmock-dev libvterm-dev
+test=("${build[@]}" ccache clang libclang-rt-14-dev pkg-config libgtest-dev libgmock-dev libbenchmark-dev libvterm-dev
   tmux unzip zip arc clamav)
 ci=("${test[@]}" clang-format clang-tidy dpkg-dev file lintian)
 case ${1:-} in
