@@ -1,9 +1,9 @@
 // DOS names for host entries: every directory of host names (NUL-separated
 // in the input) gets names of at most 12 characters, without blanks, one per
-// entry, that DOS masks match as DOS would.  An entry named with only the
-// others that may equal an alias (as a tree walk names its directories) gets
-// the same name.  The input's first name is also tried as a wildcard mask
-// against every DOS name.
+// entry and distinct ignoring case, that DOS masks match as DOS would.  An
+// entry named beside the others, without the dot names when it is none (as a
+// tree walk names its directories), gets the same name.  The input's first
+// name is also tried as a wildcard mask against every DOS name.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -56,32 +56,34 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::vector<std::string> dosNames = platform::AssignDosNames(typed);
   if (dosNames.size() != hostNames.size()) Fail("one DOS name per entry", std::string(input));
 
-  std::set<std::string> kept, seen;
+  std::set<std::string> own, seen;
   for (std::size_t i = 0; i < hostNames.size(); ++i) {
-    if (platform::KeepsHostName(typed[i])) kept.insert(platform::UpperCase(DosText(hostNames[i])));
+    if (platform::HasOwnName(typed[i])) own.insert(platform::UpperCase(DosText(hostNames[i])));
   }
   for (std::size_t i = 0; i < hostNames.size(); ++i) {
     const std::string& dos = dosNames[i];
-    const bool keeps = platform::KeepsHostName(typed[i]);
-    // A kept name is its host name's code-page-437 text and leads back to it.
-    if (keeps && dos != DosText(hostNames[i]))
-      Fail("a valid name keeps its spelling", hostNames[i]);
-    if (keeps && platform::HostNameOf(dos) != typed[i]) Fail("a kept name leads back", dos);
+    const std::string upper = platform::UpperCase(DosText(hostNames[i]));
+    // An own name is the host name's code-page-437 text in upper case; of
+    // names equal but for case one keeps it, and an alias never takes it.
+    const bool keeps = platform::HasOwnName(typed[i]) && dos == upper;
+    if (platform::HasOwnName(typed[i]) && !keeps && dos.find('~') == std::string::npos)
+      Fail("an own name or an alias", hostNames[i]);
     if (dos.empty() || dos.size() > 12) Fail("1 to 12 characters", dos);
     if (dos.find(' ') != std::string::npos) Fail("no blanks", dos);
+    if (platform::UpperCase(dos) != dos) Fail("upper case", dos);
     const std::string_view rest = dos[0] == '.' ? std::string_view(dos).substr(1) : dos;
     if (!platform::IsShortName(rest)) Fail("an 8.3 name (after a leading dot)", dos);
     if (!seen.insert(dos).second) Fail("two entries with one DOS name", dos);
-    if (!keeps && kept.count(platform::UpperCase(dos)) != 0) Fail("alias of a kept name", dos);
+    if (!keeps && own.count(dos) != 0) Fail("alias of an own name", dos);
     if (!platform::MatchesMask(dos, dos)) Fail("a name matches itself as a mask", dos);
     if (!platform::MatchesMask(dos, "*.*")) Fail("*.* matches every name", dos);
     if (!hostNames.empty()) platform::MatchesMask(dos, hostNames.front());
     std::vector<platform::HostName> others;
     for (std::size_t k = 0; k < typed.size(); ++k) {
-      if (k != i && platform::MayEqualAnAlias(hostNames[k])) others.push_back(typed[k]);
+      if (k != i && (hostNames[i][0] == '.' || hostNames[k][0] != '.')) others.push_back(typed[k]);
     }
     if (platform::AssignDosNames({typed[i]}, others) != std::vector<std::string>{dos}) {
-      Fail("named with the others that may equal an alias", hostNames[i]);
+      Fail("named beside the others", hostNames[i]);
     }
   }
   return 0;

@@ -44,7 +44,7 @@ class Backend {
   virtual void TakeBackTerminal() = 0;
   // See WaitForScreenToFit (video.h).
   virtual bool WaitForFit(int fallbackRows) = 0;
-  [[noreturn]] virtual void End(int status) = 0;
+  [[noreturn]] virtual void End(int status, EndScreen screen) = 0;
 };
 
 void SetBackend(Backend* backend);

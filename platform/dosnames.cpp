@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <set>
+#include <unordered_map>
 #include <unordered_set>
 #include <utility>
 
@@ -30,6 +31,14 @@ char UpperChar(char ch) {
   if (ch >= 'a' && ch <= 'z') return static_cast<char>(ch - 'a' + 'A');
   for (const auto& pair : kAccentedPairs) {
     if (static_cast<unsigned char>(ch) == pair[0]) return static_cast<char>(pair[1]);
+  }
+  return ch;
+}
+
+char LowerChar(char ch) {
+  if (ch >= 'A' && ch <= 'Z') return static_cast<char>(ch - 'A' + 'a');
+  for (const auto& pair : kAccentedPairs) {
+    if (static_cast<unsigned char>(ch) == pair[1]) return static_cast<char>(pair[0]);
   }
   return ch;
 }
@@ -143,12 +152,23 @@ bool MatchesPart(std::string_view text, std::string_view pattern) {
   return i == text.size();
 }
 
-// One entry being named: its kept name, or empty and the stem of its alias.
+// One entry being named: its own name in upper case, or empty and the stem
+// of its alias.
 struct NamedEntry {
   const HostName* hostName = nullptr;
   std::string name;
   AliasStem stem;
+  int caseRank = 0;  // of an own name: which of names equal but for case keeps it
 };
+
+// How a host name's DOS text is written: in upper case (0), in lower case
+// (1) or mixed (2).  Of names equal but for case the lowest rank keeps the
+// name; so a lookup finds the owner of README.TXT by asking for README.TXT
+// and then readme.txt, without reading the directory.
+int CaseRank(const std::string& text) {
+  if (UpperCase(text) == text) return 0;
+  return LowerCase(text) == text ? 1 : 2;
+}
 
 NamedEntry NamedEntryOf(const HostName& hostName) {
   NamedEntry entry;
@@ -156,32 +176,72 @@ NamedEntry NamedEntryOf(const HostName& hostName) {
   bool exact = false;
   std::string text = DosTextOf(hostName, exact);
   if (exact && IsDosName(text)) {
-    entry.name = std::move(text);
+    entry.caseRank = CaseRank(text);
+    entry.name = UpperCase(text);
   } else {
     entry.stem = TextStemOf(text);
   }
   return entry;
 }
 
-// Adds the others that could take an alias of the entries: kept names, and
-// aliases of the same group.  An alias holds "." exactly where its prefix
-// and extension put one, so aliases of different groups never meet.
-void AddCollidingOthers(const std::vector<HostName>& others, std::vector<NamedEntry>& entries) {
+// True when entry a keeps an own name that entry b also has: the lower case
+// rank, else the first host name in byte order.
+bool KeepsBefore(const NamedEntry& a, const NamedEntry& b) {
+  if (a.caseRank != b.caseRank) return a.caseRank < b.caseRank;
+  return *a.hostName < *b.hostName;
+}
+
+// Of entries whose own names are equal (they differ only in case) one keeps
+// the name; the others get aliases.
+void SettleCaseTwins(std::vector<NamedEntry>& entries) {
+  std::unordered_map<std::string, NamedEntry*> owners;
+  for (NamedEntry& entry : entries) {
+    if (entry.name.empty()) continue;
+    auto [owner, first] = owners.try_emplace(entry.name, &entry);
+    if (first) continue;
+    NamedEntry* twin = &entry;
+    if (KeepsBefore(*twin, *owner->second)) std::swap(twin, owner->second);
+    bool exact = false;
+    twin->stem = TextStemOf(DosTextOf(*twin->hostName, exact));
+    twin->name.clear();
+  }
+}
+
+// Settles the entries' own names against each other and against the others
+// that have one of them in another case; then, where an entry needs an
+// alias, adds the others that could take it: every own name, and the aliases
+// of the same group.  An alias holds "." exactly where its prefix and
+// extension put one, so aliases of different groups never meet.
+void SettleWithOthers(const std::vector<HostName>& others, std::vector<NamedEntry>& entries) {
+  std::unordered_set<std::string> ownNames;
+  for (const NamedEntry& entry : entries) {
+    if (!entry.name.empty()) ownNames.insert(entry.name);
+  }
+  std::vector<NamedEntry> rest;
+  for (const HostName& hostName : others) {
+    NamedEntry entry = NamedEntryOf(hostName);
+    if (!entry.name.empty() && ownNames.contains(entry.name)) {
+      entries.push_back(std::move(entry));
+    } else {
+      rest.push_back(std::move(entry));
+    }
+  }
+  SettleCaseTwins(entries);
   std::set<std::pair<std::string, std::string>> groups;  // (prefix, extension)
   for (const NamedEntry& entry : entries) {
     if (entry.name.empty()) groups.emplace(entry.stem.prefix, entry.stem.ext);
   }
   if (groups.empty()) return;
-  for (const HostName& hostName : others) {
-    NamedEntry entry = NamedEntryOf(hostName);
+  for (NamedEntry& entry : rest) {
     if (!entry.name.empty() || groups.contains({entry.stem.prefix, entry.stem.ext})) {
       entries.push_back(std::move(entry));
     }
   }
+  SettleCaseTwins(entries);  // twins among the own names just added
 }
 
-// Gives each entry without a kept name its alias.  Aliases that collide with
-// a kept name or with each other count up in the byte order of their host
+// Gives each entry without an own name its alias.  Aliases that collide with
+// an own name or with each other count up in the byte order of their host
 // names.
 void NameAliases(std::vector<NamedEntry>& entries) {
   std::vector<NamedEntry*> aliased;
@@ -259,7 +319,7 @@ std::string DosTextOf(const HostName& host, bool& exact) {
 
 HostName HostNameOf(std::string_view dosText) { return HostName(terminal::Cp437ToUtf8(dosText)); }
 
-bool KeepsHostName(const HostName& hostName) {
+bool HasOwnName(const HostName& hostName) {
   bool exact = false;
   const std::string text = DosTextOf(hostName, exact);
   return exact && IsDosName(text);
@@ -271,26 +331,26 @@ std::vector<std::string> AssignDosNames(const std::vector<HostName>& hostNames) 
 
 std::vector<std::string> AssignDosNames(const std::vector<HostName>& named,
                                         const std::vector<HostName>& others) {
+  if (named.empty()) return {};
   std::vector<NamedEntry> entries;
   entries.reserve(named.size());
   for (const HostName& hostName : named) entries.push_back(NamedEntryOf(hostName));
-  if (!others.empty()) AddCollidingOthers(others, entries);
+  SettleWithOthers(others, entries);
   NameAliases(entries);
   std::vector<std::string> dosNames(named.size());
   for (std::size_t i = 0; i < named.size(); ++i) dosNames[i] = std::move(entries[i].name);
   return dosNames;
 }
 
-bool MayEqualAnAlias(std::string_view hostName) {
-  const bool plain = std::all_of(hostName.begin(), hostName.end(), [](char ch) {
-    return static_cast<unsigned char>(ch) < 0x80 && ch != '~';
-  });
-  return !plain || !IsDosName(hostName);
-}
-
 std::string UpperCase(std::string_view text) {
   std::string out(text);
   for (char& ch : out) ch = UpperChar(ch);
+  return out;
+}
+
+std::string LowerCase(std::string_view text) {
+  std::string out(text);
+  for (char& ch : out) ch = LowerChar(ch);
   return out;
 }
 

@@ -8,17 +8,22 @@
 //
 // Within one directory every entry gets one DOS name of at most 12
 // characters, without blanks, that leads back to exactly that entry:
-// - an exact DOS text that is a valid 8.3 name is the DOS name, case included;
+// - an exact DOS text that is a valid 8.3 name is the entry's own name, in
+//   upper case as DOS shows names: readme.txt is README.TXT, café.txt is
+//   CAFÉ.TXT (letters whose capitals code page 437 lacks stay as they are);
 // - a name beginning with "." keeps that dot; the rest must be a valid 8.3
 //   name and the whole at most 12 characters, else the rest is aliased;
+// - of names equal but for case one keeps the own name: the one in upper
+//   case, else the one in lower case, else the first in byte order; the
+//   others are aliased;
 // - every other name gets an alias such as AN3F2A~1.TXT: up to two characters
 //   of the name, four hexadecimal digits of a hash of the host name, "~1" and
 //   up to three characters of the extension.  The alias depends on the host
 //   name alone, so it stays the same whatever else the directory holds or
-//   loses; only when two names would get the same alias (or an alias equals,
-//   ignoring case, a kept name) does the later host name in byte order count
-//   up to ~2, ~3 ...  A character without a code-page-437 code (日本語.txt) or
-//   a byte that is not UTF-8 stands as "_" in the alias.
+//   loses; only when two names would get the same alias (or an alias equals
+//   an own name) does the later host name in byte order count up to ~2,
+//   ~3 ...  A character without a code-page-437 code (日本語.txt) or a byte
+//   that is not UTF-8 stands as "_" in the alias.
 //
 // Host names and DOS names are distinct types: a HostName holds the bytes of
 // a directory entry as the file system has them, a DOS name is code-page-437
@@ -60,23 +65,22 @@ bool IsDosName(std::string_view name);
 std::string DosTextOf(const HostName& hostName, bool& exact);
 // The host name a DOS text stands for: its characters in UTF-8.
 HostName HostNameOf(std::string_view dosText);
-// True when the host name's DOS text is its DOS name (see above).
-bool KeepsHostName(const HostName& hostName);
+// True when the host name's DOS text is a valid DOS name: in upper case it
+// is the entry's DOS name unless a name equal but for case keeps it.
+bool HasOwnName(const HostName& hostName);
 // The DOS names of the entries of one directory, in the order of hostNames.
 std::vector<std::string> AssignDosNames(const std::vector<HostName>& hostNames);
 // The DOS names of the entries named, as AssignDosNames gives them in a
-// directory that holds these and the entries others.  others may leave out
-// every name for which MayEqualAnAlias is false.
+// directory that holds these and the entries others.  Names beginning with
+// "." may be left out of others when no named entry has one.
 std::vector<std::string> AssignDosNames(const std::vector<HostName>& named,
                                         const std::vector<HostName>& others);
-// Whether a host name could equal an alias, judged by its bytes alone: false
-// for an ASCII name that is a DOS name without "~" (it keeps its spelling,
-// and every alias holds a "~").
-bool MayEqualAnAlias(std::string_view hostName);
 
-// Upper case in code page 437: the ASCII letters and the accented letters
-// whose capitals the code page holds (é to É, ü to Ü ...); other bytes stay.
+// Upper and lower case in code page 437: the ASCII letters and the accented
+// letters whose capitals the code page holds (é and É, ü and Ü ...); other
+// bytes stay.
 std::string UpperCase(std::string_view text);
+std::string LowerCase(std::string_view text);
 bool EqualNoCase(std::string_view a, std::string_view b);
 
 // True when the mask holds "*" or "?".

@@ -200,17 +200,35 @@ DosError ResolveParent(const std::string& dosPath, DosPlace& parent, std::string
   return Resolve(parsed, parsed.parts.size() - 1, parent);
 }
 
+namespace {
+
+// True when the host name of a DOS text is a listed entry of the directory;
+// a failure other than a missing name sets the error.
+bool Listed(const DosPlace& dir, const std::string& text, HostEntry& entry, DosError& error) {
+  int errorNumber = 0;
+  if (StatEntry(dir.host, HostNameOf(text), entry, errorNumber)) return true;
+  if (errorNumber != 0 && errorNumber != ENOENT) {
+    error = ErrorFromErrno(errorNumber, dir.Letter(), true);
+  }
+  return false;
+}
+
+}  // namespace
+
 DosError LookUp(const DosPlace& dir, const std::string& name, HostEntry& entry) {
   if (IsDosName(name)) {
-    // The common case: the name is the DOS text of its host name.
-    int errorNumber = 0;
-    if (StatEntry(dir.host, HostNameOf(name), entry, errorNumber)) {
-      entry.dosName = name;
+    // The common cases, without reading the directory: the host name is the
+    // name in upper case, which keeps it as its DOS name, or else the name in
+    // lower case, which keeps it when none in upper case is listed.
+    const std::string upper = UpperCase(name);
+    const std::string lower = LowerCase(name);
+    DosError error;
+    if (Listed(dir, upper, entry, error) ||
+        (!error && lower != upper && Listed(dir, lower, entry, error))) {
+      entry.dosName = upper;
       return Ok();
     }
-    if (errorNumber != 0 && errorNumber != ENOENT) {
-      return ErrorFromErrno(errorNumber, dir.Letter(), true);
-    }
+    if (error) return error;
   }
   std::shared_ptr<const HostListing> listing;
   if (DosError error = ListPlace(dir, listing)) return error;

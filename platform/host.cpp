@@ -21,8 +21,8 @@ Backend& CurrentBackend() {
   return *current;
 }
 
-void EndProgram(int status) {
-  CurrentBackend().End(status);
+void EndProgram(int status, EndScreen screen) {
+  CurrentBackend().End(status, screen);
   std::abort();  // a backend's End exits or throws; it never comes back here
 }
 void HandOverTerminal(ChildScreen start) { CurrentBackend().HandOverTerminal(start); }

@@ -164,19 +164,13 @@ std::string FaultPath(const std::string& dir, const HostName& name) {
 
 const HostEntry* HostListing::Find(const std::string& name) const {
   if (IsDosName(name)) {
-    // Names in DOS form: an exact DOS name is either the entry's own DOS text
-    // or its alias, and an alias never equals another DOS name ignoring case.
+    // Names in DOS form: every DOS name is in upper case, so the name in
+    // upper case finds its entry whatever case it was typed in.
+    const std::string wanted = UpperCase(name);
     auto it =
-        std::lower_bound(entries.begin(), entries.end(), name,
+        std::lower_bound(entries.begin(), entries.end(), wanted,
                          [](const HostEntry& e, const std::string& n) { return e.dosName < n; });
-    if (it != entries.end() && it->dosName == name) return &*it;
-    const HostEntry* match = nullptr;
-    for (const HostEntry& entry : entries) {
-      if (!EqualNoCase(entry.dosName, name)) continue;
-      if (match != nullptr) return nullptr;  // two names differ only in case
-      match = &entry;
-    }
-    return match;
+    return it != entries.end() && it->dosName == wanted ? &*it : nullptr;
   }
   // A long name typed as it is: the host name it stands for, exact, else
   // the one whose text is equal ignoring case (CAFÉ LIST.TXT is café list.txt).
@@ -344,21 +338,23 @@ bool IsTreeDirectory(int attribute) {
   return (attribute & (kDirectory | kHidden | kSystem)) == kDirectory;
 }
 
-// One entry of a tree read: a directory the tree shows is kept; another
-// entry is read only when its name could equal an alias.  A dot name is
-// never shown, and neither its alias nor its name (both begin with ".") can
-// equal the alias of a name without one.  A plain file or a link is never
-// shown, so one whose name cannot equal an alias needs no status call.
+// One entry of a tree read: a directory the tree shows is kept; the names of
+// the other listed entries are kept too, since the directories' own names and
+// aliases may depend on them.  A dot name is never shown, and neither its
+// alias nor its name (both begin with ".") can equal the name of one without
+// it.  A plain file is listed and never shown, so it needs no status call.
 void CollectForTree(int fd, const dirent64& item, WalkRead& read) {
   const std::string_view name = item.d_name;
   if (IsDotName(name)) return;
-  const bool mayBeShown = item.d_type != DT_REG && item.d_type != DT_LNK;
-  if (!mayBeShown && !MayEqualAnAlias(name)) return;
+  if (item.d_type == DT_REG) {
+    read.others.emplace_back(name);
+    return;
+  }
   int attribute = 0;
   if (!WalkAttribute(fd, item.d_name, item.d_type, attribute)) return;
   if (IsTreeDirectory(attribute)) {
     read.Keep(name, attribute);
-  } else if (MayEqualAnAlias(name)) {
+  } else {
     read.others.emplace_back(name);
   }
 }

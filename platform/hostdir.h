@@ -32,8 +32,9 @@ struct HostListing {
   std::uint64_t device = 0, inode = 0;
   std::vector<HostEntry> entries;
   HostEntry self;
-  // The entry a DOS name leads to: the exact host name, else the one host
-  // name equal to it ignoring case, else the alias; nullptr when none.
+  // The entry a name leads to: a name in DOS form is compared with the DOS
+  // names ignoring case; a longer name is the exact host name, else the one
+  // host name equal to it ignoring case; nullptr when none.
   const HostEntry* Find(const std::string& name) const;
 };
 

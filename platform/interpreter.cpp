@@ -161,9 +161,10 @@ void WaitForChild(pid_t child) {
   }
 }
 
-// Runs a child on the handed-over terminal and waits for it.
+// Runs a child on the handed-over terminal, on a clean screen when the
+// program cleared its own, and waits for it.
 DosError RunChild(std::vector<std::string> command, std::vector<std::string> fallback,
-                  bool onlyNoExec, ChildScreen start) {
+                  bool onlyNoExec) {
   std::string directory;
   if (DosError error = ChildDirectory(directory)) return error;
   std::vector<char*> commandPointers = Pointers(command);
@@ -171,7 +172,7 @@ DosError RunChild(std::vector<std::string> command, std::vector<std::string> fal
 
   int forkError = 0;
   {
-    const TerminalLent lent(start);
+    const TerminalLent lent(ChildScreen::Cleared);
     const pid_t child = fork();
     if (child == 0) {
       ExecuteInChild(directory, commandPointers.data(), fallbackPointers.data(), onlyNoExec);
@@ -185,10 +186,10 @@ DosError RunChild(std::vector<std::string> command, std::vector<std::string> fal
 
 // Runs a program file with its host arguments; a file without "#!" is a
 // shell script, as execvp runs it.
-DosError RunProgramFile(const std::vector<std::string>& program, ChildScreen start) {
+DosError RunProgramFile(const std::vector<std::string>& program) {
   std::vector<std::string> script = {"/bin/sh"};
   script.insert(script.end(), program.begin(), program.end());
-  return RunChild(program, script, true, start);
+  return RunChild(program, script, true);
 }
 
 bool IsExecutable(const std::string& path) { return access(path.c_str(), X_OK) == 0; }
@@ -245,9 +246,9 @@ std::string ReadHandBack(int fd) {
   return text;
 }
 
-// Runs the interpreter with the arguments on the handed-over terminal, after
-// the banner (if any) is written there; the drive and directories where it
-// ends become current.
+// Runs the interpreter with the arguments on the handed-over terminal, on a
+// clean screen when the program cleared its own, after the banner (if any)
+// is written there; the drive and directories where it ends become current.
 DosError RunInterpreter(std::vector<std::string> arguments, const std::string& banner) {
   std::string directory;
   if (DosError error = ChildDirectory(directory)) return error;
@@ -258,7 +259,7 @@ DosError RunInterpreter(std::vector<std::string> arguments, const std::string& b
   std::vector<char*> environmentPointers = Pointers(environment);
   int forkError = 0;
   {
-    const TerminalLent lent(ChildScreen::Continued);
+    const TerminalLent lent(ChildScreen::Cleared);
     const std::string bannerLine = banner.empty() ? "" : HostNameOf(banner).Bytes() + "\r\n";
     if (write(STDOUT_FILENO, bannerLine.data(), bannerLine.size()) < 0) {
       // Nowhere to show the banner; the interpreter still starts.
@@ -309,7 +310,7 @@ DosError RunCommandLine(const std::string& line) {
     return Ok();
   }
   std::vector<std::string> program;
-  if (ProgramCall(line, program)) return RunProgramFile(program, ChildScreen::Continued);
+  if (ProgramCall(line, program)) return RunProgramFile(program);
   return RunInterpreter({InterpreterProgram(), "-c", HostNameOf(line).Bytes()}, "");
 }
 
@@ -327,7 +328,7 @@ DosError RunProgram(const std::vector<ProgramWord>& words, Trust& verdict) {
   for (std::size_t i = 1; i < words.size(); ++i) {
     program.push_back(words[i].host.empty() ? HostArgument(words[i].shown) : words[i].host);
   }
-  return RunProgramFile(program, ChildScreen::Cleared);
+  return RunProgramFile(program);
 }
 
 DosError RunShell(const std::string& banner) {

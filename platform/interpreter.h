@@ -16,7 +16,10 @@
 //
 // The child starts in the host directory of the current drive's current
 // directory, on the terminal handed over to it (HandOverTerminal) and taken
-// back afterwards; what it prints stays on the screen.  A current directory
+// back afterwards; what it prints stays on the screen.  A command line, a
+// program call and the shell start on a clean screen when the program has
+// cleared its own (ChildScreen::Cleared, host.h); "pause" goes on below the
+// output it follows.  A current directory
 // that has vanished is error 76 and nothing is started.  The interpreter gets
 // the current drive and directories (TARNVEX_LOCATIONS) and a descriptor
 // (TARNVEX_HANDBACK) on which it hands back where it ended; those become
@@ -55,8 +58,7 @@ struct ProgramWord {
 // words[0] is the DOS path of the program, the other words its arguments,
 // each one argument however it reads (no shell ever sees them).
 // The program runs only when ProgramTrust finds it Trusted; otherwise nothing
-// runs, verdict says why, and the call succeeds.  It starts on a clean screen
-// when the program has cleared its own (ChildScreen::Cleared, host.h).
+// runs, verdict says why, and the call succeeds.
 DosError RunProgram(const std::vector<ProgramWord>& words, Trust& verdict);
 // The interpreter as an interactive shell until the user leaves it; the
 // banner is the first line on the handed-over screen, before the prompt.

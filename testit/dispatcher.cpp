@@ -76,25 +76,20 @@ void DosShell() {
   testbox::SaveScreen(testbox::kRestoreScreen);
 }
 
-// After a DOS command or shell the drive and directory may have changed (the
-// interpreter hands back where it ended): the tree shows the current drive
-// and the file pane its current directory, or its root when that has gone.
-// The whole drive is read again, under the reading message.
+// After a DOS command or shell the user may have changed drives or
+// directories: the panes start again from the root of the drive that is
+// current now (the interpreter hands back where it ended, so a drive change
+// is followed).  The whole drive is read again, under the reading message.
 void RebuildPanesAfterDos() {
   const std::string drive = testbox::GetCurrentDrive();
-  std::string directory = testbox::GetCurrentDirectory();
-  if (platform::ChangeDirectory(drive + directory)) {
-    testbox::RunStep([&] { return platform::ChangeDirectory(drive + "\\"); });
-    directory = "\\";
-  }
-  const std::string path = directory == "\\" ? drive : drive + directory;  // C: or C:\DOCS
-  testkit::SetSelectedPath(drive + directory);
+  testbox::RunStep([&] { return platform::ChangeDirectory(drive + "\\"); });
+  testkit::SetSelectedPath(drive + "\\");
   testkit::SetSelectedDrive(drive.substr(0, 1));
   testkit::SetTreeTitle("Drive " + drive + " Tree");
-  testkit::SetFileTitle(path + "\\*.*");
+  testkit::SetFileTitle(drive + "\\*.*");
   testbox::ShowMessage("Reading Drive and Building Directory Tree", testbox::kMessageStays);
   testkit::DirectoryLists& lists = testkit::directory;
-  testkit::ReadMainLists(drive + "\\*.*", path + "\\*.*", lists.DriveList, lists.TreeList,
+  testkit::ReadMainLists(drive + "\\*.*", drive + "\\*.*", lists.DriveList, lists.TreeList,
                          lists.FileList);
   testbox::SaveScreen(testbox::kRestoreScreen);
   testkit::Unselect();

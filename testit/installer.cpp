@@ -72,6 +72,7 @@ void PrintBoxLine(int column, int row, int fg, const std::string& text) {
 
 namespace {
 
+// The three lines stay on the shell's screen after the end.
 void Refuse() {
   testbox::CloseWindow(1);
   testbox::SetColor(7, 0);
@@ -79,7 +80,7 @@ void Refuse() {
   testbox::PrintAt(32, 10, 7, 0, "Leaving Install,");
   testbox::PrintAt(32, 11, 7, 0, "returning to DOS,");
   testbox::PrintAt(32, 12, 7, 0, "Tarnvex IS NOT INSTALLED!");
-  platform::EndProgram(1);
+  platform::EndProgram(1, platform::EndScreen::Kept);
 }
 
 // Asks whether to install; Yes shows the introduction, No ends the program,

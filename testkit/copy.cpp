@@ -104,14 +104,13 @@ struct PlannedFile {
 std::string NameOf(const std::string& path) { return path.substr(path.rfind('\\') + 1); }
 
 // The DOS path under which the target directory shows a host name: its DOS
-// name there when the entry exists, else the DOS text of the name.
+// name there when the entry exists, else the name it has on its own.
 std::string ShownTarget(const std::string& target,
                         const std::map<platform::HostName, std::string>& names,
                         const platform::HostName& name) {
   const auto it = names.find(name);
   if (it != names.end()) return target + it->second;
-  bool exact = false;
-  return target + platform::DosTextOf(name, exact);
+  return target + platform::AssignDosNames({name}).front();
 }
 
 // True when the marked file and the existing target are one file (a hard

@@ -162,7 +162,9 @@ void HeadlessBackend::TakeBackTerminal() {
   if (!Ignored(SIGINT) || !Ignored(SIGQUIT)) signalsIgnoredAtHandOver = false;
 }
 
-void HeadlessBackend::End(int status) { throw ProgramEnded{status}; }
+void HeadlessBackend::End(int status, platform::EndScreen screen) {
+  throw ProgramEnded{status, screen};
+}
 
 void HeadlessBackend::Feed(const Script& script) {
   script_.insert(script_.end(), script.steps.begin(), script.steps.end());

@@ -19,6 +19,7 @@ namespace headless {
 // Thrown by platform::EndProgram.
 struct ProgramEnded {
   int status;
+  platform::EndScreen screen = platform::EndScreen::Usual;
 };
 
 struct ScriptExhausted : std::runtime_error {
@@ -79,7 +80,7 @@ class HeadlessBackend : public platform::Backend {
   void TakeBackTerminal() override;
   // The test screen has room for every height.
   bool WaitForFit(int /*fallbackRows*/) override { return true; }
-  [[noreturn]] void End(int status) override;
+  [[noreturn]] void End(int status, platform::EndScreen screen) override;
 
   void Feed(const Script& script);
   bool ScriptDone() const { return script_.empty(); }

@@ -63,15 +63,29 @@ std::string ScrollAway(int rows) {
   return "\x1b[J" + std::string(static_cast<std::size_t>(rows), '\n') + "\x1b[H";
 }
 
-// The characters of a row without the blanks around them, code page 437.
-std::string RowText(const PresentedScreen& screen, int row) {
+// The characters of a row without the blanks after them, code page 437.
+std::string RowCharacters(const PresentedScreen& screen, int row) {
   std::string text;
   for (int column = 0; column < kColumns; ++column) {
     const int ch = (*screen.page)[row * kColumns + column].ch;
     text += static_cast<char>(ch == 0 ? ' ' : ch);
   }
   text.erase(text.find_last_not_of(' ') + 1);
+  return text;
+}
+
+// The characters of a row without the blanks around them, code page 437.
+std::string RowText(const PresentedScreen& screen, int row) {
+  std::string text = RowCharacters(screen, row);
   text.erase(0, text.find_first_not_of(' '));
+  return text;
+}
+
+// The text of the picture's rows up to the last one, each character at its
+// column, as lines for the shell's screen.
+std::string PictureText(const PresentedScreen& screen, int lastRow, const Charset& charset) {
+  std::string text;
+  for (int row = 0; row <= lastRow; ++row) text += charset.Text(RowCharacters(screen, row)) + "\r\n";
   return text;
 }
 
@@ -342,7 +356,7 @@ void TerminalBackend::HandleSignals() {
 bool TerminalBackend::ReadInput() {
   char buffer[4096];
   const int n = tty::ReadAvailable(buffer, sizeof buffer);
-  if (n < 0) End(1);  // the terminal is gone (hang-up)
+  if (n < 0) End(1, EndScreen::Usual);  // the terminal is gone (hang-up)
   if (n == 0) return false;
   decoder_.Feed(std::string_view(buffer, static_cast<std::size_t>(n)), Milliseconds());
   if (const auto supported = decoder_.TakeKittyProbeResult(); supported && *supported) {
@@ -397,7 +411,7 @@ bool TerminalBackend::NoticeKeys(const std::vector<InputEvent>& events) {
     if (esc || key.ch == 'q' || key.ch == 'Q' || key.ch == kCtrlC ||
         (key.ch == 0 && key.scan == kScanF2)) {
       refusedRows_ = CurrentScreen().rows;
-      End(1);
+      End(1, EndScreen::Usual);
     }
   }
   return false;
@@ -481,7 +495,7 @@ void TerminalBackend::HandOverTerminal(ChildScreen start) {
     // The child writes on the main screen, where the last one stopped; the
     // program's picture stands behind its output there.  A picture the
     // program cleared since the last child took the alternate screen back:
-    // for a tool the main screen is cleared as well.
+    // for a command, the shell or a tool the main screen is cleared as well.
     const bool clean =
         start == ChildScreen::Cleared && tty::OnAlternateScreen() && ScreenIsBlank(screen);
     renderer_.ForeignOutputOver(screen);
@@ -529,7 +543,7 @@ void TerminalBackend::TakeBackTerminal() {
 // The shell gets its own screen back.  Without an alternate screen the
 // program's stays as the program left it; the shell's prompt comes at the
 // top left of a cleared screen, else on a line of its own below the last text.
-void TerminalBackend::End(int status) {
+void TerminalBackend::End(int status, EndScreen endScreen) {
   Present();
   const PresentedScreen screen = CurrentScreen();
   const int lastText = LastRowWithText(screen);
@@ -546,6 +560,10 @@ void TerminalBackend::End(int status) {
   if (refusedRows_ > 0) {
     std::fprintf(stderr, "tarnvex: needs a terminal of 80 x %d cells; this one has %d x %d\n",
                  refusedRows_, termColumns_, termRows_);
+  } else if (alternate_ && endScreen == EndScreen::Kept && lastText >= 0 &&
+             !renderer_.NoticeShown()) {
+    tty::WriteAll("\x1b[0m" + ScrollAway(termRows_) +
+                  PictureText(screen, lastText, renderer_.CurrentCharset()));
   } else if (alternate_ && status != 0 && lastText >= 0 && !renderer_.NoticeShown()) {
     // The program's screen went with the alternate screen: the line that
     // ended it (an error, a refusal) is written again where it stays.

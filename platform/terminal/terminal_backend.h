@@ -74,7 +74,7 @@ class TerminalBackend final : public Backend {
   void HandOverTerminal(ChildScreen start) override;
   void TakeBackTerminal() override;
   bool WaitForFit(int fallbackRows) override;
-  [[noreturn]] void End(int status) override;
+  [[noreturn]] void End(int status, EndScreen screen) override;
 
  private:
   void SetModes();

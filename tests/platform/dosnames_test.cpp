@@ -1,4 +1,4 @@
-// DOS names for host names: which names are kept, the aliases, and masks.
+// DOS names for host names: own names in upper case, the aliases, and masks.
 #include "platform/dosnames.h"
 
 #include <gtest/gtest.h>
@@ -22,7 +22,7 @@ TEST(DosNames, ShortNameRules) {
   struct Case {
     std::string name;
     bool shortName;
-    bool kept;
+    bool own;
   };
   // clang-format off
   const Case cases[] = {
@@ -51,9 +51,9 @@ TEST(DosNames, ShortNameRules) {
   // clang-format on
   for (const Case& c : cases) {
     EXPECT_EQ(IsShortName(c.name), c.shortName) << c.name;
-    EXPECT_EQ(KeepsHostName(HostName(c.name)), c.kept) << c.name;
+    EXPECT_EQ(HasOwnName(HostName(c.name)), c.own) << c.name;
     // As a DOS name, a byte of 80h or more is a character of code page 437.
-    EXPECT_EQ(IsDosName(c.name), c.kept || c.name == "caf\xE9") << c.name;
+    EXPECT_EQ(IsDosName(c.name), c.own || c.name == "caf\xE9") << c.name;
   }
 }
 
@@ -83,17 +83,18 @@ TEST(DosNames, AliasesFollowTheHashedForm) {
 }
 
 // Host names are UTF-8; a name whose characters code page 437 holds is that
-// text, others get aliases in which characters without a code stand as "_".
+// text in upper case, others get aliases in which characters without a code
+// stand as "_".
 TEST(DosNames, Utf8HostNamesAreTheirCodePage437Text) {
   struct Case {
     std::string host;
     std::string dos;
   };
   const Case cases[] = {
-      {"caf\xC3\xA9.txt", "caf\x82.txt"},                            // café.txt
-      {"\xC3\x9Cn\xC3\xAF", "\x9An\x8B"},                            // Ünï
-      {"\xCE\xA9\xC3\x9F.\xC3\xB1", "\xEA\xE1.\xA4"},                // Ωß.ñ
-      {".\xC3\xA9t\xC3\xA9", ".\x82t\x82"},                          // .été
+      {"caf\xC3\xA9.txt", "CAF\x90.TXT"},                            // café.txt: CAFÉ.TXT
+      {"\xC3\x9Cn\xC3\xAF", "\x9AN\x8B"},                            // Ünï: ÜNï, no capital Ï
+      {"\xCE\xA9\xC3\x9F.\xC3\xB1", "\xEA\xE1.\xA5"},                // Ωß.ñ: Ωß.Ñ
+      {".\xC3\xA9t\xC3\xA9", ".\x90T\x90"},                          // .été: .ÉTÉ
       {"na\xC3\xAFve file.txt", "NA442D~1.TXT"},                     // naïve file.txt
       {"\xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E.txt", "__47FC~1.TXT"},  // 日本語.txt
       {"\xE2\x84\xA6", "_770D~1"},                                   // the ohm sign, not Ω
@@ -108,22 +109,22 @@ TEST(DosNames, Utf8HostNamesAreTheirCodePage437Text) {
     EXPECT_EQ(Assign({c.host}), std::vector<std::string>{c.dos});
     bool exact = false;
     const std::string text = DosTextOf(HostName(c.host), exact);
-    EXPECT_EQ(KeepsHostName(HostName(c.host)), text == c.dos);
-    if (KeepsHostName(HostName(c.host))) {
+    EXPECT_EQ(HasOwnName(HostName(c.host)), UpperCase(text) == c.dos);
+    if (HasOwnName(HostName(c.host))) {
       EXPECT_TRUE(exact);
-      EXPECT_EQ(HostNameOf(c.dos), HostName(c.host));  // the DOS name leads back
+      EXPECT_EQ(HostNameOf(text), HostName(c.host));  // its text leads back
     }
   }
 }
 
 TEST(DosNames, HostNamesWithTheSameCodePage437TextGetDistinctNames) {
-  // "caf_.txt" is itself; the Latin-1 name shows the same text but is aliased.
+  // "caf_.txt" is CAF_.TXT; the Latin-1 name shows the same text but is aliased.
   EXPECT_EQ(Assign({"caf\xE9.txt", "caf_.txt"}),
-            (std::vector<std::string>{"CA0C46~1.TXT", "caf_.txt"}));
+            (std::vector<std::string>{"CA0C46~1.TXT", "CAF_.TXT"}));
   // 日.txt and 本.txt: both "_.txt", told apart by their hashes.
   EXPECT_EQ(Assign({"\xE6\x9C\xAC.txt", "\xE6\x97\xA5.txt"}),
             (std::vector<std::string>{"_B907~1.TXT", "_C5DB~1.TXT"}));
-  // An alias never takes the name of a kept entry: it counts up.
+  // An alias never takes the own name of another entry: it counts up.
   EXPECT_EQ(Assign({"\xE6\x97\xA5.txt", "_C5DB~1.TXT"}),
             (std::vector<std::string>{"_C5DB~2.TXT", "_C5DB~1.TXT"}));
 }
@@ -162,9 +163,9 @@ TEST(DosNames, CollidingAliasesCountUpInHostNameOrder) {
   EXPECT_EQ(Assign(hosts), expected);
 }
 
-// A walk names a few entries of a directory (its subdirectories) and reads
-// the others only where MayEqualAnAlias says they could take an alias from
-// them: each named entry gets the name a full naming of the directory gives.
+// A walk names a few entries of a directory (its subdirectories) beside the
+// others, leaving out the dot names when it names none: each named entry
+// gets the name a full naming of the directory gives.
 TEST(DosNames, NamingSomeEntriesGivesTheNamesOfTheWholeDirectory) {
   const std::vector<std::string> hosts = {
       "longname9374.txt",   "longname21885.txt", "longname24554.txt",
@@ -174,30 +175,62 @@ TEST(DosNames, NamingSomeEntriesGivesTheNamesOfTheWholeDirectory) {
       "longname9374",       "longname9374.text", "LONGNA~1.TXT",
       "README.TXT",         ".longname9374.txt", "caf\xC3\xA9.txt",
       "\xE6\x97\xA5.txt",   "_C5DB~1.TXT",       "x",
-      std::string(40, 'y')};
+      std::string(40, 'y'), "readme.txt",        "Readme.txt",
+      "Foo",                "fOO",               "X",
+      ".Bashrc",            ".bashrc",           "CAF\xC3\x89.TXT"};
   const std::vector<std::string> whole = Assign(hosts);
   for (std::size_t i = 0; i < hosts.size(); ++i) {
     std::vector<HostName> others;
     for (std::size_t k = 0; k < hosts.size(); ++k) {
-      if (k != i && MayEqualAnAlias(hosts[k])) others.emplace_back(hosts[k]);
+      if (k != i && (hosts[i][0] == '.' || hosts[k][0] != '.')) others.emplace_back(hosts[k]);
     }
     EXPECT_EQ(AssignDosNames({HostName(hosts[i])}, others), std::vector<std::string>{whole[i]})
         << hosts[i];
   }
 }
 
-TEST(DosNames, OnlyAliasesAndNamesWithATildeMayEqualAnAlias) {
+// A host name that is a valid DOS name shows in upper case, in its own
+// letters where code page 437 has their capitals; other names keep their
+// aliases.
+TEST(DosNames, OwnNamesAreInUpperCase) {
   struct Case {
     std::string host;
-    bool may;
+    std::string dos;
   };
   const Case cases[] = {
-      {"README.TXT", false},     {"readme", false}, {".bashrc", false},
-      {"LONGNA~1.TXT", true},    {"a~b", true},     {"a long name", true},
-      {"caf\xC3\xA9.txt", true},  // judged by bytes: not ASCII
-      {"ABCDEFGHI", true},       {"A.B.C", true},
+      {"readme.txt", "README.TXT"},
+      {"caf\xC3\xA9.txt", "CAF\x90.TXT"},  // café.txt: CAFÉ.TXT
+      {"Makefile", "MAKEFILE"},
+      {"MiXed.TxT", "MIXED.TXT"},
+      {"voil\xC3\xA0.txt", "VOIL\x85.TXT"},  // voilà.txt: no capital À in code page 437
+      {".bashrc", ".BASHRC"},
+      {"a long name.txt", "AL336B~1.TXT"},
+      {"Quarterly report 2026.txt", "QU7A1C~1.TXT"},
   };
-  for (const Case& c : cases) EXPECT_EQ(MayEqualAnAlias(c.host), c.may) << c.host;
+  for (const Case& c : cases) {
+    EXPECT_EQ(Assign({c.host}), std::vector<std::string>{c.dos}) << c.host;
+  }
+}
+
+// Names equal but for case: the one in upper case keeps the name, else the
+// one in lower case, else the first in byte order; the others get aliases
+// of their own.
+TEST(DosNames, NamesEqualButForCaseGetDistinctNames) {
+  struct Case {
+    std::vector<std::string> hosts;
+    std::vector<std::string> dos;
+  };
+  const Case cases[] = {
+      {{"readme.txt", "README.TXT"}, {"RE9F25~1.TXT", "README.TXT"}},
+      {{"Readme.txt", "readme.txt"}, {"REEE05~1.TXT", "README.TXT"}},
+      {{"ReadMe.txt", "Readme.txt"}, {"README.TXT", "REEE05~1.TXT"}},
+      {{"Makefile", "makefile", "MAKEFILE"}, {"MA1A4F~1", "MA5D8B~1", "MAKEFILE"}},
+      {{"caf\xC3\xA9.txt", "CAF\xC3\x89.TXT"}, {"CA2E8F~1.TXT", "CAF\x90.TXT"}},
+      {{".bashrc", ".BASHRC"}, {".BA4B8C~1", ".BASHRC"}},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(Assign(c.hosts), c.dos) << c.hosts.front();
+  }
 }
 
 // An alias depends on its host name alone: deleting, adding or renaming the
@@ -221,8 +254,9 @@ TEST(DosNames, AliasesStayWhenTheDirectoryChanges) {
   }
 }
 
-// Every DOS name of a directory is distinct, at most 12 characters, without
-// blanks, and the same whatever order the host names come in.
+// Every DOS name of a directory is distinct ignoring case, at most 12
+// characters, without blanks, and the same whatever order the host names
+// come in.
 TEST(DosNames, NamesAreStableAndDistinct) {
   std::vector<std::string> hosts = {"Foo",
                                     "foo",
@@ -245,7 +279,8 @@ TEST(DosNames, NamesAreStableAndDistinct) {
                                     std::string(200, 'x')};
   for (int i = 0; i < 30; ++i) hosts.push_back("generated file " + std::to_string(i) + ".text");
   const std::vector<std::string> first = Assign(hosts);
-  std::set<std::string> distinct(first.begin(), first.end());
+  std::set<std::string> distinct;  // ignoring case, as DOS compares names
+  for (const std::string& name : first) distinct.insert(UpperCase(name));
   EXPECT_EQ(distinct.size(), hosts.size());
   for (const std::string& name : first) {
     EXPECT_LE(name.size(), 12u) << name;

@@ -199,10 +199,10 @@ TEST_F(InterpreterTest, TerminalSignalsAreIgnoredBeforeTheHandOverAndAfterTheTak
   EXPECT_EQ(previous, SIG_DFL);
 }
 
-// A tool of the program starts on a cleared screen, so that its output never
-// stands beside another tool's; a typed line, the same program typed, and
-// "pause" go on below what was printed before, as in a shell.
-TEST_F(InterpreterTest, AToolStartsOnAClearedScreenATypedLineGoesOnBelow) {
+// A tool of the program, a typed line (a program call or a line for the
+// interpreter) and the shell start on a cleared screen, so that no output
+// stands beside another's; "pause" goes on below what was printed before.
+TEST_F(InterpreterTest, CommandsAndTheShellStartOnAClearedScreenPauseGoesOnBelow) {
   MakeTool("BIN/TOOL.EXE");
   fs::permissions(drive_.Host("BIN"), fs::perms(0755));
   ASSERT_FALSE(ChangeDirectory("C:\\WORK"));
@@ -213,9 +213,12 @@ TEST_F(InterpreterTest, AToolStartsOnAClearedScreenATypedLineGoesOnBelow) {
   EXPECT_FALSE(RunCommandLine("true"));
   headless::Feed(headless::Script().Char('x'));
   EXPECT_FALSE(RunCommandLine("pause"));
+  setenv("COMSPEC", "/bin/true", 1);
+  EXPECT_FALSE(RunShell(""));
   EXPECT_EQ(backend_->childScreens,
-            (std::vector<ChildScreen>{ChildScreen::Cleared, ChildScreen::Continued,
-                                      ChildScreen::Continued, ChildScreen::Continued}));
+            (std::vector<ChildScreen>{ChildScreen::Cleared, ChildScreen::Cleared,
+                                      ChildScreen::Cleared, ChildScreen::Continued,
+                                      ChildScreen::Cleared}));
 }
 
 TEST_F(InterpreterTest, PauseWaitsForOneKey) {

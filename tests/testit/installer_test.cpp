@@ -8,6 +8,7 @@
 #include <string>
 
 #include "platform/disk.h"
+#include "platform/host.h"
 #include "testbox/screen.h"
 #include "testbox/settings.h"
 #include "testit/config.h"
@@ -186,6 +187,7 @@ TEST_F(Installer, NoEndsTheProgramWithTheThreeLines) {
     FAIL() << "the program did not end";
   } catch (const headless::ProgramEnded& end) {
     EXPECT_EQ(end.status, 1);  // a refusal
+    EXPECT_EQ(end.screen, platform::EndScreen::Kept);  // its lines stay for the shell
   }
   EXPECT_EQ(RowText(10), std::string(31, ' ') + testbox::PadField("Leaving Install,", 49));
   EXPECT_EQ(headless::TextAt(11, 32, 17), "returning to DOS,");

@@ -55,7 +55,12 @@ std::string HostPathOfWord(const std::string& word, bool commandPlace) {
     return host;
   }
   if (commandPlace) return "";
-  // A plain name: only one that names an entry by another spelling than its own.
+  // A plain name: only one that names an entry by another spelling than its
+  // own; a host name as it stands stays, even where its DOS name is an alias
+  // (readme.txt beside README.TXT).
+  std::string here;
+  struct stat status {};
+  if (!platform::HostPath(".", here) && lstat((here + "/" + word).c_str(), &status) == 0) return "";
   platform::FindRecord record;
   const int all = platform::kDirectory | platform::kHidden | platform::kSystem;
   if (platform::FindFirst(dosText, all, record) || record.hostName.Bytes() == word) return "";
