@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Host names in UTF-8: a name whose characters code page 437 holds is shown
-# as it is, in the tree, the file pane and its title; others get aliases.
+# in upper case in its own letters (a letter without a capital there stays),
+# in the tree, the file pane and its title; others get aliases.
 source "$(dirname "$0")/lib.sh"
 source "$(dirname "$0")/fixture.sh"
 
@@ -11,7 +12,7 @@ head -c 4 /dev/zero >"$E2E_DRIVE/Ünï/naïve file.txt"
 head -c 5 /dev/zero >"$E2E_DRIVE/Ünï/日本語.txt"
 
 e2e_start_program
-e2e_wait_for "Ünï"
+e2e_wait_for "ÜNï"
 
 # Tree lines: C:\, DOCS, LETTERS, HOME, SRC, Ünï.
 for _ in 1 2 3 4 5 6; do
@@ -19,12 +20,12 @@ for _ in 1 2 3 4 5 6; do
   sleep 0.1
 done
 e2e_keys Enter
-e2e_wait_for 'C:\Ünï\*.*'
-e2e_wait_for "café.txt"
+e2e_wait_for 'C:\ÜNï\*.*'
+e2e_wait_for "CAFÉ.TXT"
 screen=$(e2e_screen)
 grep -q "NA442D~1.TXT *4" <<<"$screen" || e2e_fail "alias of naïve file.txt"
 grep -q "__47FC~1.TXT *5" <<<"$screen" || e2e_fail "alias of a name outside code page 437"
-grep -q "café.txt *3" <<<"$screen" || e2e_fail "café.txt with its size"
+grep -q "CAFÉ.TXT *3" <<<"$screen" || e2e_fail "café.txt as CAFÉ.TXT with its size"
 
 # A typed name reaches the shell as the host spells it.
 e2e_keys M-c

@@ -41,20 +41,24 @@ e2e_command "exit"
 e2e_wait_until "the program has its screen back" program_has_terminal
 e2e_wait_until "the main screen is up" e2e_main_screen_up
 
-# Quitting: the shell's own screen, with both outputs, and its modes.
+# Quitting: the shell's own screen, with the DOS shell's output below its
+# banner on the first line (the shell started on a cleared screen, so the
+# command's output went up into the scrollback), and its modes.
 e2e_quit
 [[ $(e2e_flag '#{alternate_on}') == 0 ]] || e2e_fail "the alternate screen is left on"
 e2e_wait_for "$E2E_PROMPT"
 screen=$(e2e_screen)
-grep -q '^CHILDOUT' <<<"$screen" || e2e_fail "the command's output is gone from the shell's screen"
+[[ $(head -n 1 <<<"$screen") == "*** type EXIT to return ***" ]] || e2e_fail "the shell's banner is not on the first line"
 grep -q '^SHELLOUT' <<<"$screen" || e2e_fail "the DOS shell's output is gone from the shell's screen"
+e2e_tmux capture-pane -t "$E2E_TARGET" -p -S - | grep -q '^CHILDOUT' ||
+  e2e_fail "the command's output is gone from the scrollback"
 e2e_expect_sane_terminal
 
 head -c 3 /dev/zero >"$E2E_DRIVE/HOME/café.txt"
 e2e_tmux pipe-pane -o -t "$E2E_TARGET" "cat >$E2E_TMP/c-locale.out"
 e2e_command "clear; cd $E2E_DRIVE/HOME && LC_ALL=C $TARNVEX_BUILD/tarnvex"
 e2e_pass_startup
-e2e_wait_for "cafe.txt"
+e2e_wait_for "CAFE.TXT"
 # tmux's capture marks the cells of its line-drawing set with SO ... SI.
 e2e_screen_colours | grep -q $'\x0e[lqkmjxtuvwn]' || e2e_fail "no frame in the line-drawing set"
 e2e_quit

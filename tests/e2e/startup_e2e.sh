@@ -40,16 +40,16 @@ e2e_keys Enter
 e2e_wait_for 'C:\DOCS\*.*'
 e2e_wait_for 'NOTE'
 
-# The DOS command line (Alt+C): the command runs in the current directory,
-# "pause" waits, the panes are rebuilt in the directory where it ended.
+# The DOS command line (Alt+C): the command runs, "pause" waits, the panes
+# are rebuilt from the root of the drive.
 e2e_keys M-c
 e2e_wait_for "Enter DOS-Command:"
 e2e_type 'printf made > $D/DOCS/MADE.TXT'
 e2e_keys Enter
 e2e_wait_for "Press any key to continue"
 e2e_keys Space
-e2e_wait_for 'C:\DOCS\*.*'
-e2e_wait_for 'MADE'
+e2e_wait_for 'C:\*.*'
+[[ $(cat "$E2E_DRIVE/DOCS/MADE.TXT") == made ]] || e2e_fail "the command did not run"
 
 # F2 and Y end the program; the terminal is usable again.
 e2e_quit

@@ -34,7 +34,7 @@ after=$(cpu_ticks)
 echo "pause with 31 mouse reports: $((after - before)) clock ticks of CPU"
 ((after - before < 30)) || e2e_fail "the pause used $((after - before)) ticks while the mouse moved"
 e2e_keys Space
-e2e_wait_for 'C:\HOME\*.*'
+e2e_wait_for 'C:\*.*'
 
 # 2. A pasted command with a newline, too long for the field: nothing goes in,
 #    nothing runs, the field stays open.
@@ -56,7 +56,7 @@ e2e_keys Enter
 e2e_wait_for_pause
 e2e_screen | grep -q '^PASTED' || e2e_fail "the pasted command did not run on Enter"
 e2e_keys Space
-e2e_wait_for 'C:\HOME\*.*'
+e2e_wait_for 'C:\*.*'
 
 # 3. A held scroll-bar arrow: the tree (a click on its second line), its down
 #    arrow held 3 s.  The tree's bar is column 44, its down arrow row 21.
@@ -88,13 +88,16 @@ e2e_tmux resize-window -t "$E2E_TARGET" -x 80 -y 25
 e2e_wait_for "F1 Help"
 e2e_screen | grep -q "Would you like to Quit" && e2e_fail "a key reached the program under the notice"
 
-# 5. Quitting gives the shell its screen back: the command that started the
-#    program, the DOS command's output and its pause line, then the prompt.
+# 5. Quitting gives the shell its screen back: the last DOS command's output
+#    and its pause line, then the prompt; each command started on a cleared
+#    screen, so the earlier lines are in the scrollback.
 e2e_quit
 e2e_wait_for "$E2E_PROMPT"
 screen=$(e2e_screen | grep -v '^$')
-grep -q "tarnvex$" <<<"$screen" || e2e_fail "the shell's screen is not back"
-grep -q '^KEEPME' <<<"$screen" || e2e_fail "the DOS command's output is gone"
+grep -q '^PASTED' <<<"$screen" || e2e_fail "the last DOS command's output is gone"
+history=$(e2e_tmux capture-pane -t "$E2E_TARGET" -p -S -)
+grep -q "tarnvex$" <<<"$history" && grep -q '^KEEPME' <<<"$history" ||
+  e2e_fail "the earlier lines are not in the scrollback"
 [[ $(tail -n 1 <<<"$screen") == "$E2E_PROMPT" ]] || e2e_fail "the prompt does not follow the output"
 # 6. A TERM without colours is refused with exit status 1 and two lines on
 #    standard error: the program's message and the TERM value.
