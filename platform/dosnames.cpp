@@ -184,6 +184,14 @@ NamedEntry NamedEntryOf(const HostName& hostName) {
   return entry;
 }
 
+// Whether a host name can have an own name, judged quickly by its bytes: an
+// own name has at most 12 characters, each at most 3 bytes in UTF-8.
+bool MayHaveOwnName(std::string_view bytes) {
+  if (bytes.size() <= 12) return true;
+  return bytes.size() <= 36 &&
+         std::any_of(bytes.begin(), bytes.end(), [](char ch) { return (ch & 0x80) != 0; });
+}
+
 // True when entry a keeps an own name that entry b also has: the lower case
 // rank, else the first host name in byte order.
 bool KeepsBefore(const NamedEntry& a, const NamedEntry& b) {
@@ -217,14 +225,16 @@ void SettleWithOthers(const std::vector<HostName>& others, std::vector<NamedEntr
   for (const NamedEntry& entry : entries) {
     if (!entry.name.empty()) ownNames.insert(entry.name);
   }
-  std::vector<NamedEntry> rest;
+  std::vector<const HostName*> rest;
   for (const HostName& hostName : others) {
-    NamedEntry entry = NamedEntryOf(hostName);
-    if (!entry.name.empty() && ownNames.contains(entry.name)) {
-      entries.push_back(std::move(entry));
-    } else {
-      rest.push_back(std::move(entry));
+    if (!ownNames.empty() && MayHaveOwnName(hostName.Bytes())) {
+      NamedEntry entry = NamedEntryOf(hostName);
+      if (!entry.name.empty() && ownNames.contains(entry.name)) {
+        entries.push_back(std::move(entry));
+        continue;
+      }
     }
+    rest.push_back(&hostName);
   }
   SettleCaseTwins(entries);
   std::set<std::pair<std::string, std::string>> groups;  // (prefix, extension)
@@ -232,7 +242,8 @@ void SettleWithOthers(const std::vector<HostName>& others, std::vector<NamedEntr
     if (entry.name.empty()) groups.emplace(entry.stem.prefix, entry.stem.ext);
   }
   if (groups.empty()) return;
-  for (NamedEntry& entry : rest) {
+  for (const HostName* hostName : rest) {
+    NamedEntry entry = NamedEntryOf(*hostName);
     if (!entry.name.empty() || groups.contains({entry.stem.prefix, entry.stem.ext})) {
       entries.push_back(std::move(entry));
     }

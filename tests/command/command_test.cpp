@@ -281,7 +281,7 @@ TEST_F(CommandTest, CopiesKeepHostNames) {
   drive_.MakeFile("SAVE/annual report 2020.txt", "2020");
   drive_.MakeFile("caf\xC3\xA9.txt", "cafe");
   const std::string alias2023 = AliasOf("*.*", "annual report 2023.txt");
-  EXPECT_EQ(Run({"copy *.txt save"}), alias2023 + "\ncaf\xC3\xA9.txt\n        2 file(s) copied\n");
+  EXPECT_EQ(Run({"copy *.txt save"}), alias2023 + "\nCAF\xC3\x89.TXT\n        2 file(s) copied\n");
   EXPECT_EQ(DiskState(drive_),
             "SAVE/ SAVE/annual report 2020.txt=2020 SAVE/annual report 2023.txt=2023 "
             "SAVE/caf\xC3\xA9.txt=cafe annual report 2023.txt=2023 caf\xC3\xA9.txt=cafe");

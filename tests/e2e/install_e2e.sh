@@ -34,12 +34,12 @@ e2e_wait_for "Install Tarnvex?"
 e2e_keys y
 e2e_wait_for "Hit any key or mouse button to Continue" 30
 # The home (hidden) comes first: its links lead to the installed files.
-e2e_screen | grep -qF 'Tarnvex Path = C:\user\.local\share\tarnvex\TARNVEX.EXE' || e2e_fail "installer finds the installed program in the home"
-e2e_screen | grep -qF 'PKUnzip Path = C:\user\.local\share\tarnvex\PKUNZIP.EXE' || e2e_fail "installer finds the installed tools in the home"
+e2e_screen | grep -qF 'Tarnvex Path = C:\USER\.LOCAL\SHARE\TARNVEX\TARNVEX.EXE' || e2e_fail "installer finds the installed program in the home"
+e2e_screen | grep -qF 'PKUnzip Path = C:\USER\.LOCAL\SHARE\TARNVEX\PKUNZIP.EXE' || e2e_fail "installer finds the installed tools in the home"
 e2e_keys Enter
 e2e_pass_startup
 # The panes show the folder the command was started from.
-e2e_screen | grep -qF 'C:\work\*.*' || e2e_fail "the panes do not open on the start folder"
+e2e_screen | grep -qF 'C:\WORK\*.*' || e2e_fail "the panes do not open on the start folder"
 
 home="$user_home/.local/share/tarnvex"
 [[ $(stat -c '%s %U' "$home/TARNVEX.CFG") == "347 nobody" ]] || e2e_fail "the user's TARNVEX.CFG"

@@ -116,7 +116,7 @@ TEST_F(DiskTest, StartLocationTakesTheDeepestDriveAndDosNames) {
   ASSERT_EQ(LoadDriveMap("C=/;D=" + drive_.Root()), "");
   EXPECT_EQ(SetStartLocation(drive_.Host("Sub/a long directory")), "");
   EXPECT_EQ(CurrentDrive(), 3);
-  EXPECT_EQ(CurrentDirectory(), "Sub\\AL29DC~1");
+  EXPECT_EQ(CurrentDirectory(), "SUB\\AL29DC~1");
   ASSERT_EQ(LoadDriveMap("D=" + drive_.Root()), "");
   const std::string outside = SetStartLocation(other.Root());
   EXPECT_NE(outside.find("outside every drive"), std::string::npos);
@@ -180,7 +180,7 @@ TEST_F(DiskTest, ChangeDirectoryForms) {
       {"C:\\DOS", Ok(), "DOS"},
       {"UTIL", Ok(), "DOS\\UTIL"},
       {"..", Ok(), "DOS"},
-      {"..\\GAMES", Ok(), "games"},
+      {"..\\GAMES", Ok(), "GAMES"},
       {"c:\\dos\\util", Ok(), "DOS\\UTIL"},
       {"\\", Ok(), ""},
       {"..", kPathNotFound, ""},
@@ -261,16 +261,17 @@ TEST_F(DiskTest, HostNamesOfEveryKindGetReachableDosNames) {
     EXPECT_FALSE(HostPath("C:\\" + dos, resolved));
     EXPECT_EQ(resolved, drive_.Host(host));
   }
-  EXPECT_EQ(dosToHost["README.TXT"], "README.TXT");
-  EXPECT_EQ(dosToHost["readme.txt"], "readme.txt");
+  EXPECT_EQ(dosToHost["README.TXT"], "README.TXT");  // its lower-case twin has an alias
+  EXPECT_EQ(dosToHost["RE5D2C~1.TXT"], "readme.txt");
+  EXPECT_EQ(dosToHost[".PROFILE"], ".profile");
   EXPECT_EQ(dosToHost["WIE988~1.TXT"], "with blank.txt");
   EXPECT_EQ(dosToHost["ARB129~1.GZ"], "archive.tar.gz");
   EXPECT_EQ(dosToHost["MIABBE~1.CAS"], "Mixed.Case");
 }
 
 // Host names are UTF-8, DOS names code page 437: a name whose characters
-// code page 437 holds is that text and leads back to its host file; new
-// names are made in UTF-8.
+// code page 437 holds is that text in upper case and leads back to its host
+// file; new names are made in UTF-8.
 TEST_F(DiskTest, Utf8HostNamesAreTheirCodePage437Text) {
   drive_.MakeFile("caf\xC3\xA9.txt", "utf-8");             // café.txt
   drive_.MakeFile("caf\x82.txt", "raw byte");              // not UTF-8
@@ -278,8 +279,8 @@ TEST_F(DiskTest, Utf8HostNamesAreTheirCodePage437Text) {
   drive_.MakeDir("\xC3\x9Cn\xC3\xAF");                     // Ünï
   drive_.MakeFile("\xC3\x9Cn\xC3\xAF/na\xC3\xAFve file.txt", "naive");
   const std::vector<std::string> names = Names("C:\\*.*", 0x37);
-  const std::vector<std::string> expected = {"CA5353~1.TXT", "__33C9~1.TXT", "caf\x82.txt",
-                                             "\x9An\x8B"};
+  const std::vector<std::string> expected = {"CA5353~1.TXT", "CAF\x90.TXT", "__33C9~1.TXT",
+                                             "\x9AN\x8B"};
   EXPECT_EQ(names, expected);
   EXPECT_EQ(ReadWhole("C:\\caf\x82.txt"), "utf-8");
   EXPECT_EQ(ReadWhole("C:\\CAF\x82.TXT"), "utf-8");  // ignoring case
@@ -289,7 +290,7 @@ TEST_F(DiskTest, Utf8HostNamesAreTheirCodePage437Text) {
   EXPECT_EQ(Names("C:\\\x9An\x8B\\*.*", 0x27), std::vector<std::string>{"NA442D~1.TXT"});
   EXPECT_EQ(ReadWhole("C:\\\x9An\x8B\\na\x8Bve file.txt"), "naive");  // typed long
   ASSERT_FALSE(ChangeDirectory("C:\\\x9An\x8B"));
-  EXPECT_EQ(CurrentDirectory(), "\x9An\x8B");
+  EXPECT_EQ(CurrentDirectory(), "\x9AN\x8B");
 
   // New files and directories get UTF-8 host names.
   int handle = -1;
@@ -305,19 +306,24 @@ TEST_F(DiskTest, Utf8HostNamesAreTheirCodePage437Text) {
   EXPECT_EQ(host, drive_.Host("\xC3\xBCNEW.ZIP"));
 }
 
-TEST_F(DiskTest, ResolutionIsExactThenUniqueIgnoringCaseThenAlias) {
-  drive_.MakeFile("Foo", "upper");
+// A DOS name is typed in any case; of two host names that differ only in
+// case the one in lower case keeps FOO here and the other is reached by its
+// alias.  A long name is its host name, else the one equal to it ignoring
+// case.
+TEST_F(DiskTest, ResolutionIgnoresCaseAndReachesCaseTwinsByAlias) {
+  drive_.MakeFile("Foo", "mixed");
   drive_.MakeFile("foo", "lower");
   drive_.MakeFile("Bar.txt", "bar");
   drive_.MakeFile("a long name.txt", "long");
-  EXPECT_EQ(ReadWhole("Foo"), "upper");
-  EXPECT_EQ(ReadWhole("foo"), "lower");
-  EXPECT_EQ(ReadWhole("FOO"), "<cannot open>");  // two names differ only in case
+  EXPECT_EQ(Names("C:\\*.*", 0x27),
+            (std::vector<std::string>{"AL336B~1.TXT", "BAR.TXT", "FO1A09~1", "FOO"}));
+  for (const char* name : {"FOO", "foo", "Foo"}) EXPECT_EQ(ReadWhole(name), "lower") << name;
+  EXPECT_EQ(ReadWhole("fo1a09~1"), "mixed");
   EXPECT_EQ(ReadWhole("BAR.TXT"), "bar");
+  EXPECT_EQ(ReadWhole("bar.txt"), "bar");
   EXPECT_EQ(ReadWhole("al336b~1.txt"), "long");
   EXPECT_EQ(ReadWhole("a long name.txt"), "long");  // the host name itself
   int handle = -1;
-  EXPECT_EQ(OpenFile("FOO", FileAccess::Read, handle), kFileNotFound);
   // Long host names typed as they are: three that differ only in case.
   drive_.MakeFile("two words", "1");
   drive_.MakeFile("Two Words", "2");
@@ -347,9 +353,9 @@ TEST_F(DiskTest, FindReturnsDotsFirstThenDosNameOrder) {
   for (const char* name : {"b", "AB.TXT", "AB", "ABC", "a"})
     drive_.MakeFile(std::string("SUB/") + name);
   EXPECT_EQ(Names("C:\\SUB\\*.*", 0x10),
-            (std::vector<std::string>{".", "..", "AB", "AB.TXT", "ABC", "a", "b"}));
+            (std::vector<std::string>{".", "..", "A", "AB", "AB.TXT", "ABC", "B"}));
   EXPECT_EQ(Names("C:\\*.*", 0x10), std::vector<std::string>{"SUB"});  // a root has no dots
-  EXPECT_EQ(Names("C:\\SUB\\A*", 0x27), (std::vector<std::string>{"AB", "ABC", "a"}));
+  EXPECT_EQ(Names("C:\\SUB\\A*", 0x27), (std::vector<std::string>{"A", "AB", "ABC"}));
 }
 
 TEST_F(DiskTest, AttributesAndSearchMatching) {
@@ -366,8 +372,8 @@ TEST_F(DiskTest, AttributesAndSearchMatching) {
   ASSERT_EQ(mkfifo(drive_.Host("FIFO").c_str(), 0644), 0);
 
   const std::map<std::string, int> expected = {
-      {"NORMAL.TXT", kArchive}, {"RO.TXT", kArchive | kReadOnly},  {".hidden", kArchive | kHidden},
-      {"DIR", kDirectory},      {".hiddir", kDirectory | kHidden}, {"DIRLINK", kSystem},
+      {"NORMAL.TXT", kArchive}, {"RO.TXT", kArchive | kReadOnly},  {".HIDDEN", kArchive | kHidden},
+      {"DIR", kDirectory},      {".HIDDIR", kDirectory | kHidden}, {"DIRLINK", kSystem},
       {"FILELINK", kArchive}};
   const auto all = Search("C:\\*.*", 0x37);
   const std::map<std::string, int> found(all.begin(), all.end());
@@ -380,10 +386,10 @@ TEST_F(DiskTest, AttributesAndSearchMatching) {
   const Case cases[] = {
       {0x00, {"FILELINK", "NORMAL.TXT", "RO.TXT"}},
       {0x01, {"FILELINK", "NORMAL.TXT", "RO.TXT"}},
-      {0x02, {".hidden", "FILELINK", "NORMAL.TXT", "RO.TXT"}},
+      {0x02, {".HIDDEN", "FILELINK", "NORMAL.TXT", "RO.TXT"}},
       {0x04, {"DIRLINK", "FILELINK", "NORMAL.TXT", "RO.TXT"}},
       {0x10, {"DIR", "FILELINK", "NORMAL.TXT", "RO.TXT"}},
-      {0x27, {".hidden", "DIRLINK", "FILELINK", "NORMAL.TXT", "RO.TXT"}},
+      {0x27, {".HIDDEN", "DIRLINK", "FILELINK", "NORMAL.TXT", "RO.TXT"}},
       {0x08, {}},
       {0x18, {"DIR", "FILELINK", "NORMAL.TXT", "RO.TXT"}},
   };
@@ -448,7 +454,7 @@ TEST_F(DiskTest, VirtualFileSystemsAreNeverEntered) {
   ASSERT_EQ(LoadDriveMap("C=/"), "");
   const auto all = Search("C:\\*.*", 0x37);
   const auto proc =
-      std::find_if(all.begin(), all.end(), [](const auto& entry) { return entry.first == "proc"; });
+      std::find_if(all.begin(), all.end(), [](const auto& entry) { return entry.first == "PROC"; });
   ASSERT_NE(proc, all.end());
   EXPECT_EQ(proc->second, kSystem);
   EXPECT_EQ(ChangeDirectory("C:\\proc"), kPathNotFound);
@@ -586,7 +592,7 @@ TEST_F(DiskTest, DeleteFileTakesNormalFilesOnly) {
   drive_.MakeDir("D/SUB");
   EXPECT_FALSE(DeleteFile("C:\\D\\*.TXT"));
   EXPECT_EQ(Names("C:\\D\\*.*", 0x37),
-            (std::vector<std::string>{".", "..", ".hidden", "C.DOC", "SUB"}));
+            (std::vector<std::string>{".", "..", ".HIDDEN", "C.DOC", "SUB"}));
   EXPECT_EQ(DeleteFile("C:\\D\\*.TXT"), kFileNotFound);
   EXPECT_EQ(DeleteFile("C:\\D\\.hidden"), kFileNotFound);
   EXPECT_EQ(DeleteFile("C:\\D\\SUB"), kFileNotFound);

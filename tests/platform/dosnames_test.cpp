@@ -221,12 +221,12 @@ TEST(DosNames, NamesEqualButForCaseGetDistinctNames) {
     std::vector<std::string> dos;
   };
   const Case cases[] = {
-      {{"readme.txt", "README.TXT"}, {"RE9F25~1.TXT", "README.TXT"}},
-      {{"Readme.txt", "readme.txt"}, {"REEE05~1.TXT", "README.TXT"}},
-      {{"ReadMe.txt", "Readme.txt"}, {"README.TXT", "REEE05~1.TXT"}},
-      {{"Makefile", "makefile", "MAKEFILE"}, {"MA1A4F~1", "MA5D8B~1", "MAKEFILE"}},
-      {{"caf\xC3\xA9.txt", "CAF\xC3\x89.TXT"}, {"CA2E8F~1.TXT", "CAF\x90.TXT"}},
-      {{".bashrc", ".BASHRC"}, {".BA4B8C~1", ".BASHRC"}},
+      {{"readme.txt", "README.TXT"}, {"RE5D2C~1.TXT", "README.TXT"}},
+      {{"Readme.txt", "readme.txt"}, {"RE42B3~1.TXT", "README.TXT"}},
+      {{"ReadMe.txt", "Readme.txt"}, {"README.TXT", "RE42B3~1.TXT"}},
+      {{"Makefile", "makefile", "MAKEFILE"}, {"MAE074~1", "MA2D73~1", "MAKEFILE"}},
+      {{"caf\xC3\xA9.txt", "CAF\xC3\x89.TXT"}, {"CA99E1~1.TXT", "CAF\x90.TXT"}},
+      {{".bashrc", ".BASHRC"}, {".BA68CA~1", ".BASHRC"}},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(Assign(c.hosts), c.dos) << c.hosts.front();

@@ -29,6 +29,16 @@ void FillGeneratedTree(const TempDrive& drive) {
   drive.MakeFile("a long file name.text", "x");
   drive.MakeFile("file.txt", "x");
   drive.MakeFile(".profile", "x");
+  // Names equal but for case: a file in upper case takes DOCS from the
+  // directory docs; of the directories src and Src the lower-case one keeps
+  // SRC; the file MIxed comes before the directory Mixed in byte order; a
+  // dangling link TWIN is not listed, so the directory Twin keeps TWIN.
+  for (const char* dir : {"CASES/docs", "CASES/src", "CASES/Src", "CASES/Mixed", "CASES/Twin"}) {
+    drive.MakeDir(dir);
+  }
+  drive.MakeFile("CASES/DOCS", "x");
+  drive.MakeFile("CASES/MIxed", "x");
+  fs::create_symlink(drive.Host("gone"), drive.Host("CASES/TWIN"));
   // A dangling link takes no alias number; links to directories are not walked.
   fs::create_symlink(drive.Host("gone"), drive.Host("long directory name aaa"));
   fs::create_directory_symlink(drive.Root(), drive.Host("DOS/UP"));

@@ -24,10 +24,10 @@ namespace {
 using headless::Script;
 
 // What the interpreter saw of one line (empty for the shell).
-struct Run {
+struct LineRun {
   std::string line;
   bool clearedScreen;  // every cell blank in white on black
-  bool operator==(const Run&) const = default;
+  bool operator==(const LineRun&) const = default;
 };
 
 bool ScreenCleared() {
@@ -81,7 +81,7 @@ class DosFunctions : public testsupport::FileCommandTest {
   }
 
   testsupport::TempDrive d{'D'};
-  std::vector<Run> runs;
+  std::vector<LineRun> runs;
   std::map<std::string, std::function<void()>> effects;
 };
 
@@ -92,7 +92,7 @@ TEST_F(DosFunctions, ACommandLineLeavesThePanesAtTheRootOfItsDrive) {
   effects["CD \\GAMES"] = [] { ASSERT_FALSE(platform::ChangeDirectory("C:\\GAMES")); };
   Feed(Script().Text("CD \\GAMES").Enter());
   testit::RunCommand("?c");
-  EXPECT_EQ(runs, (std::vector<Run>{{"CD \\GAMES", true}, {"pause", true}}));
+  EXPECT_EQ(runs, (std::vector<LineRun>{{"CD \\GAMES", true}, {"pause", true}}));
   ExpectPanesAtTheRootOf("C:");
   EXPECT_TRUE(OnScreen("ROOT.TXT"));
   EXPECT_FALSE(OnScreen("DOOM.TXT"));
@@ -105,7 +105,7 @@ TEST_F(DosFunctions, EachCommandStartsOnAClearedScreen) {
     testit::RunCommand("dos-command line");
   }
   ASSERT_EQ(runs.size(), 4u);
-  for (const Run& run : runs) EXPECT_TRUE(run.clearedScreen) << run.line;
+  for (const LineRun& run : runs) EXPECT_TRUE(run.clearedScreen) << run.line;
 }
 
 // The shell ends on another drive: that drive is followed, from its root;
@@ -117,7 +117,7 @@ TEST_F(DosFunctions, TheShellLeavesThePanesAtTheRootOfTheDriveItEndedOn) {
     ASSERT_FALSE(platform::ChangeDirectory("D:\\WORK"));
   };
   testit::RunCommand("?h");
-  EXPECT_EQ(runs, (std::vector<Run>{{"", true}}));
+  EXPECT_EQ(runs, (std::vector<LineRun>{{"", true}}));
   ExpectPanesAtTheRootOf("D:");
   EXPECT_TRUE(OnScreen("D-ROOT.TXT"));
   std::string onC;

@@ -336,11 +336,14 @@ TEST_F(Installer, SearchFindsTheFirstMatchInWalkOrder) {
   }
 }
 
-TEST_F(Installer, SearchComparesNamesExactly) {
-  Put("LOW/pkzip.exe");  // a valid short name keeps its case
+// Listed names are compared exactly; a host name in lower case is listed in
+// upper case, as DOS lists names, and so is found.
+TEST_F(Installer, SearchComparesListedNamesExactly) {
   Put("PKZIP.EXE.BAK");
   Put("XPKZIP.EXE");
   EXPECT_EQ(Found("PKZIP.EXE"), "");
+  Put("LOW/pkzip.exe");
+  EXPECT_EQ(Found("PKZIP.EXE"), "C:\\LOW\\");
 }
 
 TEST_F(Installer, SearchLeavesFoundAloneWithoutAMatch) {

@@ -10,6 +10,7 @@
 #include "platform/interpreter.h"
 #include "platform/keys.h"
 #include "platform/video.h"
+#include "testbox/diskinfo.h"
 #include "testbox/dispatch.h"
 #include "testbox/input.h"
 #include "testbox/menus.h"
@@ -287,10 +288,11 @@ TEST_F(StartUp, AnUnreadableOrVanishedDirectoryAsksOnceAndIgnoreShowsItEmpty) {
   }
 }
 
-// The panes are rebuilt where the command ended (the interpreter hands the
-// drive and directory back; the recorder stands in for it): in the start
-// directory, in C:\DOCS after a CD there, at the root when it has vanished.
-TEST_F(StartUp, DosCommandLineRunsTheCommandAndRebuildsWhereItEnded) {
+// The panes are rebuilt from the root of the drive where the command ended
+// (the interpreter hands the drive and directory back; the recorder stands
+// in for it), whether it ended in the start directory, in C:\DOCS after a
+// CD there, or in a directory that has vanished.
+TEST_F(StartUp, DosCommandLineRunsTheCommandAndRebuildsFromTheRoot) {
   std::vector<std::string> lines;
   platform::SetCommandRecorder([&](const std::string& line) {
     lines.push_back(line);
@@ -302,15 +304,16 @@ TEST_F(StartUp, DosCommandLineRunsTheCommandAndRebuildsWhereItEnded) {
   Loop(Script().AltKey(46).Text("dir").Enter());  // Alt+C: dos-Command line
   EXPECT_EQ(lines, (std::vector<std::string>{"dir", "pause"}));
   EXPECT_EQ(testit::dispatcher.LastDosCommand, "dir");
-  EXPECT_EQ(testbox::TrimField(testkit::drives.FileTitle), "C:\\HOME\\*.*");
-  EXPECT_EQ(testbox::TrimField(testkit::drives.SelectedPath), "C:\\HOME");
-  EXPECT_NE(RowText(3).find("< C:\\HOME\\*.* >"), std::string::npos);
+  EXPECT_EQ(testbox::TrimField(testkit::drives.FileTitle), "C:\\*.*");
+  EXPECT_EQ(testbox::TrimField(testkit::drives.SelectedPath), "C:\\");
+  EXPECT_NE(RowText(3).find("< C:\\*.* >"), std::string::npos);
+  EXPECT_EQ(testbox::GetCurrentDirectory(), "\\");
 
   testit::dispatcher.LastDosCommand.clear();
   Loop(Script().AltKey(46).Text("cd \\docs").Enter());
-  EXPECT_EQ(testbox::TrimField(testkit::drives.FileTitle), "C:\\DOCS\\*.*");
-  EXPECT_EQ(testbox::TrimField(testkit::drives.SelectedPath), "C:\\DOCS");
-  EXPECT_NE(RowText(4).find("NOTE.TXT"), std::string::npos);
+  EXPECT_EQ(testbox::TrimField(testkit::drives.FileTitle), "C:\\*.*");
+  EXPECT_EQ(testbox::TrimField(testkit::drives.SelectedPath), "C:\\");
+  EXPECT_EQ(RowText(4).find("NOTE.TXT"), std::string::npos);
 
   testit::dispatcher.LastDosCommand.clear();
   Loop(Script().AltKey(46).Text("rd \\docs").Enter());
@@ -390,8 +393,8 @@ TEST_F(StartUp, TheFilePaneTitleNamesTheListedDirectoryAfterEachCommand) {
   } cases[] = {
       {"view zip", 2, Script().AltKey(kAltV).Char(' '), "C:\\DOCS\\*.*"},
       {"view archive", 1, Script().AltKey(kAltW).Char(' '), "C:\\DOCS\\*.*"},
-      // A DOS command ends where it ran: the panes come back in C:\DOCS.
-      {"dos command", 3, Script().AltKey(46).Text("dir").Enter(), "C:\\DOCS\\*.*"},
+      // After a DOS command the panes come back at the root of the drive.
+      {"dos command", 3, Script().AltKey(46).Text("dir").Enter(), "C:\\*.*"},
   };
   for (Case& c : cases) {
     SCOPED_TRACE(c.name);

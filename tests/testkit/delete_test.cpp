@@ -91,7 +91,7 @@ TEST_F(Delete, AReadOnlyFileIsAskedAboutAndIgnoreGoesOnWithTheNext) {
 
 TEST_F(Delete, HiddenFilesAreNotDeletedButReported) {
   c.MakeFile("DOS/.hidden", "h");
-  ShowAndMark("C:\\DOS\\", {".hidden", "A.TXT"});
+  ShowAndMark("C:\\DOS\\", {".HIDDEN", "A.TXT"});
   ASSERT_EQ(marks.MarkedCount, 2);
   AnswerErrors({3});
   Run(Script().Enter());

@@ -125,7 +125,7 @@ TEST_F(DirectoryTest, FileModeListsFilesSortedByName) {
   drive_.SetReadOnly("RO.TXT", true);
   drive_.MakeDir("SUB");
   EXPECT_EQ(Read("C:\\*.*", 39),
-            (std::vector<std::string>{".hidden          2", "AB               2",
+            (std::vector<std::string>{".HIDDEN          2", "AB               2",
                                       "AB.TXT           2", "ABC              2",
                                       "B                2", "RO.TXT           1000"}));
   EXPECT_EQ(LastLine(list_), 26);
@@ -284,7 +284,7 @@ TEST_F(DirectoryTest, NamesOfEveryKindInTheLists) {
   EXPECT_EQ(Read("C:\\*.*", 39),
             (std::vector<std::string>{"CTF57D~1         1", "LL9D4B~1         2"}));
   EXPECT_EQ(Read("C:\\*.*", 16),
-            (std::vector<std::string>{"C:\\", "   WI2FBA~1", "     caf\x82"}));  // café
+            (std::vector<std::string>{"C:\\", "   WI2FBA~1", "     CAF\x90"}));  // café: CAFÉ
 }
 
 // DOS paths stop at 64 characters; host trees go deeper and are read whole.

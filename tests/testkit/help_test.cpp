@@ -71,8 +71,8 @@ void WriteOwnHelpFiles(const testsupport::TempDrive& drive, const std::vector<st
   };
   std::string index = record("Own topic", 1, first.size());
   for (int k = 2; k <= 5; ++k) index += record("Other", first.size() + 1, other.size());
-  drive.MakeFile("TOOLS/tarnvex.ndx", index);
-  drive.MakeFile("TOOLS/tarnvex.hlp", text);
+  drive.MakeFile("TOOLS/TARNVEX.NDX", index);
+  drive.MakeFile("TOOLS/TARNVEX.HLP", text);
 }
 
 class Help : public testsupport::ScreenTest {

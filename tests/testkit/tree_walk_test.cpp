@@ -73,6 +73,28 @@ TEST_F(TreeWalkTest, FilesTakingADirectorysAliasMakeItCountUp) {
   }
 }
 
+// Directories whose names a file or another directory has in another case:
+// the tree reads the files' names, so the names are a full listing's.
+TEST_F(TreeWalkTest, NamesEqualButForCaseAreSettledAsInAFullListing) {
+  std::vector<std::string> names = Read("C:\\CASES\\*.*");
+  names.erase(names.begin());  // the line of C:\CASES itself
+  for (std::string& name : names) name.erase(0, name.find_first_not_of(' '));
+  const auto has = [&names](const std::string& name) {
+    return std::find(names.begin(), names.end(), name) != names.end();
+  };
+  const auto aliases = [&names](const std::string& start) {
+    return std::count_if(names.begin(), names.end(), [&start](const std::string& name) {
+      return name.starts_with(start) && name.find('~') != std::string::npos;
+    });
+  };
+  EXPECT_EQ(names.size(), 5u);
+  EXPECT_TRUE(has("SRC"));
+  EXPECT_TRUE(has("TWIN"));
+  EXPECT_EQ(aliases("DO"), 1);  // docs, beside the file DOCS
+  EXPECT_EQ(aliases("MI"), 1);  // Mixed, after the file MIxed
+  EXPECT_EQ(aliases("SR"), 1);  // Src, after src
+}
+
 TEST_F(TreeWalkTest, SubtreeLinesAreThoseOfAPlainRead) {
   // Starting below the root: a drive's own directory names, aliases included.
   const std::vector<std::string> plain = PlainTree("C:\\LO8FFC~1\\");
