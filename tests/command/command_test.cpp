@@ -357,6 +357,9 @@ TEST_F(CommandTest, LinuxLinesGetHostPaths) {
   drive_.MakeFile("DOCS/Quarterly report 2026.txt", "q");
   drive_.MakeFile("DOCS/it's.txt", "i");
   drive_.MakeFile("README.TXT", "r");
+  drive_.MakeFile("todo.txt", "t");
+  drive_.MakeFile("NOTES.TXT", "upper");  // notes.txt is reached by its alias
+  drive_.MakeFile("notes.txt", "lower");
   drive_.MakeFile("ls", "not the program");
   const std::string docs = drive_.Host("DOCS");
   const std::string alias = AliasOf("DOCS\\*.*", "Quarterly report 2026.txt");
@@ -371,6 +374,8 @@ TEST_F(CommandTest, LinuxLinesGetHostPaths) {
       {"cat docs\\" + lower + "|wc -c", "cat '" + docs + "/Quarterly report 2026.txt'|wc -c"},
       {"wc readme.txt", "wc '" + drive_.Host("README.TXT") + "'"},
       {"wc README.TXT", "wc README.TXT"},  // the host's own name stays
+      {"wc TODO.TXT", "wc '" + drive_.Host("todo.txt") + "'"},  // its DOS name
+      {"rm notes.txt", "rm notes.txt"},  // a host name stays, though its DOS name is an alias
       {"ls -l | less", "ls -l | less"},    // a command word is no file
       {"cp C:\\DOCS\\NEW.TXT /tmp", "cp '" + docs + "/NEW.TXT' /tmp"},
       {"cat 'docs\\" + lower + "' \"x\"", "cat 'docs\\" + lower + "' \"x\""},
