@@ -33,7 +33,7 @@ e2e_wait_until "the main screen is up" e2e_main_screen_up
 
 # The DOS shell, left with the alternate screen on: the same.
 e2e_keys M-h
-e2e_wait_for "$E2E_PROMPT"
+e2e_wait_for 'C:\>'
 [[ $(e2e_flag '#{alternate_on}') == 0 ]] || e2e_fail "the DOS shell is not on the main screen"
 # A Linux line (printf is no DOS command), then COMMAND.EXE's own EXIT.
 e2e_command "printf 'SHELL''OUT\\n'; printf '\\033[?1049h\\033[?1003l\\033[?25h'"
