@@ -85,7 +85,9 @@ std::string RowText(const PresentedScreen& screen, int row) {
 // column, as lines for the shell's screen.
 std::string PictureText(const PresentedScreen& screen, int lastRow, const Charset& charset) {
   std::string text;
-  for (int row = 0; row <= lastRow; ++row) text += charset.Text(RowCharacters(screen, row)) + "\r\n";
+  for (int row = 0; row <= lastRow; ++row) {
+    text += charset.Text(RowCharacters(screen, row)) + "\r\n";
+  }
   return text;
 }
 

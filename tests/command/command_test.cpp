@@ -373,10 +373,10 @@ TEST_F(CommandTest, LinuxLinesGetHostPaths) {
       {"cat C:\\DOCS\\" + alias, "cat '" + docs + "/Quarterly report 2026.txt'"},
       {"cat docs\\" + lower + "|wc -c", "cat '" + docs + "/Quarterly report 2026.txt'|wc -c"},
       {"wc readme.txt", "wc '" + drive_.Host("README.TXT") + "'"},
-      {"wc README.TXT", "wc README.TXT"},  // the host's own name stays
+      {"wc README.TXT", "wc README.TXT"},                       // the host's own name stays
       {"wc TODO.TXT", "wc '" + drive_.Host("todo.txt") + "'"},  // its DOS name
       {"rm notes.txt", "rm notes.txt"},  // a host name stays, though its DOS name is an alias
-      {"ls -l | less", "ls -l | less"},    // a command word is no file
+      {"ls -l | less", "ls -l | less"},  // a command word is no file
       {"cp C:\\DOCS\\NEW.TXT /tmp", "cp '" + docs + "/NEW.TXT' /tmp"},
       {"cat 'docs\\" + lower + "' \"x\"", "cat 'docs\\" + lower + "' \"x\""},
       {"echo $HOME *.TXT ~/x", "echo $HOME *.TXT ~/x"},

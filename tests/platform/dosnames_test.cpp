@@ -167,17 +167,19 @@ TEST(DosNames, CollidingAliasesCountUpInHostNameOrder) {
 // others, leaving out the dot names when it names none: each named entry
 // gets the name a full naming of the directory gives.
 TEST(DosNames, NamingSomeEntriesGivesTheNamesOfTheWholeDirectory) {
-  const std::vector<std::string> hosts = {
-      "longname9374.txt",   "longname21885.txt", "longname24554.txt",
-      "longname42866.txt",  "longname53464.txt", "longname55211.txt",
-      "longname60891.txt",  "longname65605.txt", "longname69765.txt",
-      "longname110944.txt", "LOE0C3~3.TXT",      "loe0c3~5.txt",
-      "longname9374",       "longname9374.text", "LONGNA~1.TXT",
-      "README.TXT",         ".longname9374.txt", "caf\xC3\xA9.txt",
-      "\xE6\x97\xA5.txt",   "_C5DB~1.TXT",       "x",
-      std::string(40, 'y'), "readme.txt",        "Readme.txt",
-      "Foo",                "fOO",               "X",
-      ".Bashrc",            ".bashrc",           "CAF\xC3\x89.TXT"};
+  std::vector<std::string> hosts = {"longname9374.txt",   "longname21885.txt", "longname24554.txt",
+                                    "longname42866.txt",  "longname53464.txt", "longname55211.txt",
+                                    "longname60891.txt",  "longname65605.txt", "longname69765.txt",
+                                    "longname110944.txt", "LOE0C3~3.TXT",      "loe0c3~5.txt",
+                                    "longname9374",       "longname9374.text", "LONGNA~1.TXT",
+                                    "README.TXT",         ".longname9374.txt", "caf\xC3\xA9.txt",
+                                    "\xE6\x97\xA5.txt",   "_C5DB~1.TXT",       "x",
+                                    std::string(40, 'y')};
+  // Names equal but for case to others of the directory.
+  for (const char* twin :
+       {"readme.txt", "Readme.txt", "Foo", "fOO", "X", ".Bashrc", ".bashrc", "CAF\xC3\x89.TXT"}) {
+    hosts.emplace_back(twin);
+  }
   const std::vector<std::string> whole = Assign(hosts);
   for (std::size_t i = 0; i < hosts.size(); ++i) {
     std::vector<HostName> others;

@@ -215,10 +215,10 @@ TEST_F(InterpreterTest, CommandsAndTheShellStartOnAClearedScreenPauseGoesOnBelow
   EXPECT_FALSE(RunCommandLine("pause"));
   setenv("COMSPEC", "/bin/true", 1);
   EXPECT_FALSE(RunShell(""));
-  EXPECT_EQ(backend_->childScreens,
-            (std::vector<ChildScreen>{ChildScreen::Cleared, ChildScreen::Cleared,
-                                      ChildScreen::Cleared, ChildScreen::Continued,
-                                      ChildScreen::Cleared}));
+  EXPECT_EQ(
+      backend_->childScreens,
+      (std::vector<ChildScreen>{ChildScreen::Cleared, ChildScreen::Cleared, ChildScreen::Cleared,
+                                ChildScreen::Continued, ChildScreen::Cleared}));
 }
 
 TEST_F(InterpreterTest, PauseWaitsForOneKey) {

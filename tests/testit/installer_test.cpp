@@ -186,7 +186,7 @@ TEST_F(Installer, NoEndsTheProgramWithTheThreeLines) {
     testit::RunInstaller();
     FAIL() << "the program did not end";
   } catch (const headless::ProgramEnded& end) {
-    EXPECT_EQ(end.status, 1);  // a refusal
+    EXPECT_EQ(end.status, 1);                          // a refusal
     EXPECT_EQ(end.screen, platform::EndScreen::Kept);  // its lines stay for the shell
   }
   EXPECT_EQ(RowText(10), std::string(31, ' ') + testbox::PadField("Leaving Install,", 49));
