@@ -1,7 +1,7 @@
 // Reading the drive at start-up: the drive list, the whole tree in tree mode
 // and the start directory's files, as the program does before its main loop.
 // Runs on a generated tree of about 30,000 directories and on the real "/"
-// (in quick mode on 258 directories alone).
+// (in quick mode on a tree of 258 directories alone).
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -66,12 +66,18 @@ BENCHMARK(BM_StartupReadGeneratedTree)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(3)
     ->Apply(benchsupport::OnceWhenQuick);
-// The whole of "/" is no small fixture: left out of quick mode.
-const bool registeredRoot =
-    benchsupport::Quick() || benchmark::RegisterBenchmark("BM_StartupReadRoot", BM_StartupReadRoot)
-                                     ->Unit(benchmark::kMillisecond)
-                                     ->Iterations(3) != nullptr;
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  // The whole of "/" is no small fixture: quick mode leaves it out.
+  if (!benchsupport::Quick()) {
+    benchmark::RegisterBenchmark("BM_StartupReadRoot", BM_StartupReadRoot)
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(3);
+  }
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}
