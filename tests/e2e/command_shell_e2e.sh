@@ -18,7 +18,7 @@ e2e_command "echo BEFORE-THE-PROGRAM; cd $E2E_DRIVE/HOME && $TARNVEX_BUILD/tarnv
 e2e_pass_startup
 e2e_keys M-h
 e2e_wait_for "*** type EXIT to return ***"
-e2e_wait_for 'C:\HOME>'
+e2e_wait_prompt 'C:\HOME>'
 [[ $(e2e_screen_line 1) == "*** type EXIT to return ***" ]] || e2e_fail "the banner is not on the first line"
 e2e_screen | grep -q "BEFORE-THE-PROGRAM" && e2e_fail "the shell did not start on a cleared screen"
 
@@ -47,7 +47,7 @@ e2e_keys Enter
 # The shell ends on drive D: the panes show D:'s root.
 e2e_type 'd:'
 e2e_keys Enter
-e2e_wait_for 'D:\>'
+e2e_wait_prompt 'D:\>'
 e2e_type 'exit'
 e2e_keys Enter
 e2e_wait_for 'D:\*.*'
