@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "platform/keyboard.h"
+#include "platform/watch.h"
 
 namespace headless {
 namespace {
@@ -173,6 +174,7 @@ HeadlessBackend& UseHeadless(const Options& options) {
   platform::SetBackend(current.get());
   platform::ResetVideo();
   platform::ResetInput();
+  platform::FollowDirectories({});
   return *current;
 }
 

@@ -102,8 +102,9 @@ class HeadlessBackend : public platform::Backend {
   std::deque<Script::Step> script_;
 };
 
-// Installs a fresh headless backend: video, input and mouse driver reset,
-// 25 rows, clock at options.start.  Returns the backend for inspection.
+// Installs a fresh headless backend: video, input and mouse driver reset, no
+// directory followed, 25 rows, clock at options.start.  Returns the backend
+// for inspection.
 HeadlessBackend& UseHeadless(const Options& options = {});
 HeadlessBackend& Backend();
 void Feed(const Script& script);
