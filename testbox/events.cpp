@@ -116,6 +116,7 @@ bool EventArrived(bool clock, bool commands, bool followDisk, bool returnAlways,
   event.HotKey = ' ';
   SetEventCommand("");
   if (clock) UpdateClock();
+  const bool panesChanged = followDisk && events.Busy == 0 && FollowDisk();
   PollInput();
   const std::int64_t now = platform::Milliseconds();
   repeatWaitMs = -1;
@@ -129,7 +130,7 @@ bool EventArrived(bool clock, bool commands, bool followDisk, bool returnAlways,
   const bool nothing = input.KeyChar.empty() && input.MouseButtons == 0 && input.ScanCode == 0 &&
                        input.MouseWheel == 0 && input.Paste.empty() && event.HotKey != '?' &&
                        EventCommand().empty();
-  if (nothing && followDisk && events.Busy == 0 && FollowDisk()) return true;
+  if (nothing && panesChanged) return true;
   if (nothing && !returnAlways) return false;
   if (repeatWaitMs < 0) NoteReturn(now);
   return true;

@@ -116,10 +116,11 @@ void HeadlessBackend::Pump(int timeoutMs, const char* waitName) {
     if (timeoutMs > 0 && timeoutMs < step.milliseconds) {
       step.milliseconds -= timeoutMs;
       elapsedMs_ += timeoutMs;
-      return;
+    } else {
+      elapsedMs_ += step.milliseconds;
+      script_.pop_front();
     }
-    elapsedMs_ += step.milliseconds;
-    script_.pop_front();
+    if (onClock) onClock();
     return;
   }
   platform::QueueInput(step.event);

@@ -88,6 +88,9 @@ class HeadlessBackend : public platform::Backend {
   // Called at every Present, so a test can look at what stood on the screen
   // during a pause (a message box that goes away again, for example).
   std::function<void()> onPresent;
+  // Called whenever a scripted wait moves the clock on, so that a test can
+  // act while the program waits (another process changing the disk).
+  std::function<void()> onClock;
   int beeps = 0;
   int handOvers = 0;
   std::vector<platform::ChildScreen> childScreens;  // how each hand-over began the child's screen

@@ -51,6 +51,7 @@ class Follow : public testsupport::ScreenTest {
   void SetUp() override {
     ScreenTest::SetUp();
     c.MakeDir("DOCS/LETTERS");
+    c.MakeDir("HOME");
     c.MakeDir("SRC");
     for (const char* name : {"ALPHA.TXT", "BETA.TXT", "CHARLIE.TXT", "DELTA.TXT", "ECHO.TXT"}) {
       c.MakeFile(std::string("HOME/") + name, std::string(10, 'x'));
@@ -62,6 +63,7 @@ class Follow : public testsupport::ScreenTest {
   }
   void TearDown() override {
     Backend().onPresent = nullptr;
+    Backend().onClock = nullptr;
     testbox::InstallDispatcher(nullptr, nullptr);
     testbox::InstallDiskFollower(nullptr);
     testbox::InstallErrorTrap(nullptr);
@@ -135,7 +137,8 @@ TEST_F(Follow, TheFilePaneFollowsWithItsCursorAndMarks) {
 }
 
 // A burst of 10,000 files costs one read of the file pane, whether it comes
-// over several waits or at once (more events than the kernel's queue holds).
+// over a third of a second (1,000 files each time the clock moves on) or at
+// once (more events than the kernel's queue holds).
 TEST_F(Follow, ABurstOfTenThousandFilesIsReadOnce) {
   struct Burst {
     int batches, perBatch;
@@ -145,18 +148,20 @@ TEST_F(Follow, ABurstOfTenThousandFilesIsReadOnce) {
     fs::remove_all(c.Host("HOME/BURST"));
     c.MakeDir("HOME/BURST");
     testkit::ReadFilePane("C:\\HOME\\BURST\\*.*", directory.FileList);
+    panes.FocusPane = kTreePane;
     follow = {};
     int made = 0;
-    Script script = Script().Tab();
-    for (int i = 0; i < 15; ++i) script.Wait(30);
-    script.Wait(400);
-    Loop(script, [&] {
+    Backend().onClock = [&] {
       if (panes.RunningPane != kFilePane || made == burst.batches) return;
       for (int i = 0; i < burst.perBatch; ++i) {
         c.MakeFile("HOME/BURST/F" + std::to_string(made * burst.perBatch + i));
       }
       ++made;
-    });
+    };
+    Script script = Script().Tab();
+    for (int i = 0; i < 15; ++i) script.Wait(30);
+    script.Wait(400);
+    Loop(script, [] {});
     EXPECT_EQ(made, burst.batches);
     EXPECT_EQ(follow.FileRereads, 1);
     EXPECT_EQ(directory.FileCount, 10000);
@@ -185,7 +190,7 @@ TEST_F(Follow, TheTreeFollowsDirectoriesMadeAndRemoved) {
     EXPECT_EQ(testkit::LineDepth(directory.TreeList, k), depths[k]) << k;
   }
   EXPECT_EQ(panes.PaneCount[kTreePane], 7);
-  EXPECT_EQ(panes.PaneCurrent[kTreePane], 7);  // SRC went: the line before it
+  EXPECT_EQ(panes.PaneCurrent[kTreePane], 5);  // SRC, the last line, went: HOME before it
   EXPECT_NE(RowText(10).find("INNER"), std::string::npos) << RowText(10);
   EXPECT_EQ(RowText(11).find("SRC"), std::string::npos);
   // The new directories are followed too: one made in INNER appears.
