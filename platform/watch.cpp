@@ -37,8 +37,8 @@ struct Followed {
 
 struct WatchState {
   int fd = -1;
-  std::map<std::string, Followed> byPath;     // by DOS path
-  std::multimap<int, std::string> byWatch;    // a watch's DOS paths (a directory reached twice)
+  std::map<std::string, Followed> byPath;   // by DOS path
+  std::multimap<int, std::string> byWatch;  // a watch's DOS paths (a directory reached twice)
   std::int64_t firstNoticed = -1, lastNoticed = -1;
 };
 
@@ -48,7 +48,8 @@ WatchState& State() {
 }
 
 char DriveOf(const std::string& dosPath) {
-  return dosPath.empty() ? '\0' : static_cast<char>(std::toupper(static_cast<unsigned char>(dosPath[0])));
+  return dosPath.empty() ? '\0'
+                         : static_cast<char>(std::toupper(static_cast<unsigned char>(dosPath[0])));
 }
 
 void StopWatch(const std::string& dosPath) {

@@ -156,7 +156,8 @@ void ListNearestDirectoryAbove(const std::string& gone) {
   const std::string selected = testbox::TrimField(drives.SelectedPath);
   if (selected == gone || selected == kNotSelected) SetSelectedPath(dir);
   if (testbox::GetCurrentDrive() + testbox::GetCurrentDirectory() + "\\" == gone) {
-    platform::IgnoreError(platform::ChangeDirectory(dir.size() > 3 ? dir.substr(0, dir.size() - 1) : dir));
+    platform::IgnoreError(
+        platform::ChangeDirectory(dir.size() > 3 ? dir.substr(0, dir.size() - 1) : dir));
   }
   SetFileTitle(dir + "*.*");
   ReadFilePane(dir + "*.*", directory.FileList);

@@ -33,7 +33,8 @@ bool RowCarriesText(const Page& page, int row) {
   constexpr std::uint8_t kFirstShade = 0xB0, kLastBoxLine = 0xDF;
   for (int column = 0; column < kColumns; ++column) {
     const std::uint8_t ch = page[row * kColumns + column].ch;
-    const bool plain = ch == 0 || ch == ' ' || ch == 0xFF || (ch >= kFirstShade && ch <= kLastBoxLine);
+    const bool plain =
+        ch == 0 || ch == ' ' || ch == 0xFF || (ch >= kFirstShade && ch <= kLastBoxLine);
     if (!plain) return true;
   }
   return false;
@@ -179,8 +180,8 @@ bool Renderer::FitsTerminal(int rows) const {
 
 std::string Renderer::SizeNeeded(int rows) const {
   return "Tarnvex needs a terminal of 80 x " + std::to_string(MinimumRows(rows)) +
-         " cells; this one has " +
-         std::to_string(termColumns_) + " x " + std::to_string(termRows_) + ".";
+         " cells; this one has " + std::to_string(termColumns_) + " x " +
+         std::to_string(termRows_) + ".";
 }
 
 // The paragraphs of the notice, each word-wrapped to the terminal's width (a
