@@ -11,6 +11,8 @@ status_line_back() {
   e2e_screen_line 24 | grep -q '^Disk size' && ! e2e_screen | grep -qF "dos-Command line"
 }
 gone() { ! e2e_screen | grep -qF -- "$1"; }
+# Lower sheet k shows the day as its month's last (blanks up to the frame).
+sheet_shows_day() { lower_sheet "$1" | grep -qE " $2 +║\$"; }
 
 # Columns of lower calendar sheet k (0 to 2) on rows 13 to 24.
 lower_sheet() {
@@ -76,7 +78,7 @@ e2e_wait_for "Mo Tu We Th Fr Sa Su"
 for k in 0 1 2; do
   first=$(date -d "$(date +%Y-%m-01) +$((k + 2)) month" +%Y-%m-01)
   last=$(date -d "$first +1 month -1 day" +%-d)
-  lower_sheet "$k" | grep -qE " $last +║\$" || e2e_fail "the sheet of $first does not show day $last"
+  e2e_wait_until "the sheet of $first shows its last day $last" sheet_shows_day "$k" "$last"
 done
 e2e_keys Space
 e2e_wait_until "the calendar has closed" e2e_main_screen_up
