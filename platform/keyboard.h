@@ -50,9 +50,8 @@ enum class WaitFor { Keys, KeysAndMouse, Shift, KeysMouseAndDisk };
 
 // Blocks until input of the kind is queued (or followed directories' changes
 // are due), the next second of the clock begins, or timeoutMs (when not
-// negative) passed.  The name says which wait
-// of the program this is (the test backend reports it when its script has run
-// out).
+// negative) passed.  The name says which wait of the program this is (the
+// test backend reports it when its script has run out).
 void WaitForInput(const char* waitName, WaitFor what = WaitFor::KeysAndMouse, int timeoutMs = -1);
 // The one waiting loop: asks done() and, until it answers true, waits for
 // input of the kind (WaitForInput) and asks again, so a loop that waits cannot

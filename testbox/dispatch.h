@@ -1,8 +1,9 @@
 #pragma once
 // The toolkit's declared back-edges into the program core: running a command
-// by name, redrawing the main screen and following the disk.  The command dispatcher installs its
-// handlers at start-up; until it does, a command name is one the program does
-// not know (HotKey "?") and a redraw draws the empty main screen.
+// by name, redrawing the main screen and following the disk.  The command
+// dispatcher installs its handlers at start-up; until it does, a command name
+// is one the program does not know (HotKey "?"), a redraw draws the empty
+// main screen and nothing is followed.
 #include <functional>
 #include <string>
 
