@@ -22,25 +22,24 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr std::uintmax_t kFileBytes = std::uintmax_t{1} << 30;
+// 1 GiB, or 1 MiB in quick mode.
+std::uintmax_t FileBytes() {
+  return benchsupport::Sized(std::uintmax_t{1} << 30, std::uintmax_t{1} << 20);
+}
 
 struct Fixture {
-  fs::path root;
+  fs::path root = benchsupport::FixtureDirectory("copy-bench");
   Fixture() {
-    const char* place = std::getenv("TARNVEX_BENCH_DIR");
-    const fs::path base = place != nullptr ? fs::path(place) : fs::temp_directory_path();
-    root = base / ("tarnvex-copy-bench-" + std::to_string(std::random_device{}()));
     fs::create_directories(root / "SRC");
     fs::create_directories(root / "DST");
     std::ofstream out(root / "SRC" / "BIG.DAT", std::ios::binary);
     std::string block(1 << 20, '\0');
     std::mt19937 random(7);
     for (char& ch : block) ch = static_cast<char>(random());
-    for (std::uintmax_t done = 0; done < kFileBytes; done += block.size()) {
+    for (std::uintmax_t done = 0; done < FileBytes(); done += block.size()) {
       out.write(block.data(), static_cast<std::streamsize>(block.size()));
     }
   }
-  ~Fixture() { fs::remove_all(root); }
   std::string Source() const { return (root / "SRC" / "BIG.DAT").string(); }
   std::string Target() const { return (root / "DST" / "BIG.DAT").string(); }
 };
@@ -74,7 +73,7 @@ void BM_CopyFiles(benchmark::State& state) {
     testkit::DirectoryLists& d = testkit::directory;
     testkit::CopyFiles("", "", d.DriveList, d.TreeList, d.FileList, testkit::kCopyMode);
   }
-  if (fs::file_size(Data().Target()) != kFileBytes) state.SkipWithError("copy incomplete");
+  if (fs::file_size(Data().Target()) != FileBytes()) state.SkipWithError("copy incomplete");
 }
 
 void RunTool(benchmark::State& state, const std::string& command) {
@@ -94,9 +93,21 @@ void BM_CpAndSync(benchmark::State& state) {
   RunTool(state, "cp " + Data().Source() + " " + Data().Target() + " && sync " + Data().Target());
 }
 
-BENCHMARK(BM_Cp)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
-BENCHMARK(BM_CopyFiles)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
-BENCHMARK(BM_CpAndSync)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
+BENCHMARK(BM_Cp)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5)
+    ->UseRealTime()
+    ->Apply(benchsupport::OnceWhenQuick);
+BENCHMARK(BM_CopyFiles)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5)
+    ->UseRealTime()
+    ->Apply(benchsupport::OnceWhenQuick);
+BENCHMARK(BM_CpAndSync)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5)
+    ->UseRealTime()
+    ->Apply(benchsupport::OnceWhenQuick);
 
 }  // namespace
 

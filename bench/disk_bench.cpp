@@ -28,9 +28,10 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr int kTopDirectories = 20;
-constexpr int kDirectoriesEach = 999;  // 20 + 20 * 999 = 20,000 directories
-constexpr int kFiles = 10000;
-constexpr int kSortLines = 32767;
+// 20 + 20 * 999 = 20,000 directories, or 200 in quick mode.
+const int kDirectoriesEach = benchsupport::Sized(999, 9);
+const int kFiles = benchsupport::Sized(10000, 200);
+const int kSortLines = benchsupport::Sized(32767, 300);
 
 std::string ChildName(int i) {
   char name[64];
@@ -43,7 +44,7 @@ struct Fixture {
   std::string treeDir, filesDir;
 
   Fixture() {
-    root = fs::temp_directory_path() / ("tarnvex-bench-" + std::to_string(std::random_device{}()));
+    root = benchsupport::FixtureDirectory("disk-bench");
     treeDir = (root / "tree").string();
     filesDir = (root / "files").string();
     for (int top = 0; top < kTopDirectories; ++top) {
@@ -61,7 +62,6 @@ struct Fixture {
     if (!error.empty()) std::fprintf(stderr, "%s\n", error.c_str());
     testbox::SetScreenLines(25);
   }
-  ~Fixture() { fs::remove_all(root); }
 };
 
 Fixture& Data() {
@@ -137,13 +137,34 @@ void BM_StdSort(benchmark::State& state) {
   }
 }
 
-BENCHMARK(BM_TreeModeRead)->Unit(benchmark::kMillisecond)->Iterations(5);
-BENCHMARK(BM_FindTypeD)->Unit(benchmark::kMillisecond)->Iterations(10);
-BENCHMARK(BM_FileModeRead)->Unit(benchmark::kMillisecond)->Iterations(30);
-BENCHMARK(BM_LsF)->Unit(benchmark::kMillisecond)->Iterations(100);
-BENCHMARK(BM_ShellAlone)->Unit(benchmark::kMillisecond)->Iterations(300);
-BENCHMARK(BM_SortPaneList)->Unit(benchmark::kMillisecond)->Iterations(100);
-BENCHMARK(BM_StdSort)->Unit(benchmark::kMillisecond)->Iterations(100);
+BENCHMARK(BM_TreeModeRead)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5)
+    ->Apply(benchsupport::OnceWhenQuick);
+BENCHMARK(BM_FindTypeD)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(10)
+    ->Apply(benchsupport::OnceWhenQuick);
+BENCHMARK(BM_FileModeRead)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(30)
+    ->Apply(benchsupport::OnceWhenQuick);
+BENCHMARK(BM_LsF)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(100)
+    ->Apply(benchsupport::OnceWhenQuick);
+BENCHMARK(BM_ShellAlone)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(300)
+    ->Apply(benchsupport::OnceWhenQuick);
+BENCHMARK(BM_SortPaneList)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(100)
+    ->Apply(benchsupport::OnceWhenQuick);
+BENCHMARK(BM_StdSort)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(100)
+    ->Apply(benchsupport::OnceWhenQuick);
 
 }  // namespace
 

@@ -21,8 +21,10 @@
 // Each figure is the median of the runs (TARNVEX_BENCH_RUNS, default 7), ours
 // and the tool's taken in turn.  Wall time decides the ratio; CPU time (user
 // + system, the tool's from wait4) is printed beside it, since the machine
-// may be shared.  The trees are generated under /tmp and removed at the end
-// (by rm, which goes deeper than a path can be long).
+// may be shared.  The trees are generated in a fixture directory that is
+// removed when the program ends.  In quick mode every tree has a few hundred
+// directories or files and each figure is one run: the names above no longer
+// hold and the figures mean nothing.
 #include <fcntl.h>
 #include <malloc.h>
 #include <spawn.h>
@@ -41,14 +43,14 @@
 #include <string>
 #include <vector>
 
+#include "bench/bench_support.h"
 #include "platform/disk.h"
 #include "platform/headless/headless.h"
 #include "testbox/diskinfo.h"
 #include "testbox/settings.h"
-#include "testit/installer.h"
-#include "testit/startup.h"
 #include "testit/toolsearch.h"
 #include "testkit/directory.h"
+#include "testkit/drives.h"
 
 extern char** environ;
 
@@ -109,7 +111,7 @@ double Median(std::vector<double> values) {
 
 int Runs() {
   const char* runs = std::getenv("TARNVEX_BENCH_RUNS");
-  return std::max(runs == nullptr ? 7 : std::atoi(runs), 1);
+  return std::max(runs == nullptr ? benchsupport::Sized(7, 1) : std::atoi(runs), 1);
 }
 
 // Runs ours and the other in turn and prints the medians and their ratio.
@@ -187,6 +189,12 @@ void MakeFiles(const std::string& dir, int count) {
   }
 }
 
+// The start-up read of drive C: into the program's main lists.
+void ReadMainLists() {
+  testkit::DirectoryLists& lists = testkit::directory;
+  testkit::ReadMainLists("C:\\*.*", "C:\\*.*", lists.DriveList, lists.TreeList, lists.FileList);
+}
+
 void MapDrive(const std::string& host) {
   const std::string error = platform::LoadDriveMap("C=" + host);
   if (!error.empty()) {
@@ -222,7 +230,7 @@ void MeasureStartupMemory(const char* what, const std::string& host, double goal
   if (pid == 0) {
     MapDrive(host);
     const long before = StatusKilobytes("VmHWM:");
-    testit::ReadMainLists("C:\\*.*", "C:\\*.*");
+    ReadMainLists();
     const long peak = StatusKilobytes("VmHWM:");
     const testkit::DirectoryLists& lists = testkit::directory;
     const double listsMb =
@@ -256,8 +264,8 @@ int main() {
   headless::UseHeadless();
   testbox::SetScreenLines(25);
   testbox::SetPaneSizes(25);
-  const std::string base = "/tmp/tarnvex-drive-bench-" + std::to_string(getpid());
-  MakeDir(base);
+  const std::string base = benchsupport::FixtureDirectory("drive-bench").string();
+  const auto sized = [](int full, int quick) { return benchsupport::Sized(full, quick); };
   const std::string tree = base + "/tree";
   const std::string bigTree = base + "/big";
   const std::string chain = base + "/chain";
@@ -268,18 +276,20 @@ int main() {
   const std::string files100k = filesRoot + "/f100k";
   std::printf("generating trees under %s ...\n", base.c_str());
   std::fflush(stdout);
-  MakeTree(tree, 31, 31, 30);  // 31 + 961 + 28,830 = 29,822 directories
+  // 31 + 961 + 28,830 = 29,822 directories; quick: 31 + 217 = 248
+  MakeTree(tree, 31, sized(31, 7), sized(30, 0));
   for (const char* tool : {"PKUNZIP.EXE", "PKZIP.EXE", "ARC.EXE", "SCAN.EXE", "TARNVEX.EXE"}) {
     MakeFile(tree + "/D2/D4/" + tool);
     MakeFile(tree + "/a long name 29/D6/" + tool);
   }
-  MakeTree(bigTree, 48, 50, 50);  // 48 + 2,400 + 120,000 = 122,448 directories
-  MakeChain(chain, 2000);
-  MakeChain(halfChain, 1000);
-  MakeChain(longChain, 5000);
+  // 48 + 2,400 + 120,000 = 122,448 directories; quick: 6 + 36 + 216 = 258
+  MakeTree(bigTree, sized(48, 6), sized(50, 6), sized(50, 6));
+  MakeChain(chain, sized(2000, 200));
+  MakeChain(halfChain, sized(1000, 100));
+  MakeChain(longChain, sized(5000, 500));
   MakeDir(filesRoot);
-  MakeFiles(files10k, 10000);
-  MakeFiles(files100k, 100000);
+  MakeFiles(files10k, sized(10000, 200));
+  MakeFiles(files100k, sized(100000, 600));  // F500.TXT among them
   MakeDir(filesRoot + "/empty");
 
   // Memory first, in children of a process that has read nothing yet.
@@ -291,8 +301,7 @@ int main() {
   const std::vector<std::string> findTree = {"find", tree, "-type", "d"};
   MapDrive(tree);
   Compare(
-      "1. start-up read / find -type d", 1.0,
-      [] { return RunOurs([] { testit::ReadMainLists("C:\\*.*", "C:\\*.*"); }); },
+      "1. start-up read / find -type d", 1.0, [] { return RunOurs([] { ReadMainLists(); }); },
       [&] { return RunTool(findTree); });
 
   Compare(
@@ -363,7 +372,7 @@ int main() {
       [] {
         return RunOurs([] {
           platform::IgnoreError(platform::ChangeDirectory("C:\\"));  // the mapped root exists
-          testit::ReadMainLists("C:\\*.*", "C:\\*.*");
+          ReadMainLists();
         });
       },
       [&] { return RunTool(findTree); });
@@ -371,7 +380,7 @@ int main() {
   MapDrive(filesRoot);
   Compare(
       "8. start-up read, 110,000 files / find -type d", 1.0,
-      [] { return RunOurs([] { testit::ReadMainLists("C:\\*.*", "C:\\*.*"); }); },
+      [] { return RunOurs([] { ReadMainLists(); }); },
       [&] {
         return RunTool({"find", filesRoot, "-type", "d"});
       });
@@ -380,6 +389,5 @@ int main() {
   getloadavg(load, 3);
   std::printf("load average during the run: %.1f %.1f %.1f on %ld cores\n", load[0], load[1],
               load[2], sysconf(_SC_NPROCESSORS_ONLN));
-  RunTool({"rm", "-rf", base});
   return 0;
 }

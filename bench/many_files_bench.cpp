@@ -10,7 +10,8 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
-#include <random>
+#include <string>
+#include <vector>
 
 #include "bench/bench_support.h"
 #include "platform/keys.h"
@@ -24,12 +25,13 @@ namespace {
 constexpr std::size_t kFileBytes = 4096;
 
 fs::path BenchRoot() {
-  static const fs::path root = [] {
-    const char* place = std::getenv("TARNVEX_BENCH_DIR");
-    const fs::path base = place != nullptr ? fs::path(place) : fs::temp_directory_path();
-    return base / ("tarnvex-many-files-" + std::to_string(std::random_device{}()));
-  }();
+  static const fs::path root = benchsupport::FixtureDirectory("many-files");
   return root;
+}
+
+// The numbers of files: 1,000, 10,000 and 100,000, or 200 in quick mode.
+std::vector<int> FileCounts() {
+  return benchsupport::Sized<std::vector<int>>({1000, 10000, 100000}, {200});
 }
 
 // SRC with count files of 4 KiB, DST empty.
@@ -136,12 +138,8 @@ void BM_Rm(benchmark::State& state) {
 }
 
 void Counts(benchmark::internal::Benchmark* bench) {
-  bench->Arg(1000)
-      ->Arg(10000)
-      ->Arg(100000)
-      ->Iterations(1)
-      ->Unit(benchmark::kMillisecond)
-      ->UseRealTime();
+  for (const int count : FileCounts()) bench->Arg(count);
+  bench->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 }
 
 BENCHMARK(BM_Rm)->Apply(Counts);
@@ -157,7 +155,8 @@ int main(int argc, char** argv) {
   benchsupport::RatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   std::map<std::string, double>& t = reporter.times;
-  for (const char* count : {"1000", "10000", "100000"}) {
+  for (const int files : FileCounts()) {
+    const std::string count = std::to_string(files);
     const auto time = [&](const std::string& name) {
       return t[name + "/" + count + "/iterations:1/real_time"];
     };
@@ -165,9 +164,9 @@ int main(int argc, char** argv) {
     std::printf(
         "\n%6s files: delete / rm %.2f (goal <= 1.5); copy / cp+sync %.2f (goal <= 2); "
         "copy / cp %.2f; copy per file %.3f ms\n",
-        count, time("BM_DeleteMarked") / time("BM_Rm"),
+        count.c_str(), time("BM_DeleteMarked") / time("BM_Rm"),
         time("BM_CopyMarked") / time("BM_CpAndSync"), time("BM_CopyMarked") / time("BM_Cp"),
-        time("BM_CopyMarked") / std::atof(count));
+        time("BM_CopyMarked") / files);
   }
   benchmark::Shutdown();
   return 0;

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "bench/bench_support.h"
 #include "platform/terminal/decoder.h"
 #include "platform/terminal/renderer.h"
 
@@ -50,7 +51,11 @@ void BM_PresentFullScreenChange(benchmark::State& state) {
   state.counters["bytes/frame"] =
       static_cast<double>(bytes) / static_cast<double>(state.iterations());
 }
-BENCHMARK(BM_PresentFullScreenChange)->Arg(0)->Arg(1)->ArgName("truecolour");
+BENCHMARK(BM_PresentFullScreenChange)
+    ->Arg(0)
+    ->Arg(1)
+    ->ArgName("truecolour")
+    ->Apply(benchsupport::OnceWhenQuick);
 
 // One cell changes (the clock's seconds digit, say).
 void BM_PresentOneCellChange(benchmark::State& state) {
@@ -69,7 +74,11 @@ void BM_PresentOneCellChange(benchmark::State& state) {
   state.counters["bytes/frame"] =
       static_cast<double>(bytes) / static_cast<double>(state.iterations());
 }
-BENCHMARK(BM_PresentOneCellChange)->Arg(0)->Arg(1)->ArgName("truecolour");
+BENCHMARK(BM_PresentOneCellChange)
+    ->Arg(0)
+    ->Arg(1)
+    ->ArgName("truecolour")
+    ->Apply(benchsupport::OnceWhenQuick);
 
 // Nothing changed: what every read of input costs.
 void BM_PresentNothingChanged(benchmark::State& state) {
@@ -82,7 +91,10 @@ void BM_PresentNothingChanged(benchmark::State& state) {
     benchmark::DoNotOptimize(out.data());
   }
 }
-BENCHMARK(BM_PresentNothingChanged)->Arg(1)->ArgName("truecolour");
+BENCHMARK(BM_PresentNothingChanged)
+    ->Arg(1)
+    ->ArgName("truecolour")
+    ->Apply(benchsupport::OnceWhenQuick);
 
 // A recorded-like session: typing, arrows and function keys, Alt combinations,
 // mouse movement and clicks, a paste; repeated to about 1 MB.
@@ -115,7 +127,11 @@ void BM_DecodeInputStream(benchmark::State& state) {
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * stream.size()));
   state.counters["events"] = static_cast<double>(events) / static_cast<double>(state.iterations());
 }
-BENCHMARK(BM_DecodeInputStream)->Arg(4096)->Arg(64)->ArgName("read");
+BENCHMARK(BM_DecodeInputStream)
+    ->Arg(4096)
+    ->Arg(64)
+    ->ArgName("read")
+    ->Apply(benchsupport::OnceWhenQuick);
 
 }  // namespace
 }  // namespace platform::terminal

@@ -1,11 +1,25 @@
 #!/usr/bin/env bash
-# Builds the Debian package from a release build, unpacks it into a scratch
-# root and starts the installed tarnvex command from there.
+# The README's install command and the Debian package: configures and builds
+# build-release exactly as the README's install command does (with the
+# benchmarks where Google Benchmark is installed, so that g++ builds them with
+# warnings as errors), installs it into a scratch root as that command does
+# and starts the installed tarnvex command there; then builds the package,
+# unpacks it into another scratch root and starts it from there.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-cmake -S . -B build-release -DCMAKE_BUILD_TYPE=Release -DTARNVEX_TESTS=OFF -DTARNVEX_BENCH=OFF
+cmake -S . -B build-release -DCMAKE_BUILD_TYPE=Release -DTARNVEX_TESTS=OFF
 cmake --build build-release -j2
+
+scratch=$(mktemp -d)
+trap 'rm -rf "$scratch"' EXIT
+installed=$scratch/install
+DESTDIR=$installed cmake --install build-release --prefix /usr/local >/dev/null
+version=$("$installed/usr/local/bin/tarnvex" --version)
+[[ $version == "tarnvex "* ]] || { echo "check-deb: installed --version printed: $version" >&2; exit 1; }
+[[ -x $installed/usr/local/lib/tarnvex/TARNVEX.EXE && -f $installed/usr/local/share/man/man1/tarnvex.1.gz ]] ||
+  { echo "check-deb: the install lacks the program or the man page" >&2; exit 1; }
+
 rm -f build-release/tarnvex_*.deb
 (cd build-release && cpack -G DEB)
 deb=$(ls build-release/tarnvex_*.deb)
@@ -14,8 +28,7 @@ info=$(dpkg-deb -I "$deb")
 grep -q '^ Recommends: .*unzip.*clamav' <<<"$info" || { echo "check-deb: Recommends missing" >&2; exit 1; }
 grep -q '^ Depends: .*libc6' <<<"$info" || { echo "check-deb: Depends missing" >&2; exit 1; }
 
-root=$(mktemp -d)
-trap 'rm -rf "$root"' EXIT
+root=$scratch/package
 dpkg-deb -x "$deb" "$root"
 version=$("$root/usr/bin/tarnvex" --version)
 [[ $version == "tarnvex "* ]] || { echo "check-deb: --version printed: $version" >&2; exit 1; }

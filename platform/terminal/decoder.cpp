@@ -12,6 +12,8 @@ namespace platform::terminal {
 namespace {
 
 constexpr char kEsc = 0x1B;
+constexpr std::string_view kPasteStart = "\x1b[200~";
+constexpr std::string_view kPasteEnd = "\x1b[201~";
 
 // Modifier bits of the xterm parameter (value - 1) and of CSI u.
 constexpr int kModShift = 1;
@@ -225,10 +227,13 @@ void Decoder::Expire(std::int64_t now) {
   if (pending_.empty() && !inPaste_) return;
   if (inPaste_) {
     if (now < PasteDue()) return;
-    inPaste_ = false;
-    pasteEndSeen_ = false;
-    pending_.clear();  // the start of a marker, or text cut short: the paste's own
-    EndPaste();
+    const bool keysHeld = pasteEndSeen_;
+    LeavePaste();
+    if (keysHeld) {
+      DecodeAll(false);  // what came after the end marker was typed: keys
+    } else {
+      pending_.clear();  // the start of a marker, or text cut short: the paste's own
+    }
     return;
   }
   if (now - lastByteAt_ < kEscTimeoutMs) return;
@@ -571,9 +576,23 @@ Decoder::Decoded Decoder::DecodeSs3(std::string_view in, bool final, bool alt) {
 // pasted text (the rest of the paste is dropped).  An end marker starts the
 // paste's tail (kPasteTailMs), which every further marker starts again; the
 // paste ends when the tail has passed.  Start markers inside are dropped.
+// What comes with the end marker belongs to the paste.  What comes later is
+// held: a further end marker shows that the first was part of the pasted
+// text, so it is pasted too; otherwise it was typed, and is keys once the
+// tail has passed (or a new paste starts), so no key typed right after a
+// paste is lost.
 Decoder::Decoded Decoder::DecodePaste(std::string_view in, bool final) {
-  constexpr std::string_view kPasteEnd = "\x1b[201~";
-  constexpr std::string_view kPasteStart = "\x1b[200~";
+  if (pasteEndSeen_ && lastByteAt_ > pasteEndAt_) {
+    const std::size_t end = in.find(kPasteEnd);
+    const std::size_t start = in.find(kPasteStart);
+    if (end == std::string_view::npos && start == std::string_view::npos && !final) {
+      return Decoded::NeedMore();
+    }
+    if (end == std::string_view::npos || start < end) {
+      LeavePaste();
+      return DecodeOne(in, final);
+    }
+  }
   if (in[0] == kEsc) {
     if (in.starts_with(kPasteEnd)) {
       pasteEndSeen_ = true;
@@ -603,6 +622,12 @@ void Decoder::EmitPasteChar(char32_t cp) {
   const int ch = Cp437FromUnicode(cp);
   if (ch < 0x20 || pasteText_.size() >= kMaxPaste) return;
   pasteText_ += static_cast<char>(ch);
+}
+
+void Decoder::LeavePaste() {
+  inPaste_ = false;
+  pasteEndSeen_ = false;
+  EndPaste();
 }
 
 void Decoder::EndPaste() {

@@ -120,6 +120,8 @@ class Decoder {
   void EmitShift(int flags);
   void EmitPasteChar(char32_t cp);
   void EndPaste();
+  // The paste is over: its text is delivered, and what follows is keys.
+  void LeavePaste();
   // When the paste ends unless more comes: its tail's end after an end
   // marker, else the paste timeout.
   std::int64_t PasteDue() const;

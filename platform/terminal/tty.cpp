@@ -20,7 +20,8 @@ namespace {
 
 constexpr int kIn = STDIN_FILENO;
 constexpr int kOut = STDOUT_FILENO;
-constexpr int kDrainMs = 200;
+// The longest wait for the terminal's answers after a child (a limit only).
+constexpr int kDrainMs = 5000;
 
 struct ModeBytes {
   char bytes[256];
@@ -94,13 +95,14 @@ long NowMs() {
   return ts.tv_sec * 1000L + ts.tv_nsec / 1000000L;
 }
 
-// Reads the answer to a cursor-position request (ESC [ row ; column R) out of
-// the bytes, one at a time, across reads.
+// Reads the answers to a cursor-position request (ESC [ row ; column R) and to
+// a status request (ESC [ 0 n) out of the bytes, one at a time, across reads.
 struct ReportReader {
+  enum Answer { kNone, kCursor, kStatus };
   int state = 0;  // 0 before ESC, 1 after ESC, 2 row digits, 3 column digits
   int row = 0, column = 0;
 
-  bool Take(char c) {
+  Answer Take(char c) {
     if (c == '\x1b') {
       state = 1;
       row = column = 0;
@@ -110,39 +112,53 @@ struct ReportReader {
       row = row < 10000 ? row * 10 + (c - '0') : row;
     } else if (state == 2 && c == ';') {
       state = 3;
+    } else if (state == 2 && c == 'n') {
+      state = 0;
+      return kStatus;
     } else if (state == 3 && c >= '0' && c <= '9') {
       column = column < 10000 ? column * 10 + (c - '0') : column;
     } else if (state == 3 && c == 'R') {
       state = 0;
-      return true;
+      return kCursor;
     } else {
       state = 0;
     }
-    return false;
+    return kNone;
   }
 };
 
-// Asks where the cursor is and drops input until the answer came; false when
-// it did not come in time.  row and column (1-based) get the answer.
+// Asks where the cursor is and drops input until the answer came.  The
+// request is followed by a status request, which every terminal answers, in
+// order (and which nothing else asks, unlike the start-up probe's device
+// attributes): its answer ends the wait without a cursor report from a
+// terminal that gives none, and a busy terminal gets the time it needs (up
+// to kDrainMs).  row and column (1-based) get the answer; false without one.
 bool DrainQuietly(int& row, int& column) {
-  WriteRaw("\x1b[6n", 4);
+  WriteRaw("\x1b[6n\x1b[5n", 8);
   const long deadline = NowMs() + kDrainMs;
   char buffer[256];
   ReportReader reader;
+  bool answered = false;
   for (;;) {
     const long left = deadline - NowMs();
-    if (left <= 0) return false;
+    if (left <= 0) return answered;
     pollfd in{kIn, POLLIN, 0};
     const int ready = poll(&in, 1, static_cast<int>(left));
     if (ready < 0 && errno == EINTR) continue;
-    if (ready <= 0 || !(in.revents & POLLIN)) return false;
+    if (ready <= 0 || !(in.revents & POLLIN)) return answered;
     const ssize_t n = read(kIn, buffer, sizeof buffer);
-    if (n <= 0) return false;
+    if (n <= 0) return answered;
     for (ssize_t i = 0; i < n; ++i) {
-      if (reader.Take(buffer[i])) {
-        row = reader.row;
-        column = reader.column;
-        return true;
+      switch (reader.Take(buffer[i])) {
+        case ReportReader::kCursor:
+          row = reader.row;
+          column = reader.column;
+          answered = true;
+          break;
+        case ReportReader::kStatus:
+          return answered;
+        case ReportReader::kNone:
+          break;
       }
     }
   }

@@ -29,7 +29,7 @@ e2e_wait_for " Directory of C:\\HOME"
 e2e_wait_for "TARNVEX  CFG           347"
 e2e_wait_for "file(s)"
 e2e_keys Space
-e2e_wait_for "Drive C: Tree"
+e2e_wait_main_screen
 e2e_wait_for 'C:\HOME\*.*'
 
 # CD \GAMES at the command line: the rebuilt panes show C:\GAMES.

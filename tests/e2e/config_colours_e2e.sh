@@ -18,20 +18,14 @@ before=$(menu_row)
 # Alt+U: the editor's list; item 8 is the colour scheme.
 e2e_keys M-u
 e2e_wait_for "Color Scheme"
-for _ in 1 2 3 4 5 6 7 8; do
-  e2e_keys Down
-  sleep 0.1
-done
+e2e_downs 8
 e2e_keys Enter
 e2e_wait_for "Background   Window    Cursor"
 # Down on the Text column: white text becomes black; Enter keeps it.
-e2e_keys Down
-sleep 0.2
-e2e_keys Enter
+e2e_press Down Enter
 e2e_wait_for "Exit Configuration?"
 e2e_keys y
-e2e_wait_for "Drive C: Tree"
-sleep 0.3
+e2e_wait_main_screen
 
 changed=$(menu_row)
 [[ $changed != "$before" ]] || e2e_fail "the menu row kept its old colours"

@@ -22,7 +22,7 @@ e2e_wait_for "Exit Configuration?"
 e2e_keys y
 e2e_wait_for_key_bar_on 24
 [[ $(e2e_stored_lines) == 25 ]] || e2e_fail "25 lines not stored: $(e2e_stored_lines)"
-sleep 0.3
+e2e_wait_main_screen
 below=$(e2e_screen | sed -n '26,43p' | tr -d ' \n')
 [[ -z $below ]] || e2e_fail "rows below the 25-line screen are not blank: $below"
 

@@ -8,18 +8,23 @@ e2e_make_fixture_drive
 e2e_start_program
 e2e_keys M-c
 e2e_wait_for "Enter DOS-Command:"
-e2e_type "sleep 2; echo out""put of the command"
+# The command waits on a pipe in its directory that the scenario fills
+# after fg.
+mkfifo "$E2E_DRIVE/HOME/GO"
+e2e_type "cat GO; echo out""put of the command"
 e2e_keys Enter
-sleep 0.5
+command_waits() { [[ $(cat "/proc/$(e2e_reader_pid)/comm" 2>/dev/null) == cat ]]; }
+e2e_wait_until "the command runs" command_waits
 e2e_keys C-z
 e2e_wait_for "Stopped"
 e2e_command "fg"
-e2e_wait_for "Press any key to continue"
-sleep 0.3
+e2e_wait_until "the command runs again" command_waits
+echo >"$E2E_DRIVE/HOME/GO"
+e2e_wait_for_pause
 e2e_screen | grep -q "output of the command" || e2e_fail "the command's output was wiped"
 e2e_screen | grep -q "Press any key to continue" || e2e_fail "the pause prompt was wiped"
 e2e_keys Space
-e2e_wait_for "Drive C: Tree"
+e2e_wait_main_screen
 e2e_quit
 e2e_expect_sane_terminal
 echo "PASS"

@@ -30,7 +30,7 @@ e2e_wait_for "Version 2"
 pid=$(e2e_program_pid)
 [[ $(ps -o uid= -p "$pid" | tr -d ' ') != 0 ]] || e2e_fail "the program runs as root"
 e2e_keys Enter
-e2e_wait_for "Drive C: Tree"
+e2e_wait_main_screen
 # Tree lines: C:\ 1, DOCS 2, LETTERS 3, HID 4, HOME 5, SRC 6.  The file pane
 # shows C:\HOME: ALPHA.TXT (read-only), BETA.TXT, TARNVEX.CFG.
 
@@ -43,7 +43,7 @@ alive
 chmod 644 "$E2E_DRIVE/HOME/ALPHA.TXT"
 e2e_keys r
 e2e_wait_for "Disk size"
-sleep 0.5
+e2e_wait_reads_keys
 [[ -e $E2E_DRIVE/HOME/ALPHA.TXT ]] && e2e_fail "ALPHA not deleted on Retry"
 [[ -e $E2E_DRIVE/HOME/BETA.TXT ]] && e2e_fail "BETA not deleted"
 alive
@@ -59,7 +59,7 @@ for line in 2 4; do
   e2e_wait_for "It holds subdirectories or hidden files"
   e2e_screen | grep -q "Delete file(s)?" && e2e_fail "asked to delete files"
   e2e_keys Space
-  e2e_wait_for "Drive C: Tree"
+  e2e_wait_main_screen
   alive
 done
 [[ -e $E2E_DRIVE/DOCS/NOTE.TXT ]] || e2e_fail "DOCS\\NOTE.TXT deleted"
@@ -96,8 +96,7 @@ e2e_keys Space
 e2e_wait_for "Enter the directory name"
 e2e_type NE
 e2e_keys Escape
-e2e_wait_for "Drive C: Tree"
-sleep 0.5
+e2e_wait_main_screen
 e2e_screen | grep -q "Enter the directory name" && e2e_fail "asked again after Esc"
 [[ -e $E2E_DRIVE/NE ]] && e2e_fail "a directory was made"
 alive

@@ -12,7 +12,7 @@ e2e_save_modes
 e2e_command "ulimit -f 200; cd $E2E_DRIVE/HOME && $TARNVEX_BUILD/tarnvex; echo \"rc=\$?\""
 e2e_wait_for "Version 2"
 e2e_keys Enter
-e2e_wait_for "Drive C: Tree"
+e2e_wait_main_screen
 pid=$(e2e_program_pid)
 
 # The file pane shows C:\HOME: ALPHA.TXT, BETA.TXT, BIG.DAT.  Mark BIG.DAT,

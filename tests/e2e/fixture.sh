@@ -48,10 +48,7 @@ e2e_screen_line() { e2e_screen | sed -n "$1p"; }
 e2e_change_lines() {
   e2e_keys M-u
   e2e_wait_for "Video lines"
-  for _ in 1 2 3 4 5 6 7; do
-    e2e_keys Down
-    sleep 0.1
-  done
+  e2e_downs 7
   e2e_keys Enter
   e2e_wait_for "No. of video lines 25/43/50, or <esc> to quit:"
   e2e_type "$1"

@@ -14,8 +14,7 @@ e2e_make_fixture_drive
 e2e_start_program
 
 # Into the file pane; ALPHA.TXT (1,200 bytes) and BETA.TXT (34) marked.
-e2e_keys Tab
-e2e_press Down Enter Down Enter
+e2e_press Tab Down Enter Down Enter
 e2e_wait_for "1,234 bytes selected"
 
 # A file made in another window appears.

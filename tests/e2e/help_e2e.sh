@@ -12,7 +12,6 @@ cp "$TARNVEX_BUILD/home/TARNVEX.HLP" "$E2E_DRIVE/HOME/tarnvex.hlp"
 e2e_start_program
 
 # The main screen without the clock row, to compare after help.
-sleep 0.3
 before=$(e2e_screen | sed 1d)
 
 e2e_keys F1
@@ -20,11 +19,7 @@ e2e_wait_for "< Help Index >"
 e2e_wait_for "Setup and drives"
 
 # The second topic, Menus: its first page of 22 lines.
-e2e_keys Down
-sleep 0.2
-e2e_keys Down
-sleep 0.2
-e2e_keys Enter
+e2e_press Down Down Enter
 e2e_wait_for "First page of text. Select PgDn or <esc>"
 e2e_screen | sed -n 1p | grep -q '^THE MENUS' || e2e_fail "first line of the topic"
 
@@ -43,10 +38,8 @@ e2e_screen | sed -n 1p | grep -q '^THE MENUS' || e2e_fail "back on the first pag
 # Esc while reading asks; Yes ends help and the main screen is back.
 e2e_keys Escape
 e2e_wait_for "Exit help ?"
-sleep 0.2
 e2e_keys y
-e2e_wait_for "Drive C: Tree"
-sleep 0.3
+e2e_wait_main_screen
 after=$(e2e_screen | sed 1d)
 [[ $before == "$after" ]] || {
   diff <(echo "$before") <(echo "$after") >&2 || true

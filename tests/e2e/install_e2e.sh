@@ -52,7 +52,7 @@ e2e_wait_for "Help Index"
 e2e_keys Escape
 e2e_wait_for "Exit help ?"
 e2e_keys y
-e2e_wait_for "Drive C: Tree"
+e2e_wait_main_screen
 
 e2e_quit
 e2e_expect_sane_terminal

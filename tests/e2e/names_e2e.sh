@@ -14,10 +14,7 @@ e2e_start_program
 e2e_wait_for "Ünï"
 
 # Tree lines: C:\, DOCS, LETTERS, HOME, SRC, Ünï.
-for _ in 1 2 3 4 5 6; do
-  e2e_keys Down
-  sleep 0.1
-done
+e2e_downs 6
 e2e_keys Enter
 e2e_wait_for 'C:\Ünï\*.*'
 e2e_wait_for "café.txt"
@@ -31,9 +28,9 @@ e2e_keys M-c
 e2e_wait_for "Enter DOS-Command:"
 e2e_type 'cp café.txt copié.txt'
 e2e_keys Enter
-e2e_wait_for "Press any key to continue"
+e2e_wait_for_pause
 e2e_keys Space
-e2e_wait_for "Drive C: Tree"
+e2e_wait_main_screen
 [[ -e "$E2E_DRIVE/Ünï/copié.txt" ]] || e2e_fail "the DOS command did not find café.txt"
 
 e2e_quit

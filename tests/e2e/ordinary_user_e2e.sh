@@ -25,19 +25,16 @@ e2e_wait_for "Reading Current Drive"
 pid=$(e2e_program_pid)
 [[ $(ps -o uid= -p "$pid" | tr -d ' ') != 0 ]] || e2e_fail "the program runs as root"
 e2e_keys Enter
-e2e_wait_until "the main screen is up" e2e_main_screen_up
+e2e_wait_main_screen
 e2e_wait_for "SECRET"
 
 # Tree lines: C:\, DOCS, LETTERS, GONE, HOME, SECRET, SRC.  SECRET (line 6)
 # cannot be read: Retry asks again, Ignore shows it empty.
-for _ in 1 2 3 4 5 6; do
-  e2e_keys Down
-  sleep 0.1
-done
+e2e_downs 6
 e2e_keys Enter
 e2e_wait_for "Permission denied. Abort, Retry, or Ignore?"
 e2e_keys r
-sleep 0.3
+e2e_wait_reads_keys
 e2e_wait_for "Permission denied. Abort, Retry, or Ignore?"
 e2e_keys i
 e2e_wait_for 'C:\SECRET\*.*'

@@ -24,27 +24,29 @@ e2e_keys M-c
 e2e_wait_for "Enter DOS-Command:"
 e2e_type "printf 'CHILD''OUT\\n'; printf '\\033[?1049h\\033[?1003l\\033[?1000l\\033[?25h'"
 e2e_keys Enter
-e2e_wait_for "Press any key to continue"
+e2e_wait_for_pause
 [[ $(e2e_flag '#{alternate_on}') == 0 ]] || e2e_fail "the pause is not on the main screen"
 e2e_screen | grep -q '^CHILDOUT' || e2e_fail "the command's output is not above the pause"
 e2e_keys Space
 e2e_wait_until "the program has its screen back" program_has_terminal
-e2e_wait_until "the main screen is up" e2e_main_screen_up
+e2e_wait_main_screen
 
 # The DOS shell, left with the alternate screen on: the same.
 e2e_keys M-h
-e2e_wait_for "$E2E_PROMPT"
+e2e_wait_prompt 'C:\HOME>'
 [[ $(e2e_flag '#{alternate_on}') == 0 ]] || e2e_fail "the DOS shell is not on the main screen"
-# A Linux line (printf is no DOS command), then COMMAND.EXE's own EXIT.
+# A Linux line (printf is no DOS command), then COMMAND.EXE's own EXIT once
+# the prompt is back.
 e2e_command "printf 'SHELL''OUT\\n'; printf '\\033[?1049h\\033[?1003l\\033[?25h'"
+e2e_wait_prompt 'C:\HOME>'
 e2e_command "exit"
 e2e_wait_until "the program has its screen back" program_has_terminal
-e2e_wait_until "the main screen is up" e2e_main_screen_up
+e2e_wait_main_screen
 
 # Quitting: the shell's own screen, with both outputs, and its modes.
 e2e_quit
 [[ $(e2e_flag '#{alternate_on}') == 0 ]] || e2e_fail "the alternate screen is left on"
-e2e_wait_for "$E2E_PROMPT"
+e2e_wait_prompt "$E2E_PROMPT "
 screen=$(e2e_screen)
 grep -q '^CHILDOUT' <<<"$screen" || e2e_fail "the command's output is gone from the shell's screen"
 grep -q '^SHELLOUT' <<<"$screen" || e2e_fail "the DOS shell's output is gone from the shell's screen"

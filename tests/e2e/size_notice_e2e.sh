@@ -76,7 +76,7 @@ e2e_change_lines 25
 e2e_wait_for "Exit Configuration?"
 e2e_keys y
 e2e_wait_for_key_bar_on 24
-sleep 0.3
+e2e_wait_main_screen
 e2e_screen | sed -n '22,25p' | grep -q '▓' && e2e_fail "a strip of the old pane below the new ones"
 e2e_screen_line 22 | grep -qE '^╚(═)+╝╚(═)+╝╚(═)+╝' || e2e_fail "frames' bottom: $(e2e_screen_line 22)"
 e2e_quit

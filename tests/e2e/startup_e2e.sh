@@ -18,25 +18,11 @@ grep -q 'ALPHA' <<<"$screen" || e2e_fail "file list"
 grep -q 'LETTERS' <<<"$screen" || e2e_fail "tree"
 
 # Tab to the file pane and mark both files: their total shows on the last row.
-e2e_keys Tab
-sleep 0.2
-e2e_keys Down
-sleep 0.2
-e2e_keys Enter
-sleep 0.2
-e2e_keys Down
-sleep 0.2
-e2e_keys Enter
+e2e_press Tab Down Enter Down Enter
 e2e_wait_for "1,234"
 
 # Back to the tree (Shift+Tab), choose DOCS: the file pane lists it.
-e2e_keys BTab
-sleep 0.2
-e2e_keys Down
-sleep 0.2
-e2e_keys Down
-sleep 0.2
-e2e_keys Enter
+e2e_press BTab Down Down Enter
 e2e_wait_for 'C:\DOCS\*.*'
 e2e_wait_for 'NOTE'
 
@@ -46,7 +32,7 @@ e2e_keys M-c
 e2e_wait_for "Enter DOS-Command:"
 e2e_type 'printf made > $D/DOCS/MADE.TXT'
 e2e_keys Enter
-e2e_wait_for "Press any key to continue"
+e2e_wait_for_pause
 e2e_keys Space
 e2e_wait_for 'C:\DOCS\*.*'
 e2e_wait_for 'MADE'

@@ -36,8 +36,7 @@ e2e_key_bar_on 23 || e2e_fail "key bar: $(e2e_screen_line 23)"
 status_line_back || e2e_fail "status line: $(e2e_screen_line 24)"
 
 # Every menu: F10 takes the bar, Down opens the first pull-down, Right the next.
-e2e_keys F10
-e2e_keys Down
+e2e_press F10 Down
 e2e_wait_for "cAlendar"
 for item in "<pkunZip>" "edit configUration" "dos-Command line"; do
   e2e_keys Right
@@ -59,8 +58,7 @@ e2e_wait_until "the question has gone" gone "Would you like to Quit"
 # The help viewer: a page of 22 lines on rows 1 to 22, its status on row 23.
 e2e_keys F1
 e2e_wait_for "< Help Index >"
-e2e_press Down Down
-e2e_keys Enter
+e2e_press Down Down Enter
 e2e_wait_for "First page of text. Select PgDn or <esc>"
 e2e_screen_line 23 | grep -qF "First page of text" || e2e_fail "help status: $(e2e_screen_line 23)"
 page=$(e2e_screen | sed -n 1,22p | sed 's/ *$//')

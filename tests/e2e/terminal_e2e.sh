@@ -26,7 +26,7 @@ quit_program() {
   pid=$(e2e_program_pid)
   e2e_keys q
   e2e_wait_exit "$pid"
-  e2e_wait_for "$E2E_PROMPT"
+  e2e_wait_prompt "$E2E_PROMPT "
 }
 
 # The drawn screen: text, box characters of code page 437, colours with a
@@ -119,7 +119,7 @@ for signal in TERM HUP INT QUIT SEGV; do
   pid=$(e2e_program_pid)
   kill -"$signal" "$pid"
   e2e_wait_exit "$pid"
-  e2e_wait_for "$E2E_PROMPT"
+  e2e_wait_prompt "$E2E_PROMPT "
   e2e_expect_sane_terminal
 done
 

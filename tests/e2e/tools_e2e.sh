@@ -71,7 +71,7 @@ mark_files() {
 end_pause() {
   e2e_wait_for "to continue press any key"
   e2e_press Space
-  e2e_wait_for "Drive C: Tree"
+  e2e_wait_main_screen
 }
 
 make_tools_drive
@@ -108,7 +108,7 @@ e2e_screen | grep -q "CLEAN.TXT" && e2e_fail "the clean file is reported"
 # The mouse moved along the report at the pause line erases none of it.
 report=$(e2e_screen | grep -n "Infected files: 1" | cut -d: -f1)
 for x in $(seq 1 20); do e2e_type $'\e'"[<35;$x;${report}M"; done
-sleep 0.5
+e2e_wait_reads_keys
 e2e_screen | grep -q "^Infected files: 1" || e2e_fail "the pointer erased the scanner's output"
 end_pause
 e2e_press M-t
@@ -221,7 +221,7 @@ end_pause
 # The shell's screen after the end holds the last tool's output but none of
 # the program's pause lines.
 e2e_quit
-e2e_wait_for "$E2E_PROMPT"
+e2e_wait_prompt "$E2E_PROMPT "
 e2e_screen | grep -q "is not an archive" || e2e_fail "the last tool's output is not in the shell's screen"
 e2e_screen | grep -q "to continue press any key" && e2e_fail "a pause line stands in the shell's screen"
 e2e_expect_sane_terminal

@@ -21,7 +21,7 @@ e2e_keys M-c
 e2e_wait_for "Enter DOS-Command:"
 e2e_type 'echo KEEPME'
 e2e_keys Enter
-e2e_wait_for "Press any key to continue"
+e2e_wait_for_pause
 screen=$(e2e_screen)
 keep=$(grep -n '^KEEPME' <<<"$screen" | head -n 1 | cut -d: -f1 || true)
 pause=$(grep -n 'Press any key to continue' <<<"$screen" | head -n 1 | cut -d: -f1 || true)
@@ -34,7 +34,7 @@ after=$(cpu_ticks)
 echo "pause with 31 mouse reports: $((after - before)) clock ticks of CPU"
 ((after - before < 30)) || e2e_fail "the pause used $((after - before)) ticks while the mouse moved"
 e2e_keys Space
-e2e_wait_for 'C:\HOME\*.*'
+e2e_wait_main_screen
 
 # 2. A pasted command with a newline, too long for the field: nothing goes in,
 #    nothing runs, the field stays open.
@@ -42,32 +42,38 @@ e2e_keys M-c
 e2e_wait_for "Enter DOS-Command:"
 e2e_tmux set-buffer -b cmd "rm -rf $E2E_DRIVE/cache_entries_tmp/logs"$'\n'"Y"
 e2e_tmux paste-buffer -p -b cmd -t "$E2E_TARGET"
-sleep 1
+# A key pressed after the paste acts once the paste was taken: End puts the
+# cursor after the last command, which the field still holds; Home brings
+# it back.
+e2e_keys End
+e2e_wait_until "the field holds the last command alone" e2e_cursor_after "Enter DOS-Command: echo KEEPME"
+e2e_keys Home
+e2e_wait_until "the cursor is at the field's start" e2e_cursor_after "Enter DOS-Command: "
 screen=$(e2e_screen)
-grep -q "Enter DOS-Command:" <<<"$screen" || e2e_fail "the paste ended the field"
 grep -q "Press any key" <<<"$screen" && e2e_fail "the paste ran a command"
 [[ -d $E2E_DRIVE/cache_entries && -d $E2E_DRIVE/cache_entries_tmp/logs ]] || e2e_fail "a directory was deleted"
 # A paste that fits goes in whole and runs only on the user's Enter.
 e2e_tmux set-buffer -b cmd "echo PASTED"$'\n'
 e2e_tmux paste-buffer -p -b cmd -t "$E2E_TARGET"
-sleep 0.5
+e2e_wait_for "Enter DOS-Command: echo PASTEDecho KEEPME"
+e2e_wait_reads_keys
 e2e_screen | grep -q "Press any key" && e2e_fail "the pasted newline pressed Enter"
 e2e_keys Enter
 e2e_wait_for_pause
 e2e_screen | grep -q '^PASTED' || e2e_fail "the pasted command did not run on Enter"
 e2e_keys Space
-e2e_wait_for 'C:\HOME\*.*'
+e2e_wait_main_screen
 
 # 3. A held scroll-bar arrow: the tree (a click on its second line), its down
 #    arrow held 3 s.  The tree's bar is column 44, its down arrow row 21.
 e2e_type $'\e[<0;20;5M\e[<0;20;5m'
-sleep 0.5
-e2e_screen | grep -q 'D01' || e2e_fail "the tree does not show D01"
+e2e_wait_for 'D01'
+e2e_wait_reads_keys
 before=$(cpu_ticks)
 e2e_type $'\e[<0;44;21M'
 sleep 3
 e2e_type $'\e[<0;44;21m'
-sleep 0.3
+e2e_wait_reads_keys
 after=$(cpu_ticks)
 screen=$(e2e_screen)
 echo "held arrow for 3 s: $((after - before)) clock ticks of CPU"
@@ -80,9 +86,9 @@ grep -q 'D3[0-9]' <<<"$screen" || e2e_fail "the held arrow did not move at the r
 e2e_tmux resize-window -t "$E2E_TARGET" -x 70 -y 20
 e2e_wait_for "needs a terminal of 80 x 24"
 e2e_keys F2
-sleep 0.3
+e2e_wait_reads_keys
 e2e_keys y
-sleep 0.5
+e2e_wait_reads_keys
 kill -0 "$pid" 2>/dev/null || e2e_fail "a blind F2, Y ended the program"
 e2e_tmux resize-window -t "$E2E_TARGET" -x 80 -y 25
 e2e_wait_for "F1 Help"
@@ -91,7 +97,7 @@ e2e_screen | grep -q "Would you like to Quit" && e2e_fail "a key reached the pro
 # 5. Quitting gives the shell its screen back: the command that started the
 #    program, the DOS command's output and its pause line, then the prompt.
 e2e_quit
-e2e_wait_for "$E2E_PROMPT"
+e2e_wait_prompt "$E2E_PROMPT "
 screen=$(e2e_screen | grep -v '^$')
 grep -q "tarnvex$" <<<"$screen" || e2e_fail "the shell's screen is not back"
 grep -q '^KEEPME' <<<"$screen" || e2e_fail "the DOS command's output is gone"

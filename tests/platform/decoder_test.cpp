@@ -438,24 +438,34 @@ TEST(Decoder, PasteWithoutEndMarkerEndsAfterItsTimeout) {
   EXPECT_EQ(Describe(decoder.TakeEvents()), Describe(Then(Paste("abx"), Alt(45))));
 }
 
-// Keys within kPasteTailMs of the last end marker still belong to the paste
-// (a newline in it drops the rest); later ones are keys again.
-TEST(Decoder, KeysRightAfterAPasteBelongToIt) {
+// Bytes within kPasteTailMs of the last end marker are held: pasted when a
+// further end marker follows (the first was part of the text), keys when the
+// tail passes without one.  A key typed right after a paste is never lost.
+TEST(Decoder, KeysRightAfterAPasteAreHeldNotLost) {
   Decoder decoder;
-  decoder.Feed("\x1b[200~ab\x1b[201~", 0);
-  EXPECT_EQ(Describe(decoder.TakeEvents()), "");
+  decoder.Feed("\x1b[200~z\x1by\nq\x1b[201~", 0);
+  EXPECT_EQ(Describe(decoder.TakeEvents()), Describe(Paste("zy")));  // the newline ended the text
   EXPECT_EQ(decoder.MillisecondsUntilExpiry(0), kPasteTailMs);
-  decoder.Feed("c", kPasteTailMs - 1);
-  decoder.Feed("\r", kPasteTailMs);
-  EXPECT_EQ(Describe(decoder.TakeEvents()), Describe(Then(Paste("abc"), Char(13))));
+  decoder.Feed("h", kPasteTailMs - 1);
+  EXPECT_EQ(Describe(decoder.TakeEvents()), "");
+  decoder.Expire(kPasteTailMs);
+  EXPECT_EQ(Describe(decoder.TakeEvents()), Describe(Char('h')));
 
   // The embedded marker of a paste whose rest comes in a later read.
   decoder.Feed("\x1b[200~ls\x1b[201~", 100);
   decoder.Feed("; x\r\x1b[201~", 110);  // a new tail runs until 160
   decoder.Feed("k", 159);
   EXPECT_EQ(Describe(decoder.TakeEvents()), Describe(Paste("ls; x")));
-  decoder.Feed("k", 160);
+  decoder.Expire(160);
   EXPECT_EQ(Describe(decoder.TakeEvents()), Describe(Char('k')));
+
+  // Keys in a later read are keys, up to a new paste, which starts afresh.
+  decoder.Feed("\x1b[200~x\x1b[201~", 200);
+  decoder.Feed("y\x1b[A\t", 210);
+  decoder.Feed("\x1b[200~z\x1b[201~", 220);
+  decoder.Expire(220 + kPasteTailMs);
+  EXPECT_EQ(Describe(decoder.TakeEvents()),
+            Describe(Then(Then(Paste("x"), Char('y')), Then(Then(Scan(72), Char(9)), Paste("z")))));
 }
 
 TEST(Decoder, ResetDropsHalfSequencesAndHeldButtons) {

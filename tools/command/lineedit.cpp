@@ -207,8 +207,10 @@ void InsertCharacter(EditState& state, const std::string& character) {
 }
 
 bool LineEditor::ReadLine(const std::string& prompt, std::string& line) {
-  WriteToTerminal(prompt);
+  // Raw before the prompt shows: what is typed once it stands is never
+  // echoed by the terminal's own line discipline.
   const RawMode raw;
+  WriteToTerminal(prompt);
   if (!raw.Active()) return ReadPlainLine(line);
   EditState state;
   std::size_t recalled = history_.size();
