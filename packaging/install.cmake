@@ -61,7 +61,7 @@ set(CPACK_PACKAGE_DESCRIPTION
     "Tarnvex shows the drives, the directory tree of the current drive and the
 files of the chosen directory in framed windows on a shaded desktop, with
 pull-down menus, a function-key bar, a clock and mouse support, in any
-terminal of at least 80 columns and 25 rows.  It copies and deletes files,
+terminal of at least 80 columns and 24 rows.  It copies and deletes files,
 makes and removes directories, runs commands and a command shell, lists,
 extracts and creates zip and ARC archives, scans for viruses with ClamAV,
 and shows help and a six-month calendar.")

@@ -80,4 +80,12 @@ PresentedScreen VideoPart();
 // Resets video state: 25 rows, blank pages, cursor home, blinking on.
 void ResetVideo();
 
+// The descriptor that becomes readable when the kernel reports a change in a
+// followed directory (watch.h); -1 while nothing is followed.  A backend's
+// wait watches it beside its input.
+int DiskChangeDescriptor();
+// Reads what the kernel has reported about followed directories, without
+// waiting; true when something they show changed.
+bool CollectDiskChanges();
+
 }  // namespace platform

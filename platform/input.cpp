@@ -22,6 +22,7 @@
 #include "platform/keyboard.h"
 #include "platform/mouse.h"
 #include "platform/video.h"
+#include "platform/watch.h"
 
 namespace platform {
 
@@ -196,11 +197,17 @@ void WaitForInput(const char* waitName, WaitFor what, int timeoutMs) {
   const std::int64_t start = backend.Milliseconds();
   std::int64_t deadline = start + (1000 - start % 1000);
   if (timeoutMs >= 0) deadline = std::min<std::int64_t>(deadline, start + timeoutMs);
+  const bool disk = what == WaitFor::KeysMouseAndDisk;
+  if (disk) what = WaitFor::KeysAndMouse;
   backend.Present();
   for (;;) {
+    CollectDiskChanges();
     if (InputForWait(what)) break;
-    const std::int64_t left = deadline - backend.Milliseconds();
+    if (disk && DiskChangesDue()) return;
+    const std::int64_t now = backend.Milliseconds();
+    std::int64_t left = deadline - now;
     if (left <= 0) return;
+    if (disk && DiskChangesDueAt() >= 0) left = std::min(left, DiskChangesDueAt() - now);
     backend.Pump(static_cast<int>(left), waitName);
   }
   if (!s.keyboardStream.empty()) {

@@ -42,12 +42,16 @@ bool InputPending();
 //   was not read before the next wait is consumed by it.
 // - Shift: a change of the shift flags (any keyboard event may be one); mouse
 //   reports are set aside, queued for a later read.
-enum class WaitFor { Keys, KeysAndMouse, Shift };
+// - KeysMouseAndDisk: as KeysAndMouse, and also the changes of followed
+//   directories once they are due (watch.h); the main screen's wait.
+// Every wait reads the changes of followed directories as they come, so the
+// kernel's queue of them never fills while a dialog waits.
+enum class WaitFor { Keys, KeysAndMouse, Shift, KeysMouseAndDisk };
 
-// Blocks until input of the kind is queued, the next second of the clock
-// begins, or timeoutMs (when not negative) passed.  The name says which wait
-// of the program this is (the test backend reports it when its script has run
-// out).
+// Blocks until input of the kind is queued (or followed directories' changes
+// are due), the next second of the clock begins, or timeoutMs (when not
+// negative) passed.  The name says which wait of the program this is (the
+// test backend reports it when its script has run out).
 void WaitForInput(const char* waitName, WaitFor what = WaitFor::KeysAndMouse, int timeoutMs = -1);
 // The one waiting loop: asks done() and, until it answers true, waits for
 // input of the kind (WaitForInput) and asks again, so a loop that waits cannot

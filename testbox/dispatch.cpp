@@ -8,6 +8,7 @@ namespace {
 
 std::function<void(const std::string&)> commandHandler;
 std::function<void()> redrawHandler;
+std::function<bool()> diskFollower;
 ErrorTrapHandler errorTrap;
 
 }  // namespace
@@ -24,6 +25,12 @@ void RunCommand(const std::string& name) {
 void RedrawScreen() {
   if (redrawHandler) redrawHandler();
 }
+
+bool FollowDisk() { return diskFollower && diskFollower(); }
+
+bool DiskFollowerInstalled() { return static_cast<bool>(diskFollower); }
+
+void InstallDiskFollower(std::function<bool()> follow) { diskFollower = std::move(follow); }
 
 bool RunStep(const Step& step, StepKind kind) {
   if (errorTrap) return errorTrap(step, kind);

@@ -1,8 +1,9 @@
 #pragma once
 // The toolkit's declared back-edges into the program core: running a command
-// by name and redrawing the main screen.  The command dispatcher installs its
-// handlers at start-up; until it does, a command name is one the program does
-// not know (HotKey "?") and a redraw draws the empty main screen.
+// by name, redrawing the main screen and following the disk.  The command
+// dispatcher installs its handlers at start-up; until it does, a command name
+// is one the program does not know (HotKey "?"), a redraw draws the empty
+// main screen and nothing is followed.
 #include <functional>
 #include <string>
 
@@ -15,6 +16,14 @@ namespace testbox {
 void RunCommand(const std::string& name);
 // Rebuilds the whole main screen with its windows and panes.
 void RedrawScreen();
+// While the program waits for the user on the main screen, the panes follow
+// what other programs change on the disk: keeps the followed directories to
+// what the panes show and takes in the changes that are due.  True when the
+// pane list that waits must be drawn again.  False until a follower is
+// installed.
+bool FollowDisk();
+bool DiskFollowerInstalled();
+void InstallDiskFollower(std::function<bool()> follow);
 
 // A failing platform step runs through the error trap: the trap shows its
 // message and then runs the same step again, goes on after it or ends the

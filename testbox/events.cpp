@@ -1,6 +1,7 @@
 // The one event wait: keeps the clock on the menu row current and, unless the
 // caller asks for a plain wait, turns F1 to F8, clicks on the two bars and the
-// Alt key into commands and runs them at once.
+// Alt key into commands and runs them at once.  On the main screen, with no
+// command running, it also lets the panes follow what changes on the disk.
 #include "testbox/events.h"
 
 #include <cstdint>
@@ -106,12 +107,16 @@ bool CommandWanted() {
 }
 
 // One look at the input for WaitForEvent: true when there is something to
-// return.  Else repeatWaitMs is how long the next wait may last (a held button
-// repeats), or -1.
-bool EventArrived(bool clock, bool commands, bool returnAlways, int& repeatWaitMs) {
+// return, or, with followDisk, when changes on the disk redrew the panes and
+// the waiting list must draw itself again (nothing else is set then).  Else
+// repeatWaitMs is how long the next wait may last (a held button repeats),
+// or -1.
+bool EventArrived(bool clock, bool commands, bool followDisk, bool returnAlways,
+                  int& repeatWaitMs) {
   event.HotKey = ' ';
   SetEventCommand("");
   if (clock) UpdateClock();
+  const bool panesChanged = followDisk && events.Busy == 0 && FollowDisk();
   PollInput();
   const std::int64_t now = platform::Milliseconds();
   repeatWaitMs = -1;
@@ -125,6 +130,7 @@ bool EventArrived(bool clock, bool commands, bool returnAlways, int& repeatWaitM
   const bool nothing = input.KeyChar.empty() && input.MouseButtons == 0 && input.ScanCode == 0 &&
                        input.MouseWheel == 0 && input.Paste.empty() && event.HotKey != '?' &&
                        EventCommand().empty();
+  if (nothing && panesChanged) return true;
   if (nothing && !returnAlways) return false;
   if (repeatWaitMs < 0) NoteReturn(now);
   return true;
@@ -135,10 +141,14 @@ bool EventArrived(bool clock, bool commands, bool returnAlways, int& repeatWaitM
 void WaitForEvent(int mode) {
   const bool clock = mode == kWaitClockCommands || mode == kOnePass;
   const bool commands = mode == kOnePass || mode == kWaitCommands || mode == kWaitClockCommands;
+  // The main screen's wait, with no command running, follows the disk.
+  const bool followDisk = mode == kWaitClockCommands && events.Busy == 0 && DiskFollowerInstalled();
   int repeatWaitMs = -1;
   platform::WaitUntil(
-      "WaitForEvent", platform::WaitFor::KeysAndMouse,
-      [&] { return EventArrived(clock, commands, mode == kOnePass, repeatWaitMs); }, &repeatWaitMs);
+      "WaitForEvent",
+      followDisk ? platform::WaitFor::KeysMouseAndDisk : platform::WaitFor::KeysAndMouse,
+      [&] { return EventArrived(clock, commands, followDisk, mode == kOnePass, repeatWaitMs); },
+      &repeatWaitMs);
   event.Key = input.KeyChar.empty() ? ' ' : input.KeyChar[0];
   event.Scan = static_cast<std::int16_t>(input.ScanCode);
 }

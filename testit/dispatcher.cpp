@@ -25,6 +25,7 @@
 #include "testkit/directories.h"
 #include "testkit/directory.h"
 #include "testkit/drives.h"
+#include "testkit/follow.h"
 #include "testkit/help.h"
 #include "testkit/layout.h"
 #include "testkit/panes.h"
@@ -215,6 +216,7 @@ void RedrawScreen() {
 void InstallDispatcher() {
   testbox::InstallDispatcher([](const std::string& name) { RunCommand(name); },
                              [] { RedrawScreen(); });
+  testbox::InstallDiskFollower([] { return testkit::FollowDisk(); });
 }
 
 }  // namespace testit

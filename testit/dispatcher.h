@@ -17,7 +17,8 @@ void RunCommand(std::string command);
 std::string FindCommandByHotKey(const std::string& letter);
 // Rebuilds the main screen and every shown window.
 void RedrawScreen();
-// Makes RunCommand and RedrawScreen the toolkit's entry points.
+// Makes RunCommand, RedrawScreen and the panes' following of the disk the
+// toolkit's entry points.
 void InstallDispatcher();
 
 }  // namespace testit

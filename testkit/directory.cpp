@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "platform/disk.h"
+#include "platform/watch.h"
 #include "testbox/diskinfo.h"
 #include "testbox/settings.h"
 
@@ -132,6 +133,16 @@ void Partition(PaneList& list, int lo, int hi, int& i, int& j) {
   } while (i <= j);
 }
 
+// A read into the main tree or file list: the panes follow what it shows,
+// and it covers what changed there before it began.
+void NoteMainListRead(const std::string& mask, const PaneList& list) {
+  const bool tree = &list == &directory.TreeList;
+  if (!tree && &list != &directory.FileList) return;
+  ++directory.Reads;
+  if (!tree) directory.FileMask = mask;
+  platform::CoverDiskChanges(testbox::MaskDirectory(mask), tree);
+}
+
 }  // namespace
 
 int LastLine(const PaneList& list) { return list.empty() ? 0 : static_cast<int>(list.size()) - 1; }
@@ -184,6 +195,7 @@ void PutTreeLine(PaneList& list, int index, int depth, std::string name) {
 }
 
 void ReadDirectory(const std::string& mask, PaneList& list, int attribute, int& count) {
+  NoteMainListRead(mask, list);
   if ((attribute & platform::kDirectory) != 0) {
     ReadTree(mask, list, count);
     return;

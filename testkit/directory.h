@@ -36,6 +36,8 @@ struct PaneList : std::vector<std::string> {
 struct DirectoryLists {
   PaneList DriveList, TreeList, FileList;
   int DriveCount = 0, TreeCount = 0, FileCount = 0;
+  std::string FileMask;  // the mask the file list was last read from (C:\DOS\*.*)
+  int Reads = 0;         // reads of the tree and file lists: the panes follow what they show
 };
 extern DirectoryLists directory;
 
@@ -74,7 +76,9 @@ constexpr int kFileRead =
 // (kTreeRead, depth first, each line with its depth) of a mask such as C:\DOS\*.* into the
 // list; count receives the lines in use (at least 1).  A file-mode read also
 // records the list's source (the directory and each name's host name).  The current drive and
-// directory are the same afterwards.  The list holds max(count,
+// directory are the same afterwards.  A read into the main tree or file list
+// covers what other programs changed there before it (the changes followed
+// and not yet taken in are forgotten).  The list holds max(count,
 // PaneArraySize) lines.  A directory that changes between the counting and
 // the filling pass of file mode never makes a line be written outside the
 // list: the list grows, and count is the number of lines filled.

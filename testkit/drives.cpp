@@ -66,18 +66,20 @@ void BuildDriveList(PaneList& list, int& count) {
 void TreeLinePath(int p, const PaneList& treeList, std::string& path) {
   if (testbox::input.MouseButtons == testbox::kLeftButton) return;
   if (p < 1 || p > LastLine(treeList)) return;
+  path = TreePath(treeList, p);
+}
+
+std::string TreePath(const PaneList& treeList, int p) {
   const std::string& root = treeList[1];
-  if (p == 1) {
-    path = root;
-    return;
-  }
+  if (p == 1) return root;
   // The parents are the nearest lines above of each smaller depth.
   std::vector<int> lines{p};
   for (int k = p - 1; k >= 2 && LineDepth(treeList, lines.back()) > 1; --k) {
     if (LineDepth(treeList, k) < LineDepth(treeList, lines.back())) lines.push_back(k);
   }
-  path = root;
+  std::string path = root;
   for (auto line = lines.rbegin(); line != lines.rend(); ++line) path += treeList[*line] + "\\";
+  return path;
 }
 
 void ReadFilePane(const std::string& mask, PaneList& fileList) {

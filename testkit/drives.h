@@ -44,6 +44,8 @@ void BuildDriveList(PaneList& list, int& count);
 // The full path of tree line p, ending in "\"; unchanged while the left mouse
 // button is down.
 void TreeLinePath(int p, const PaneList& treeList, std::string& path);
+// The full path of tree line p (1 to the list's last line), ending in "\".
+std::string TreePath(const PaneList& treeList, int p);
 // Reads the files of mask into the file pane's list; FileCount and the pane's
 // count follow, and the pane shows the list from its top.
 void ReadFilePane(const std::string& mask, PaneList& fileList);

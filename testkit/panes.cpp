@@ -255,6 +255,21 @@ void EndRun(PaneRun& run) {
   Draw(run, 0);
 }
 
+// While the list of a main pane waits for the user, RunningPane names it
+// (the panes that follow the disk leave its drawing to it).
+class RunningPaneMark {
+ public:
+  explicit RunningPaneMark(int window) : outer_(panes.RunningPane) {
+    if (window >= kDriveWindow && window <= kFileWindow) panes.RunningPane = window;
+  }
+  ~RunningPaneMark() { panes.RunningPane = outer_; }
+  RunningPaneMark(const RunningPaneMark&) = delete;
+  RunningPaneMark& operator=(const RunningPaneMark&) = delete;
+
+ private:
+  int outer_;
+};
+
 // The marks of a file pane being entered: none marked, the sizes read from
 // the lines.
 void StartMarks(const PaneRun& run) {
@@ -292,6 +307,7 @@ void RunPaneList(const PaneListCall& call) {
   }
   int windowColumn = 0, windowRow = 0, windowWidth = 0, windowHeight = 0, flags = 0;
   testbox::GetWindowGeometry(run.window, windowColumn, windowRow, windowWidth, windowHeight, flags);
+  const RunningPaneMark running(run.window);
   for (;;) {
     Draw(run, run.current);
     testbox::WaitForEvent(run.waitMode);
@@ -300,6 +316,24 @@ void RunPaneList(const PaneListCall& call) {
     if (EndsList()) break;
   }
   EndRun(run);
+}
+
+void MoveMarks(const std::vector<int>& newLineOf, const PaneList& fileList, int count) {
+  std::vector<int> marked(static_cast<std::size_t>(std::max(count, 0)) + 1, 0);
+  for (std::size_t k = 1; k < newLineOf.size(); ++k) {
+    if (IsMarked(static_cast<int>(k)) && newLineOf[k] >= 1 && newLineOf[k] <= count) {
+      marked[newLineOf[k]] = 1;
+    }
+  }
+  ClearMarks(std::max(count, settings.ListHeight));
+  for (int k = 1; k <= count; ++k) {
+    marks.MarkSizes[k] = LineSize(LineText(fileList, k));
+    if (marked[k] == 0) continue;
+    marks.MarkFlags[k] = 1;
+    marks.MarkedNames[k] = LineText(fileList, k);
+    marks.MarkedCount += 1;
+    marks.MarkedBytes += static_cast<ByteTotal>(marks.MarkSizes[k]);
+  }
 }
 
 void Unselect() {

@@ -21,6 +21,7 @@ struct PanesState {
   std::array<int, 4> PaneCurrent{};  // the line under the list cursor; 0 = none
   std::array<int, 4> StartIndex{};   // scroll offset kept between calls (see RunPaneList)
   std::array<int, 4> PaneCount{};    // lines handed to the list: DriveCount, TreeCount, FileCount
+  int RunningPane = 0;               // the pane whose list waits for the user; 0 = none
 };
 extern PanesState panes;
 
@@ -88,6 +89,11 @@ void DrawPaneList(int window, int width, const PaneList& list, const int& count,
 // number; a number past the largest file size reads as that size).
 std::int64_t LineSize(const std::string& line);
 
+// The marks follow their files after the file list was read again:
+// newLineOf[k] is the new line of old line k (0 when its file has gone).  The
+// marks of files that have gone are dropped; the sizes, the count and the
+// byte total are read from the new lines.
+void MoveMarks(const std::vector<int>& newLineOf, const PaneList& fileList, int count);
 // Clears every mark, leaves Esc as the pending key (so the waiting list ends
 // and is started again with fresh marks) and blanks the byte total.
 void Unselect();

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "platform/keyboard.h"
+#include "platform/watch.h"
 
 namespace headless {
 namespace {
@@ -115,10 +116,11 @@ void HeadlessBackend::Pump(int timeoutMs, const char* waitName) {
     if (timeoutMs > 0 && timeoutMs < step.milliseconds) {
       step.milliseconds -= timeoutMs;
       elapsedMs_ += timeoutMs;
-      return;
+    } else {
+      elapsedMs_ += step.milliseconds;
+      script_.pop_front();
     }
-    elapsedMs_ += step.milliseconds;
-    script_.pop_front();
+    if (onClock) onClock();
     return;
   }
   platform::QueueInput(step.event);
@@ -175,6 +177,7 @@ HeadlessBackend& UseHeadless(const Options& options) {
   platform::SetBackend(current.get());
   platform::ResetVideo();
   platform::ResetInput();
+  platform::FollowDirectories({});
   return *current;
 }
 

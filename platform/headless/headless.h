@@ -89,6 +89,9 @@ class HeadlessBackend : public platform::Backend {
   // Called at every Present, so a test can look at what stood on the screen
   // during a pause (a message box that goes away again, for example).
   std::function<void()> onPresent;
+  // Called whenever a scripted wait moves the clock on, so that a test can
+  // act while the program waits (another process changing the disk).
+  std::function<void()> onClock;
   int beeps = 0;
   int handOvers = 0;
   std::vector<platform::ChildScreen> childScreens;  // how each hand-over began the child's screen
@@ -103,8 +106,9 @@ class HeadlessBackend : public platform::Backend {
   std::deque<Script::Step> script_;
 };
 
-// Installs a fresh headless backend: video, input and mouse driver reset,
-// 25 rows, clock at options.start.  Returns the backend for inspection.
+// Installs a fresh headless backend: video, input and mouse driver reset, no
+// directory followed, 25 rows, clock at options.start.  Returns the backend
+// for inspection.
 HeadlessBackend& UseHeadless(const Options& options = {});
 HeadlessBackend& Backend();
 void Feed(const Script& script);

@@ -27,6 +27,19 @@ constexpr std::uint16_t kBlinkBit = 0x8000;    // attribute bit 7 in a cell word
 
 std::uint16_t WordOf(Cell cell) { return static_cast<std::uint16_t>(cell.ch | cell.attr << 8); }
 
+// A row carries text when a character other than a blank, a shade, a block
+// or a line of a box stands in it.
+bool RowCarriesText(const Page& page, int row) {
+  constexpr std::uint8_t kFirstShade = 0xB0, kLastBoxLine = 0xDF;
+  for (int column = 0; column < kColumns; ++column) {
+    const std::uint8_t ch = page[row * kColumns + column].ch;
+    const bool plain =
+        ch == 0 || ch == ' ' || ch == 0xFF || (ch >= kFirstShade && ch <= kLastBoxLine);
+    if (!plain) return true;
+  }
+  return false;
+}
+
 void AppendNumber(std::string& out, int n) { out += std::to_string(n); }
 
 }  // namespace
@@ -71,11 +84,12 @@ bool Renderer::RepaintsAll(const PresentedScreen& screen) {
   if (!known_ || !foreign_ || noticeShown_ || screen.rows != shownRows_) return true;
   Desired(screen);
   bool uniformBlank = true;
-  const int changed = ChangedCells(screen.rows, screen.blinking, uniformBlank);
+  const int rows = PresentedRows(screen.rows);
+  const int changed = ChangedCells(rows, screen.blinking, uniformBlank);
   // A picture unchanged since the child left it (the blank screen a command
   // ran from) keeps the child's output in view.
   if (changed == 0) return false;
-  return uniformBlank || changed * 2 > screen.rows * kColumns;
+  return uniformBlank || changed * 2 > rows * kColumns;
 }
 
 std::string Renderer::MoveTo(int row, int column) {
@@ -105,9 +119,9 @@ std::string Renderer::Frame(const PresentedScreen& screen) {
   Desired(screen);
   if (!known_) {
     ClearAll();
-    PaintCells(rows, screen.blinking, false);
+    PaintCells(PresentedRows(rows), screen.blinking, false);
   } else {
-    PaintCells(rows, screen.blinking, foreign_);
+    PaintCells(PresentedRows(rows), screen.blinking, foreign_);
   }
   // Each frame ends in the terminal's normal character set.
   if (lineDrawing_) out_ += charset_.ExitLineDrawing();
@@ -119,23 +133,55 @@ std::string Renderer::Frame(const PresentedScreen& screen) {
 }
 
 void Renderer::Desired(const PresentedScreen& screen) {
+  omittedRow_ = ChooseOmittedRow(screen);
   const Page& page = *screen.page;
-  for (int i = 0; i < screen.rows * kColumns; ++i) want_[i] = WordOf(page[i]);
+  for (int row = 0; row < PresentedRows(screen.rows); ++row) {
+    const int from = ScreenRowOf(row) * kColumns;
+    for (int column = 0; column < kColumns; ++column) {
+      want_[row * kColumns + column] = WordOf(page[from + column]);
+    }
+  }
   const int row = screen.mouseRow, column = screen.mouseColumn;
-  if (screen.mouseCursorShown && !pointerHidden_ && row >= 0 && row < screen.rows && column >= 0 &&
-      column < kColumns) {
-    std::uint16_t& word = want_[row * kColumns + column];
+  if (screen.mouseCursorShown && !pointerHidden_ && row >= 0 && row < screen.rows &&
+      row != omittedRow_ && column >= 0 && column < kColumns) {
+    std::uint16_t& word = want_[TerminalRowOf(row) * kColumns + column];
     word = static_cast<std::uint16_t>((word & screen.mouseScreenMask) ^ screen.mouseCursorMask);
   }
 }
 
+// The row a terminal one row short leaves out: the shaded row above the
+// function-key bar, unless the picture puts text there; then the nearest row
+// without text (below first).  Where every row holds text, the shaded row's
+// place all the same.
+int Renderer::ChooseOmittedRow(const PresentedScreen& screen) const {
+  if (termRows_ >= screen.rows) return -1;
+  const int preferred = std::max(screen.rows - 3, 0);
+  for (int distance = 0; distance < screen.rows; ++distance) {
+    for (const int row : {preferred + distance, preferred - distance}) {
+      if (row >= 0 && row < screen.rows && !RowCarriesText(*screen.page, row)) return row;
+    }
+  }
+  return preferred;
+}
+
+int Renderer::PresentedRows(int rows) const { return std::min(rows, termRows_); }
+
+int Renderer::ScreenRowOf(int terminalRow) const {
+  return omittedRow_ >= 0 && terminalRow >= omittedRow_ ? terminalRow + 1 : terminalRow;
+}
+
+int Renderer::TerminalRowOf(int screenRow) const {
+  return omittedRow_ >= 0 && screenRow > omittedRow_ ? screenRow - 1 : screenRow;
+}
+
 bool Renderer::FitsTerminal(int rows) const {
-  return termColumns_ >= kColumns && termRows_ >= rows;
+  return termColumns_ >= kColumns && termRows_ >= MinimumRows(rows);
 }
 
 std::string Renderer::SizeNeeded(int rows) const {
-  return "Tarnvex needs a terminal of 80 x " + std::to_string(rows) + " cells; this one has " +
-         std::to_string(termColumns_) + " x " + std::to_string(termRows_) + ".";
+  return "Tarnvex needs a terminal of 80 x " + std::to_string(MinimumRows(rows)) +
+         " cells; this one has " + std::to_string(termColumns_) + " x " +
+         std::to_string(termRows_) + ".";
 }
 
 // The paragraphs of the notice, each word-wrapped to the terminal's width (a
@@ -335,8 +381,8 @@ void Renderer::SetCharset(const Charset& charset) {
 
 void Renderer::PlaceCursor(const PresentedScreen& screen) {
   const bool visible = screen.cursorVisible && screen.cursorRow >= 0 &&
-                       screen.cursorRow < screen.rows && screen.cursorColumn >= 0 &&
-                       screen.cursorColumn < kColumns;
+                       screen.cursorRow < screen.rows && screen.cursorRow != omittedRow_ &&
+                       screen.cursorColumn >= 0 && screen.cursorColumn < kColumns;
   if (!visible) {
     if (cursorVisible_ != 0) out_ += "\x1b[?25l";
     cursorVisible_ = 0;
@@ -351,9 +397,10 @@ void Renderer::PlaceCursor(const PresentedScreen& screen) {
     }
     cursorBlock_ = block;
   }
-  if (cursorRow_ != screen.cursorRow || cursorColumn_ != screen.cursorColumn) {
-    out_ += MoveTo(screen.cursorRow, screen.cursorColumn);
-    cursorRow_ = screen.cursorRow;
+  const int row = TerminalRowOf(screen.cursorRow);
+  if (cursorRow_ != row || cursorColumn_ != screen.cursorColumn) {
+    out_ += MoveTo(row, screen.cursorColumn);
+    cursorRow_ = row;
     cursorColumn_ = screen.cursorColumn;
   }
   if (cursorVisible_ != 1) out_ += "\x1b[?25h";

@@ -4,8 +4,13 @@
 // the result of one call is meant for one write().
 //
 // The screen sits at the top left of the terminal; the rest of a larger
-// terminal is kept blank (black).  While the terminal is smaller than 80
-// columns by the screen's rows, a notice is shown instead: the size needed
+// terminal is kept blank (black).  A terminal one row short of the screen
+// (24 rows for 25) shows it without one row: the shaded row above the
+// function-key bar, which carries no text, or, when a picture puts text there
+// (the calendar's six-week months), the nearest row that carries none.  Video
+// memory keeps every row; only the terminal's picture leaves one out, and
+// rows of the mouse and the cursor are translated across the gap.  While the
+// terminal is smaller than that, a notice is shown instead: the size needed
 // and the keys that lead out, word-wrapped to the terminal's width.
 #include <array>
 #include <cstdint>
@@ -21,6 +26,9 @@ struct RenderStyle {
   bool linuxConsole = false;  // bright backgrounds through SGR 5, its own cursor shapes
   bool cube256 = false;       // without trueColour: the 256-colour cube; else the 16 ANSI colours
 };
+
+// The fewest terminal rows that show a screen of these rows: one less.
+constexpr int MinimumRows(int screenRows) { return screenRows - 1; }
 
 class Renderer {
  public:
@@ -72,6 +80,14 @@ class Renderer {
   // The notice's first sentence: the size needed and the size there is.
   std::string SizeNeeded(int rows) const;
 
+  // The screen row (0-based) the last frame left out; -1 when none.
+  int OmittedRow() const { return omittedRow_; }
+  // Where a terminal row of the last frame stands on the screen, and where a
+  // screen row stands in the terminal (the left-out row at the row that
+  // shows the one below it); both 0-based.
+  int ScreenRowOf(int terminalRow) const;
+  int TerminalRowOf(int screenRow) const;
+
  private:
   using Words = std::array<std::uint16_t, std::size_t{kColumns} * kMaxRows>;  // char | attr << 8
 
@@ -82,6 +98,9 @@ class Renderer {
   };
 
   void Desired(const PresentedScreen& screen);
+  int ChooseOmittedRow(const PresentedScreen& screen) const;
+  // The terminal rows the screen takes: its rows, or one less.
+  int PresentedRows(int rows) const;
   bool FitsTerminal(int rows) const;
   void Notice(int rows);
   void ClearAll();
@@ -105,6 +124,7 @@ class Renderer {
   Words want_{};   // the frame being made
   Words shown_{};  // what the terminal shows (when known_)
   int shownRows_ = 0;
+  int omittedRow_ = -1;  // the screen row the frame leaves out
   bool shownBlinking_ = true;
   bool known_ = false;    // false: clear and repaint everything
   bool foreign_ = false;  // a child's output is on the screen

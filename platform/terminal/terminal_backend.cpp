@@ -244,7 +244,7 @@ std::string WindowSizeRequest::For(int screenRows, int termRows, int termColumns
   const auto request = [](int rows, int columns) {
     return "\x1b[8;" + std::to_string(rows) + ";" + std::to_string(columns) + "t";
   };
-  if (screenRows > termRows || termColumns < kColumns) {
+  if (MinimumRows(screenRows) > termRows || termColumns < kColumns) {
     if (screenRows == pendingRows_) return "";  // asked already: the notice stands meanwhile
     if (!resized_) {
       oldRows_ = termRows;
@@ -315,8 +315,8 @@ void TerminalBackend::SetModes() {
 }
 
 // Moves the input that is there into the queue; waits (in poll, never
-// spinning) until some arrives or the time is up.  A pending Esc or the Linux
-// console's shift state shorten the wait.
+// spinning) until some arrives, a followed directory changes, or the time is
+// up.  A pending Esc or the Linux console's shift state shorten the wait.
 void TerminalBackend::Pump(int timeoutMs, const char* /*waitName*/) {
   const std::int64_t deadline = Milliseconds() + std::max(timeoutMs, 0);
   for (;;) {
@@ -334,7 +334,11 @@ void TerminalBackend::Pump(int timeoutMs, const char* /*waitName*/) {
     const int expiry = decoder_.MillisecondsUntilExpiry(now);
     if (expiry >= 0) wait = std::min<std::int64_t>(wait, expiry);
     if (shiftStatePolling_) wait = std::min<std::int64_t>(wait, kShiftPollMs);
-    tty::WaitForInput(static_cast<int>(wait));
+    // A change in a followed directory ends the wait, so that the caller
+    // can take it in once it has settled.
+    if (tty::WaitForInput(static_cast<int>(wait), DiskChangeDescriptor()) && CollectDiskChanges()) {
+      return;
+    }
   }
 }
 
@@ -392,7 +396,11 @@ void TerminalBackend::PollShiftState() {
 bool TerminalBackend::DeliverEvents() {
   const std::vector<InputEvent> events = decoder_.TakeEvents();
   if (renderer_.NoticeShown()) return waitingForFit_ && NoticeKeys(events);
-  for (const InputEvent& event : events) QueueInput(event);
+  for (InputEvent event : events) {
+    // The mouse is reported where the terminal shows the screen's rows.
+    if (event.type == InputEvent::Type::Mouse) event.row = renderer_.ScreenRowOf(event.row - 1) + 1;
+    QueueInput(event);
+  }
   return !events.empty();
 }
 
@@ -412,7 +420,7 @@ bool TerminalBackend::NoticeKeys(const std::vector<InputEvent>& events) {
     }
     if (esc || key.ch == 'q' || key.ch == 'Q' || key.ch == kCtrlC ||
         (key.ch == 0 && key.scan == kScanF2)) {
-      refusedRows_ = CurrentScreen().rows;
+      refusedRows_ = MinimumRows(CurrentScreen().rows);
       End(1, EndScreen::Usual);
     }
   }
@@ -461,7 +469,7 @@ void TerminalBackend::Present() {
   // when it shows; at the top left of a cleared screen (the quit path), where
   // the shell's prompt belongs; else on a fresh line below the screen.
   if (screen.cursorVisible && screen.cursorRow < screen.rows) {
-    tty::SetExitPosition(screen.cursorRow, screen.cursorColumn, false);
+    tty::SetExitPosition(renderer_.TerminalRowOf(screen.cursorRow), screen.cursorColumn, false);
   } else if (ScreenIsBlank(screen)) {
     tty::SetExitPosition(0, 0, false);
   } else {
@@ -512,7 +520,7 @@ void TerminalBackend::HandOverTerminal(ChildScreen start) {
   if (followed && childEndRow_ >= 0) {
     tty::SetExitPosition(childEndRow_, childEndColumn_, false);
   } else {
-    tty::SetExitPosition(screen.cursorRow, screen.cursorColumn, false);
+    tty::SetExitPosition(renderer_.TerminalRowOf(screen.cursorRow), screen.cursorColumn, false);
   }
   tty::Leave();
   tty::WriteAll(renderer_.ChildColours());
@@ -528,7 +536,7 @@ void TerminalBackend::TakeBackTerminal() {
   if (tty::DrainInput(row, column)) {
     childEndRow_ = row - 1;
     childEndColumn_ = column - 1;
-    followedRow_ = std::clamp(childEndRow_, 0, TextRows() - 1);
+    followedRow_ = std::clamp(renderer_.ScreenRowOf(childEndRow_), 0, TextRows() - 1);
     followedColumn_ = std::clamp(childEndColumn_, 0, kColumns - 1);
     SetCursorPosition(followedRow_, followedColumn_);
   } else {
@@ -556,7 +564,7 @@ void TerminalBackend::End(int status, EndScreen endScreen) {
   } else if (lastText < 0) {
     tty::SetExitPosition(0, 0, false);
   } else {
-    tty::SetExitPosition(std::min(lastText, termRows_ - 1), 0, true);
+    tty::SetExitPosition(std::min(renderer_.TerminalRowOf(lastText), termRows_ - 1), 0, true);
   }
   tty::Leave();
   if (refusedRows_ > 0) {

@@ -39,12 +39,13 @@ enum class ColourForm { Ansi16, Cube256, Direct };
 ColourForm ChooseColourForm(std::string_view term, std::string_view colorTerm,
                             const TerminfoColours& terminfo, ColourAnswer answer);
 
-// Asks the terminal for room when the screen needs more than it has (xterm's
-// window operation CSI 8;rows;cols t, where the terminal allows it), once per
-// height, and when the screen gets smaller again takes the terminal back
-// towards the size it had, as far as the screen allows, unless the user has
-// sized it since.  Terminals that do not resize on request ignore it; the
-// renderer's notice then stands until the user makes the terminal larger.
+// Asks the terminal for room for all the screen's rows when it has fewer
+// than the screen needs (MinimumRows; xterm's window operation CSI
+// 8;rows;cols t, where the terminal allows it), once per height, and when
+// the screen gets smaller again takes the terminal back towards the size it
+// had, as far as the screen allows, unless the user has sized it since.
+// Terminals that do not resize on request ignore it; the renderer's notice
+// then stands until the user makes the terminal larger.
 class WindowSizeRequest {
  public:
   // The bytes to send before a frame of screenRows rows; empty when there is

@@ -346,13 +346,15 @@ int ReadAvailable(char* buffer, int size) {
   return n <= 0 ? -1 : static_cast<int>(n);
 }
 
-void WaitForInput(int timeoutMs) {
-  pollfd fds[2] = {{kIn, POLLIN, 0}, {wakePipe[0], POLLIN, 0}};
-  if (poll(fds, 2, timeoutMs) > 0 && (fds[1].revents & POLLIN)) {
+bool WaitForInput(int timeoutMs, int other) {
+  pollfd fds[3] = {{kIn, POLLIN, 0}, {wakePipe[0], POLLIN, 0}, {other, POLLIN, 0}};
+  if (poll(fds, other >= 0 ? 3 : 2, timeoutMs) <= 0) return false;
+  if (fds[1].revents & POLLIN) {
     char drop[64];
     while (read(wakePipe[0], drop, sizeof drop) > 0) {
     }
   }
+  return other >= 0 && (fds[2].revents & POLLIN) != 0;
 }
 
 bool DrainInput(int& row, int& column) { return DrainQuietly(row, column); }

@@ -47,8 +47,10 @@ void WriteAll(std::string_view bytes);
 // Reads what standard input holds without waiting: the number of bytes,
 // 0 when none, -1 when the terminal is gone.
 int ReadAvailable(char* buffer, int size);
-// Blocks until input arrives, a signal wants attention or timeoutMs passed.
-void WaitForInput(int timeoutMs);
+// Blocks until input arrives, a signal wants attention, the other descriptor
+// (-1: none) becomes readable, or timeoutMs passed.  True when the other
+// descriptor is readable.
+bool WaitForInput(int timeoutMs, int other = -1);
 // Asks the terminal where its cursor is (CSI 6n) and for its status (CSI 5n),
 // reads and drops input until the status answer came (or 5 s passed); false
 // when no cursor report came before it.  row and column are the answer,

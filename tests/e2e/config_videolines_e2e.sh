@@ -31,7 +31,7 @@ below=$(e2e_screen | sed -n '26,43p' | tr -d ' \n')
 e2e_tmux resize-window -t "$E2E_TARGET" -x 80 -y 25
 e2e_wait_for_key_bar_on 24
 e2e_change_lines 43
-e2e_wait_for "needs a terminal of 80 x 43"
+e2e_wait_for "needs a terminal of 80 x 42"
 e2e_tmux resize-window -t "$E2E_TARGET" -x 80 -y 43
 e2e_wait_for "Exit Configuration?"
 e2e_keys y

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The program as an ordinary user (root ignores permissions, so a run as root
-# drops to nobody): a directory the user may not read and one removed while
-# the program runs are asked about with Abort, Retry, or Ignore, and Ignore
-# shows them empty instead of ending the program.
+# drops to nobody): a directory the user may not read is asked about with
+# Abort, Retry, or Ignore, and Ignore shows it empty instead of ending the
+# program; one removed while the program waits leaves the tree.
 source "$(dirname "$0")/lib.sh"
 source "$(dirname "$0")/fixture.sh"
 
@@ -42,17 +42,14 @@ e2e_wait_for "Empty"
 e2e_wait_for "Disk size"
 kill -0 "$pid" || e2e_fail "the program ended"
 
-# GONE is removed by another program; choosing it asks once.  Back in the
-# tree the cursor stands on SECRET: two lines up is GONE.
+# GONE is removed by another program while the program waits: the tree
+# follows the disk, so GONE leaves it and nothing is asked.  The listed
+# SECRET, which the user may not read, cannot be followed: no message says
+# so.  (A directory that goes in the moment it is chosen is asked about once:
+# the unit tests of the drive choices.)
 rmdir "$E2E_DRIVE/GONE"
-e2e_press BTab Up Up
-e2e_keys Enter
-e2e_wait_for "Path not found. Abort, Retry, or Ignore?"
-e2e_keys i
-e2e_wait_for 'C:\GONE\*.*'
-e2e_wait_for "Empty"
-e2e_wait_reads_keys
-e2e_screen | grep -q "Abort, Retry, or Ignore" && e2e_fail "asked twice"
+e2e_wait_until "GONE has left the tree" eval '! e2e_screen | grep -q GONE'
+e2e_screen | grep -q "Abort, Retry, or Ignore" && e2e_fail "asked about a directory that went"
 kill -0 "$pid" || e2e_fail "the program ended"
 
 e2e_quit

@@ -16,16 +16,16 @@ run_program() {
 e2e_make_fixture_drive
 e2e_start TARNVEX_DRIVES="C=$E2E_DRIVE" D="$E2E_DRIVE"
 
-# An 80 x 24 terminal cannot show even 25 lines: each way out ends the
-# program with status 1 and says what it needs.
-e2e_tmux resize-window -t "$E2E_TARGET" -x 80 -y 24
+# An 80 x 23 terminal cannot show even 25 lines (24 rows would do): each
+# way out ends the program with status 1 and says what it needs.
+e2e_tmux resize-window -t "$E2E_TARGET" -x 80 -y 23
 for key in Escape F2 q C-c; do
   run_program
-  e2e_wait_for "Tarnvex needs a terminal of 80 x 25 cells; this one has 80 x 24."
+  e2e_wait_for "Tarnvex needs a terminal of 80 x 24 cells; this one has 80 x 23."
   e2e_wait_for "Esc, F2, q or Ctrl+C: quit."
   e2e_keys "$key"
   e2e_wait_for "status=1"
-  [[ $(cat "$E2E_TMP/err") == "tarnvex: needs a terminal of 80 x 25 cells; this one has 80 x 24" ]] ||
+  [[ $(cat "$E2E_TMP/err") == "tarnvex: needs a terminal of 80 x 24 cells; this one has 80 x 23" ]] ||
     e2e_fail "$key: standard error: $(cat "$E2E_TMP/err")"
 done
 
@@ -33,7 +33,7 @@ done
 e2e_tmux resize-window -t "$E2E_TARGET" -x 60 -y 24
 run_program
 e2e_wait_for "Esc, F2, q or Ctrl+C: quit."
-e2e_screen | tr '\n' ' ' | grep -qF "Tarnvex needs a terminal of 80 x 25 cells; this one has 60 x 24." ||
+e2e_screen | tr '\n' ' ' | grep -qF "Tarnvex needs a terminal of 80 x 24 cells; this one has 60 x 24." ||
   e2e_fail "notice not wrapped to 60 columns"
 e2e_keys q
 e2e_wait_for "status=1"

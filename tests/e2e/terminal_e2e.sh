@@ -103,10 +103,10 @@ expect_log F2 'key 0 60'
 quit_program
 e2e_expect_sane_terminal
 
-# Resized below 80 x 25: a notice only; back to size: the whole screen again.
+# Resized below 80 x 24: a notice only; back to size: the whole screen again.
 start_program
 e2e_tmux resize-window -t "$E2E_TARGET" -x 60 -y 20
-e2e_wait_for 'Tarnvex needs a terminal of 80 x 25'
+e2e_wait_for 'Tarnvex needs a terminal of 80 x 24'
 e2e_screen | grep -q 'Press keys' && e2e_fail "screen drawn on a too small terminal"
 e2e_tmux resize-window -t "$E2E_TARGET" -x 80 -y 25
 e2e_wait_for 'Press keys, q ends'

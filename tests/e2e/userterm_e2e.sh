@@ -86,7 +86,7 @@ grep -q 'D3[0-9]' <<<"$screen" || e2e_fail "the held arrow did not move at the r
 
 # 4. The too-small notice: F2 and Y do nothing while it shows.
 e2e_tmux resize-window -t "$E2E_TARGET" -x 70 -y 20
-e2e_wait_for "needs a terminal of 80 x 25"
+e2e_wait_for "needs a terminal of 80 x 24"
 e2e_keys F2
 e2e_wait_reads_keys
 e2e_keys y

@@ -301,6 +301,98 @@ TEST(Renderer, SmallTerminalShowsOnlyANoticeUntilResized) {
   ExpectShows(term, s, false);
 }
 
+// A terminal one row short of the screen shows it without the shaded row
+// above the function-key bar; the rows below it move up one, and the mouse,
+// the pointer and the text cursor are translated across the gap.
+TEST(Renderer, OneRowShortLeavesOutTheShadedRowAboveTheKeyBar) {
+  for (const int rows : {25, 43, 50}) {
+    SCOPED_TRACE(rows);
+    Screen s;
+    FillPattern(s, 7);
+    s.state.rows = rows;
+    const int shaded = rows - 3;
+    for (int column = 0; column < kColumns; ++column) s.at(shaded, column) = Cell{0xB1, 0x17};
+    s.state.cursorVisible = true;
+    s.state.cursorRow = rows - 1;
+    s.state.cursorColumn = 9;
+    s.state.mouseCursorShown = true;
+    s.state.mouseRow = rows - 2;
+    s.state.mouseColumn = 4;
+    Renderer renderer(RenderStyle{});
+    FakeTerminal term(rows - 1, 80);
+    renderer.Resize(rows - 1, 80);
+    term.Write(renderer.Frame(s.state));
+    EXPECT_FALSE(renderer.NoticeShown());
+    EXPECT_EQ(renderer.OmittedRow(), shaded);
+    for (int row = 0; row < rows - 1; ++row) {
+      const int from = row < shaded ? row : row + 1;
+      for (int column = 0; column < kColumns; ++column) {
+        const std::uint8_t ch = s.at(from, column).ch;
+        ASSERT_EQ(term.CharAt(row, column), ch == 0 ? U' ' : Cp437ToUnicode(ch))
+            << "terminal row " << row << " column " << column;
+      }
+    }
+    EXPECT_EQ(term.Cursor().row, rows - 2);
+    EXPECT_EQ(term.Cursor().col, 9);
+    EXPECT_TRUE(term.cursorVisible);
+    // The pointer on the key bar inverts the cell the terminal shows it in.
+    ExpectColour(term.CellAt(rows - 3, 4).fg, (s.at(rows - 2, 4).attr & 0x0F) ^ 0x0F, false,
+                 "pointer");
+    // Terminal rows to screen rows and back.
+    EXPECT_EQ(renderer.ScreenRowOf(shaded - 1), shaded - 1);
+    EXPECT_EQ(renderer.ScreenRowOf(shaded), shaded + 1);
+    EXPECT_EQ(renderer.ScreenRowOf(rows - 2), rows - 1);
+    EXPECT_EQ(renderer.TerminalRowOf(rows - 1), rows - 2);
+    // A text cursor on the row left out is not shown.
+    s.state.cursorRow = shaded;
+    term.Write(renderer.Frame(s.state));
+    EXPECT_FALSE(term.cursorVisible);
+  }
+}
+
+// Where a picture puts text on the shaded row (the calendar's sixth week),
+// the nearest row without text is left out instead, so no text is lost.
+TEST(Renderer, OneRowShortNeverLeavesOutText) {
+  Screen s;
+  for (int row = 0; row < 25; ++row) {
+    for (int column = 0; column < kColumns; ++column) {
+      s.at(row, column) = Cell{static_cast<std::uint8_t>('A' + row), 0x17};
+    }
+  }
+  // Only row 19 (a frame line) and row 2 (shades) carry no text.
+  for (int column = 0; column < kColumns; ++column) {
+    s.at(19, column) = Cell{0xCD, 0x17};
+    s.at(2, column) = Cell{0xB1, 0x17};
+  }
+  Renderer renderer(RenderStyle{});
+  FakeTerminal term(24, 80);
+  renderer.Resize(24, 80);
+  term.Write(renderer.Frame(s.state));
+  EXPECT_EQ(renderer.OmittedRow(), 19);
+  for (int row = 0; row < 24; ++row) {
+    const int from = row < 19 ? row : row + 1;
+    EXPECT_EQ(term.CharAt(row, 0), from == 2 ? U'\u2592' : static_cast<char32_t>('A' + from))
+        << "terminal row " << row;
+  }
+  // Once the shaded row is plain again, it is the one left out.
+  for (int column = 0; column < kColumns; ++column) s.at(22, column) = Cell{' ', 0x17};
+  term.Write(renderer.Frame(s.state));
+  EXPECT_EQ(renderer.OmittedRow(), 22);
+  EXPECT_EQ(term.CharAt(19, 0), U'\u2550');
+  EXPECT_EQ(term.CharAt(22, 0), U'X');
+}
+
+TEST(Renderer, TwoRowsShortShowTheNoticeWithTheRowsThatWouldDo) {
+  Screen s;
+  Renderer renderer(RenderStyle{});
+  FakeTerminal term(23, 80);
+  renderer.Resize(23, 80);
+  term.Write(renderer.Frame(s.state));
+  EXPECT_TRUE(renderer.NoticeShown());
+  EXPECT_EQ(term.RowText(0, 0, 64),
+            "Tarnvex needs a terminal of 80 x 24 cells; this one has 80 x 23.");
+}
+
 // The notice is wrapped to the terminal's width, whatever it is, and names
 // the ways out: Esc back to a smaller height the terminal can show, or quit.
 TEST(Renderer, TheNoticeFitsANarrowTerminalAndNamesTheWaysOut) {
@@ -315,7 +407,7 @@ TEST(Renderer, TheNoticeFitsANarrowTerminalAndNamesTheWaysOut) {
   narrow.Resize(25, 30);
   narrow.SetFallbackRows(25);  // 25 rows of 80 columns do not fit either
   small.Write(narrow.Frame(s.state));
-  const char* const lines[] = {"Tarnvex needs a terminal of 80", "x 50 cells; this one has 30 x",
+  const char* const lines[] = {"Tarnvex needs a terminal of 80", "x 49 cells; this one has 30 x",
                                "25.", "Esc, F2, q or Ctrl+C: quit."};
   for (int row = 0; row < 4; ++row) EXPECT_EQ(small.RowText(row, 0, 30), padded(lines[row], 30));
 

@@ -50,12 +50,14 @@ TEST(WindowSizeRequest, IgnoredOrOverruledByTheUser) {
   // clang-format on
   Play("a terminal already large enough is never asked",
        {{25, 60, 120, ""}, {50, 60, 120, ""}, {25, 60, 120, ""}});
+  Play("one row short shows the screen without the shaded row: nothing is asked",
+       {{25, 24, 80, ""}, {43, 42, 80, ""}, {50, 49, 80, ""}, {50, 42, 80, "\x1b[8;50;80t"}});
 }
 
 TEST(WindowSizeRequest, NeverShrinksBelowTheScreen) {
   // clang-format off
-  Play("a 24-row terminal keeps the 25 rows it needs",
-       {{25, 24, 80, "\x1b[8;25;80t"},
+  Play("a 23-row terminal gets the 25 rows of the screen and keeps them",
+       {{25, 23, 80, "\x1b[8;25;80t"},
         {25, 25, 80, ""},
         {43, 25, 80, "\x1b[8;43;80t"},
         {43, 43, 80, ""},

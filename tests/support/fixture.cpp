@@ -16,6 +16,7 @@
 #include "testit/startup.h"
 #include "testkit/directory.h"
 #include "testkit/drives.h"
+#include "testkit/follow.h"
 #include "testkit/layout.h"
 #include "testkit/newdirectory.h"
 #include "testkit/panes.h"
@@ -45,6 +46,7 @@ void ResetAllState(int screenLines) {
   testbox::SetColor(7, 0);
   testbox::SetQuitRestore(nullptr);
   testbox::InstallDispatcher(nullptr, nullptr);
+  testbox::InstallDiskFollower(nullptr);
   testbox::InstallErrorTrap(nullptr);
   // Panes and lists.
   testkit::directory = {};
@@ -52,6 +54,7 @@ void ResetAllState(int screenLines) {
   testkit::marks = {};
   testkit::drives = {};
   testkit::newDirectory = {};
+  testkit::follow = {};
   // Program core.
   testit::start = {};
   testit::dispatcher = {};

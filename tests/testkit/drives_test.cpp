@@ -2,11 +2,13 @@
 // choices of the main panes, on temporary drives.
 #include "testkit/drives.h"
 
+#include <filesystem>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "testbox/diskinfo.h"
+#include "testbox/dispatch.h"
 #include "testbox/input.h"
 #include "testbox/screen.h"
 #include "testbox/settings.h"
@@ -158,6 +160,25 @@ TEST_F(DriveChoices, TheFileTitleOfTheRootAndOfAnEmptyDirectory) {
     EXPECT_EQ(testbox::GetCurrentDirectory(), k.currentDirectory);
     EXPECT_EQ(directory.FileList[1], k.firstLine);
   }
+}
+
+// A directory removed by another program in the moment it is chosen is
+// asked about once (its read), not again when it is made current.
+TEST_F(DriveChoices, ADirectoryGoneAsItIsChosenIsAskedAboutOnce) {
+  std::vector<int> errors;
+  testbox::InstallErrorTrap([&errors](const testbox::Step& step, testbox::StepKind) {
+    const platform::DosError error = step();
+    if (error) errors.push_back(error.number);
+    return !error;
+  });
+  ASSERT_EQ(testkit::LineText(directory.TreeList, 4), "   GAMES");
+  std::filesystem::remove(c.Host("GAMES"));
+  int p = 4;
+  testkit::ReadChosenDirectory(directory.TreeList, directory.FileList, p);
+  testbox::InstallErrorTrap(nullptr);
+  EXPECT_EQ(errors, std::vector<int>{76});
+  EXPECT_EQ(directory.FileList[1], testkit::kEmptyDirectoryLine);
+  EXPECT_EQ(testbox::GetCurrentDirectory(), "\\");
 }
 
 TEST_F(DriveChoices, AChoiceMadeWithTheButtonStillDownReadsNothing) {
