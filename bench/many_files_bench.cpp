@@ -158,7 +158,9 @@ int main(int argc, char** argv) {
   for (const int files : FileCounts()) {
     const std::string count = std::to_string(files);
     const auto time = [&](const std::string& name) {
-      return t[name + "/" + count + "/iterations:1/real_time"];
+      std::string key = name;
+      key.append("/").append(count).append("/iterations:1/real_time");
+      return t[key];
     };
     if (time("BM_Rm") <= 0 || time("BM_CpAndSync") <= 0) continue;
     std::printf(

@@ -22,7 +22,7 @@ namespace fs = std::filesystem;
 // in quick mode 6 + 36 + 216 = 258.
 std::string GeneratedTree() {
   static const std::string root = [] {
-    const std::string dir = benchsupport::FixtureDirectory("startup-bench").string();
+    std::string dir = benchsupport::FixtureDirectory("startup-bench").string();
     const int first = benchsupport::Sized(31, 6);
     const int second = benchsupport::Sized(31, 6);
     const int third = benchsupport::Sized(30, 6);
